@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tessera {
+
+class TDSTable;
+class TOxDBStructure;
+
+// A join between two tables. The structure owns it; it stands in the
+// structure's list and in the Links lists of both its tables.
+class TDSLink
+{
+public:
+    TDSLink(TOxDBStructure *structure, TDSTable *table1, TDSTable *table2);
+    TDSLink(const TDSLink &) = delete;
+    TDSLink &operator=(const TDSLink &) = delete;
+    // Removes itself from Table1's, Table2's and the structure's lists.
+    ~TDSLink();
+
+    TDSTable *Table1; // Not owned; the table the link is written under.
+    TDSTable *Table2; // Not owned.
+    std::string FldName1;
+    std::string FldName2;
+    std::uint8_t LinkType = 0; // TDSLinkType
+
+    // "C.CustNo=O.CustNo": Table1's alias and field, "=", Table2's alias and field.
+    std::string JoinText() const;
+
+private:
+    TOxDBStructure *m_structure; // Not owned.
+};
+
+} // namespace tessera

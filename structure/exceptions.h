@@ -1,0 +1,45 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tessera {
+
+// The general exception class: every failure of the toolkit carries a fixed
+// English message that the application shows as it stands.
+class Exception : public std::runtime_error
+{
+public:
+    explicit Exception(const std::string &message)
+        : std::runtime_error(message)
+    {
+    }
+    std::string Message() const { return what(); }
+};
+
+// Raised by the structure model (bad positions, unknown operators and tables).
+class EDBSError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// A text that should hold a number does not:
+// "'x' is not a valid integer value", "'x' is not a valid floating point value".
+class EConvertError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// A position outside a plain list: "List index out of bounds (7)".
+class EListError : public Exception
+{
+public:
+    explicit EListError(long long index)
+        : Exception("List index out of bounds (" + std::to_string(index) + ")")
+    {
+    }
+};
+
+} // namespace tessera

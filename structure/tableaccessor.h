@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace tessera {
+
+// What the database layer tells about one column of a table.
+struct ColumnInfo
+{
+    int FieldType = 0; // code 0 to 22
+    int FieldSize = 0;
+};
+
+// The structure's only way into a database: the database layer implements it,
+// tests use a fake. Errors (no such table, no such column) are thrown as
+// tessera::Exception with the database layer's message.
+class TableAccessor
+{
+public:
+    virtual ~TableAccessor() = default;
+    virtual ColumnInfo FieldInfo(const std::string &databaseName, const std::string &tableName,
+                                 const std::string &fieldName)
+        = 0;
+};
+
+} // namespace tessera
