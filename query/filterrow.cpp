@@ -1,0 +1,266 @@
+#include "filterrow.h"
+
+#include "dsfield.h"
+#include "dsoperat.h"
+#include "exceptions.h"
+#include "oxdbstructure.h"
+#include "oxquerymodel.h"
+
+#include <algorithm>
+
+namespace tessera {
+
+namespace {
+
+const std::string &BracketTitle(TOxQueryModel *panel)
+{
+    static const std::string fallback = "@ of the following apply";
+    return panel ? panel->Title(1) : fallback;
+}
+
+} // namespace
+
+TFilterRow::TFilterRow(TOxQueryModel *panel, std::uint8_t rowType)
+    : m_panel(panel)
+    , m_rowType(rowType)
+{
+}
+
+TFilterRow::~TFilterRow() = default;
+
+TFilterBracket *TFilterRow::AsBracket()
+{
+    return IsBracket() ? static_cast<TFilterBracket *>(this) : nullptr;
+}
+
+TFilterCond *TFilterRow::AsCond()
+{
+    return IsBracket() ? nullptr : static_cast<TFilterCond *>(this);
+}
+
+void TFilterRow::SetRowNo(const std::string &rowNo)
+{
+    if (rowNo == m_rowNo)
+        return;
+    m_rowNo = rowNo;
+    Notify(TRowChange::rcRowNo);
+}
+
+int TFilterRow::Depth() const
+{
+    return int(std::count(m_rowNo.begin(), m_rowNo.end(), '.'));
+}
+
+void TFilterRow::SetLineIndex(int lineIndex)
+{
+    m_lineIndex = lineIndex;
+    // Reported even when unchanged: the view re-arranges the row, which is
+    // how changed layout values reach rows already shown.
+    Notify(TRowChange::rcLineIndex);
+}
+
+void TFilterRow::SetVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    Notify(TRowChange::rcVisible);
+}
+
+void TFilterRow::Notify(TRowChange what)
+{
+    if (m_attached && m_panel)
+        m_panel->ForEachObserver([&](QueryObserver &o) { o.RowChanged(*this, what); });
+}
+
+// --- TFilterBracket ---------------------------------------------------------
+
+TFilterBracket::TFilterBracket(TOxQueryModel *panel)
+    : TFilterBracket(panel, BracketTitle(panel))
+{
+}
+
+TFilterBracket::TFilterBracket(TOxQueryModel *panel, const std::string &title)
+    : TFilterRow(panel, 1)
+{
+    SetTitle(title);
+    SetLinkType(0);
+}
+
+TFilterBracket::~TFilterBracket() = default;
+
+TFilterRow *TFilterBracket::Rows(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw EListError(index);
+    return m_rows[std::size_t(index)].get();
+}
+
+int TFilterBracket::AddRow(std::unique_ptr<TFilterRow> row)
+{
+    TFilterRow *added = row.get();
+    added->m_parent = this;
+    m_rows.push_back(std::move(row));
+    added->SetRowNo(RowNo() + std::to_string(Count()) + ".");
+    if (Attached() && m_panel)
+        m_panel->NotifyRowCreatedTree(*added);
+    return Count() - 1;
+}
+
+TFilterBracket *TFilterBracket::AddBracket()
+{
+    auto bracket = std::make_unique<TFilterBracket>(m_panel);
+    TFilterBracket *added = bracket.get();
+    AddRow(std::move(bracket));
+    return added;
+}
+
+TFilterCond *TFilterBracket::AddCond()
+{
+    auto cond = std::make_unique<TFilterCond>(m_panel);
+    TFilterCond *added = cond.get();
+    AddRow(std::move(cond));
+    return added;
+}
+
+int TFilterBracket::IndexOf(const TFilterRow *row) const
+{
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].get() == row)
+            return int(i);
+    return -1;
+}
+
+void TFilterBracket::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        throw EListError(index);
+    if (m_parent && m_panel && m_panel->Options.Contains(poNonEmptyBrackets) && Count() == 1) {
+        // This bracket is destroyed by the call: nothing may touch it after.
+        m_parent->Delete(m_parent->IndexOf(this));
+        return;
+    }
+    DestroyRow(index);
+}
+
+void TFilterBracket::DestroyRow(int index)
+{
+    TFilterRow *row = m_rows[std::size_t(index)].get();
+    if (row->Attached() && m_panel)
+        m_panel->NotifyAboutToBeDeletedTree(*row);
+    std::unique_ptr<TFilterRow> doomed = std::move(m_rows[std::size_t(index)]);
+    m_rows.erase(m_rows.begin() + index);
+    // Destroyed only once the list no longer holds it.
+    doomed.reset();
+}
+
+std::unique_ptr<TFilterRow> TFilterBracket::TakeRow(int index)
+{
+    std::unique_ptr<TFilterRow> row = std::move(m_rows[std::size_t(index)]);
+    m_rows.erase(m_rows.begin() + index);
+    row->m_parent = nullptr;
+    return row;
+}
+
+void TFilterBracket::Clear()
+{
+    if (Attached() && m_panel)
+        for (auto &row : m_rows)
+            m_panel->NotifyAboutToBeDeletedTree(*row);
+    std::vector<std::unique_ptr<TFilterRow>> doomed;
+    doomed.swap(m_rows);
+}
+
+void TFilterBracket::SetLinkType(std::uint8_t linkType)
+{
+    m_linkType = linkType;
+    Notify(TRowChange::rcLinkType);
+}
+
+void TFilterBracket::SetTitle(const std::string &title, const char *errorMessage)
+{
+    const std::size_t at = title.find('@');
+    if (at == std::string::npos)
+        throw Exception(errorMessage);
+    m_headText = title.substr(0, at);
+    m_tailText = title.substr(at + 1);
+    Notify(TRowChange::rcTitle);
+}
+
+// --- TFilterCond ------------------------------------------------------------
+
+TFilterCond::TFilterCond(TOxQueryModel *panel)
+    : TFilterRow(panel, 0)
+{
+    TOxDBStructure *structure = panel ? panel->DbStruct() : nullptr;
+    if (!structure)
+        return;
+    for (int i = 0; i < structure->FieldCount(); ++i) {
+        TDSField *field = structure->Fields(i);
+        if (field->OperatCount() > 0) {
+            // Looked up by name as the field list offers it: with two fields
+            // of one FullName the first one wins, as a pick in the list would.
+            SetField(structure->FindField(TDSNameKind::nkFullName, field->FullName()));
+            break;
+        }
+    }
+}
+
+TFilterCond::~TFilterCond() = default;
+
+void TFilterCond::SetField(TDSField *field)
+{
+    if (field == m_field)
+        return;
+    m_field = field;
+    m_unresolvedField.clear();
+    Notify(TRowChange::rcField);
+    SetOperat(field && field->OperatCount() > 0 ? field->Operat(0) : nullptr);
+}
+
+void TFilterCond::SetOperat(TDSOperat *operat)
+{
+    m_operat = operat;
+    m_unresolvedOperat.clear();
+    Notify(TRowChange::rcOperat);
+    SetValue(1, std::string());
+    SetValue(2, std::string());
+}
+
+void TFilterCond::SetValue(int n, const std::string &value)
+{
+    std::string &target = n == 1 ? m_value1 : m_value2;
+    if (target == value)
+        return;
+    target = value;
+    Notify(n == 1 ? TRowChange::rcValue1 : TRowChange::rcValue2);
+}
+
+void TFilterCond::SetUnresolvedNames(const std::string &fieldName, const std::string &operatName)
+{
+    if (!m_field && fieldName != m_unresolvedField) {
+        m_unresolvedField = fieldName;
+        Notify(TRowChange::rcField);
+    }
+    if (!m_operat && operatName != m_unresolvedOperat) {
+        m_unresolvedOperat = operatName;
+        Notify(TRowChange::rcOperat);
+    }
+}
+
+std::string TFilterCond::FieldName() const
+{
+    return m_field ? m_field->FullName() : m_unresolvedField;
+}
+
+std::string TFilterCond::OperatName() const
+{
+    return m_operat ? m_operat->Name : m_unresolvedOperat;
+}
+
+int TFilterCond::ValueCount() const
+{
+    return m_operat ? std::max(0, m_operat->ValueCount()) : 0;
+}
+
+} // namespace tessera

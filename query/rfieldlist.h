@@ -1,0 +1,47 @@
+#pragma once
+
+#include "resultfield.h"
+
+#include <textroutines.h>
+
+#include <memory>
+#include <vector>
+
+namespace tessera {
+
+class TQueryResult;
+
+// The ordered result fields of a query; owns them.
+class TRFieldList
+{
+public:
+    // owner: the query result whose structure resolves names; may be nullptr.
+    explicit TRFieldList(TQueryResult *owner = nullptr);
+    TRFieldList(const TRFieldList &) = delete;
+    TRFieldList &operator=(const TRFieldList &) = delete;
+    ~TRFieldList();
+
+    int Count() const { return int(m_items.size()); }
+    TResultField *Items(int index) const; // EListError on a bad position
+    // A new empty result field at index (0 to Count); EListError otherwise.
+    TResultField *Insert(int index);
+    // Takes the entry out of the list; the caller owns it.
+    std::unique_ptr<TResultField> Delete(int index);
+    void Clear();
+    void Move(int current, int newIndex); // EListError on a bad position
+
+    // Replaces the list by the "[RFields]" text of the lines. All or nothing:
+    // when reading fails the list stays as it was. Names that match no field of
+    // the owner's structure (or any name, without a structure) stay unresolved.
+    void LoadFromStrings(const StringList &lines);
+    // Appends the "[RFields]" text.
+    void SaveToStrings(StringList &lines) const;
+
+    TQueryResult *Owner() const { return m_owner; }
+
+private:
+    TQueryResult *m_owner; // Not owned.
+    std::vector<std::unique_ptr<TResultField>> m_items;
+};
+
+} // namespace tessera
