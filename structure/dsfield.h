@@ -82,6 +82,8 @@ public:
     std::string AliasName() const;
 
 private:
+    friend class TOxDBStructure; // re-points fields and links when a read swaps content in
+
     TOxDBStructure *m_structure; // Not owned.
     std::uint8_t m_editType = 0;
     std::unique_ptr<TDSFieldEditor> m_editor;

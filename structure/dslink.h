@@ -29,6 +29,8 @@ public:
     std::string JoinText() const;
 
 private:
+    friend class TOxDBStructure; // re-points fields and links when a read swaps content in
+
     TOxDBStructure *m_structure; // Not owned.
 };
 

@@ -101,7 +101,16 @@ private:
     friend class TDSTable;
 
     void ClearContent();
+    // Exchanges the whole content (and Version) with another structure and
+    // points every object at its new owner; the reader builds aside and swaps.
+    void SwapContent(TOxDBStructure &other);
     void RemoveLinkFromList(TDSLink *link);
+    // Destroys a link owned by this structure; it leaves all three lists.
+    void DestroyLink(TDSLink *link);
+    void DeleteFieldsOfTable(const TDSTable *table);
+    int AddLinkBetween(TDSTable *table1, TDSTable *table2, const std::string &fldName1,
+                       const std::string &fldName2, std::uint8_t linkType);
+    void ReadContent(const StringList &lines);
 
     std::unique_ptr<TableAccessor> m_accessor;
     std::string m_databaseName;

@@ -1,0 +1,391 @@
+#include "oxdbstructure.h"
+
+#include "exceptions.h"
+
+#include <algorithm>
+
+namespace tessera {
+
+namespace {
+
+// Type sets of the built-in operations.
+constexpr TFieldTypes TypesA = TypeBit(1) | TypeBit(2) | TypeBit(3) | TypeBit(4) | TypeBit(5)
+    | TypeBit(6) | TypeBit(7) | TypeBit(8) | TypeBit(9) | TypeBit(10) | TypeBit(11) | TypeBit(14);
+constexpr TFieldTypes TypesB = TypesA | TypeBit(16) | TypeBit(18);
+constexpr TFieldTypes TypesC = TypeBit(1) | TypeBit(16) | TypeBit(18);
+
+template<typename List>
+void CheckListIndex(const List &list, int index)
+{
+    if (index < 0 || std::size_t(index) >= list.size())
+        throw EListError(index);
+}
+
+} // namespace
+
+TOxDBStructure::TOxDBStructure(std::unique_ptr<TableAccessor> accessor)
+    : m_accessor(std::move(accessor))
+    , m_path(this)
+{
+    AddDefaultOperations();
+}
+
+TOxDBStructure::~TOxDBStructure()
+{
+    ClearContent();
+}
+
+void TOxDBStructure::SetTableAccessor(std::unique_ptr<TableAccessor> accessor)
+{
+    m_accessor = std::move(accessor);
+}
+
+void TOxDBStructure::SetDatabaseName(const std::string &name)
+{
+    if (m_databaseName != name)
+        m_databaseName = name;
+}
+
+TDSField *TOxDBStructure::Fields(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        throw EDBSError("Invalid field index " + std::to_string(index));
+    return m_fields[std::size_t(index)].get();
+}
+
+TDSTable *TOxDBStructure::Tables(int index) const
+{
+    if (index < 0 || index >= TableCount())
+        throw EDBSError("Invalid table index " + std::to_string(index));
+    return m_tables[std::size_t(index)].get();
+}
+
+TDSLink *TOxDBStructure::Links(int index) const
+{
+    if (index < 0 || index >= LinkCount())
+        throw EDBSError("Invalid link index " + std::to_string(index));
+    return m_links[std::size_t(index)].get();
+}
+
+TDSOperat *TOxDBStructure::Operations(int index) const
+{
+    if (index < 0 || index >= OperationCount())
+        throw EDBSError("Invalid operation index" + std::to_string(index));
+    return m_operations[std::size_t(index)].get();
+}
+
+void TOxDBStructure::AddDefaultOperations()
+{
+    AddOperation("EqualTo", "is equal to", "@f = '@1'", "", TypesA);
+    AddOperation("NotEqual", "is not equal to", "@f <> '@1'", "", TypesA);
+    AddOperation("LessThan", "is less than", "@f < '@1'", "", TypesA);
+    AddOperation("LessOrEqual", "is less than or equal to", "@f <= '@1'", "", TypesA);
+    AddOperation("GreaterThan", "greater than", "@f >'@1'", "", TypesA);
+    AddOperation("GreaterOrEqual", "greater than or equal to", "@f >= '@1'", "", TypesA);
+    AddOperation("IsNull", "is null", "@f is null", "", TypesB);
+    AddOperation("InList", "is in list", "@f in (@1)", "", TypesA);
+    AddOperation("StartingWith", "is starting with", "@f like '@1%'", "", TypesC);
+    AddOperation("NotStartingWith", "is not starting with", "not(@f like '@1%')", "", TypesC);
+    AddOperation("Contains", "contains", "@f like '%@1%'", "", TypesC);
+    AddOperation("NotContains", "not contains", "not(@f like '%@1%')", "", TypesC);
+    AddOperation("Between", "is between", "@f between '@1' and '@2'", "and", TypesA);
+}
+
+int TOxDBStructure::AddTable(const std::string &tableName, const std::string &displayName)
+{
+    auto table = std::make_unique<TDSTable>(this);
+    table->SetTableName(tableName);
+    table->DisplayName = displayName;
+    table->Index = TableCount();
+    m_tables.push_back(std::move(table));
+    return TableCount() - 1;
+}
+
+void TOxDBStructure::DeleteTable(int index)
+{
+    CheckListIndex(m_tables, index);
+    std::unique_ptr<TDSTable> table = std::move(m_tables[std::size_t(index)]);
+    m_tables.erase(m_tables.begin() + index);
+    if (DefaultMainTable == table.get())
+        DefaultMainTable = nullptr;
+    // The path refers to tables without owning them; it must not keep one
+    // that is about to go.
+    if (m_path.FindTable(table->Index))
+        m_path.Assign(TDSPath(this));
+    table.reset(); // destroys its links and its fields
+    for (std::size_t i = 0; i < m_tables.size(); ++i)
+        m_tables[i]->Index = int(i);
+}
+
+int TOxDBStructure::AddField(const std::string &fieldName, const std::string &displayName,
+                             TDSTable *table)
+{
+    if (table && !m_accessor)
+        throw Exception("No table accessor to read the type of field " + table->TableName() + "."
+                        + fieldName);
+    auto field = std::make_unique<TDSField>(this);
+    field->FieldName = fieldName;
+    field->DisplayName = displayName;
+    field->Table = table;
+    TDSField *added = field.get();
+    m_fields.push_back(std::move(field));
+    const int position = FieldCount() - 1;
+    if (table) {
+        const ColumnInfo info = m_accessor->FieldInfo(m_databaseName, table->TableName(), fieldName);
+        added->FieldType = info.FieldType;
+        added->FieldSize = info.FieldSize;
+    }
+    return position;
+}
+
+void TOxDBStructure::DeleteField(int index)
+{
+    CheckListIndex(m_fields, index);
+    std::unique_ptr<TDSField> field = std::move(m_fields[std::size_t(index)]);
+    m_fields.erase(m_fields.begin() + index);
+}
+
+void TOxDBStructure::MoveField(int current, int newIndex)
+{
+    CheckListIndex(m_fields, current);
+    CheckListIndex(m_fields, newIndex);
+    std::unique_ptr<TDSField> field = std::move(m_fields[std::size_t(current)]);
+    m_fields.erase(m_fields.begin() + current);
+    m_fields.insert(m_fields.begin() + newIndex, std::move(field));
+}
+
+int TOxDBStructure::AddOperation(const std::string &name, const std::string &displayName,
+                                 const std::string &sqlName, const std::string &valFormat,
+                                 TFieldTypes appliedTypes)
+{
+    auto operat = std::make_unique<TDSOperat>();
+    operat->Name = name;
+    operat->DisplayName = displayName;
+    operat->SQLName = sqlName;
+    operat->ValFormat = valFormat;
+    operat->AppliedTypes = appliedTypes;
+    m_operations.push_back(std::move(operat));
+    return OperationCount() - 1;
+}
+
+void TOxDBStructure::DeleteOperation(int index)
+{
+    CheckListIndex(m_operations, index);
+    m_operations.erase(m_operations.begin() + index);
+    for (auto &field : m_fields) {
+        auto &operats = field->Operats;
+        operats.erase(std::remove(operats.begin(), operats.end(), index), operats.end());
+        for (int &position : operats) {
+            if (position > index)
+                --position;
+        }
+    }
+}
+
+int TOxDBStructure::AddLink(const std::string &table1, const std::string &table2,
+                            const std::string &fldName1, const std::string &fldName2,
+                            std::uint8_t linkType)
+{
+    TDSTable *first = FindTable(table1);
+    if (!first)
+        throw EDBSError("No such table " + table1);
+    TDSTable *second = FindTable(table2);
+    if (!second)
+        throw EDBSError("No such table " + table2);
+    return AddLinkBetween(first, second, fldName1, fldName2, linkType);
+}
+
+int TOxDBStructure::AddLinkBetween(TDSTable *table1, TDSTable *table2, const std::string &fldName1,
+                                   const std::string &fldName2, std::uint8_t linkType)
+{
+    auto link = std::make_unique<TDSLink>(this, table1, table2);
+    link->FldName1 = fldName1;
+    link->FldName2 = fldName2;
+    link->LinkType = linkType;
+    table1->m_links.push_back(link.get());
+    table2->m_links.push_back(link.get());
+    m_links.push_back(std::move(link));
+    return LinkCount() - 1;
+}
+
+void TOxDBStructure::DeleteLink(int index)
+{
+    CheckListIndex(m_links, index);
+    DestroyLink(m_links[std::size_t(index)].get());
+}
+
+void TOxDBStructure::DestroyLink(TDSLink *link)
+{
+    const auto it = std::find_if(m_links.begin(), m_links.end(),
+                                 [link](const auto &owned) { return owned.get() == link; });
+    if (it == m_links.end())
+        return;
+    // Taken out of the list before it dies, so its destructor finds the list consistent.
+    std::unique_ptr<TDSLink> owned = std::move(*it);
+    m_links.erase(it);
+}
+
+void TOxDBStructure::RemoveLinkFromList(TDSLink *link)
+{
+    const auto it = std::find_if(m_links.begin(), m_links.end(),
+                                 [link](const auto &owned) { return owned.get() == link; });
+    if (it != m_links.end()) {
+        (void)it->release(); // the link is being destroyed by its owner already
+        m_links.erase(it);
+    }
+}
+
+void TOxDBStructure::DeleteFieldsOfTable(const TDSTable *table)
+{
+    m_fields.erase(std::remove_if(m_fields.begin(), m_fields.end(),
+                                  [table](const auto &field) { return field->Table == table; }),
+                   m_fields.end());
+}
+
+void TOxDBStructure::ClearContent()
+{
+    // Links first and all at once: each one would otherwise search the lists
+    // it leaves, which makes discarding a large structure quadratic.
+    std::vector<std::unique_ptr<TDSLink>> links = std::move(m_links);
+    m_links.clear();
+    for (auto &table : m_tables)
+        table->m_links.clear();
+    for (auto &link : links) {
+        link->Table1 = nullptr;
+        link->Table2 = nullptr;
+    }
+    links.clear();
+
+    std::vector<std::unique_ptr<TDSField>> fields = std::move(m_fields);
+    m_fields.clear();
+    fields.clear();
+
+    std::vector<std::unique_ptr<TDSTable>> tables = std::move(m_tables);
+    m_tables.clear();
+    tables.clear();
+
+    m_operations.clear();
+    DefaultMainTable = nullptr;
+    m_path.Assign(TDSPath(this));
+}
+
+void TOxDBStructure::SwapContent(TOxDBStructure &other)
+{
+    std::swap(m_fields, other.m_fields);
+    std::swap(m_tables, other.m_tables);
+    std::swap(m_operations, other.m_operations);
+    std::swap(m_links, other.m_links);
+    std::swap(DefaultMainTable, other.DefaultMainTable);
+    std::swap(Version, other.Version);
+    for (TOxDBStructure *owner : {this, &other}) {
+        for (auto &field : owner->m_fields)
+            field->m_structure = owner;
+        for (auto &table : owner->m_tables)
+            table->m_structure = owner;
+        for (auto &link : owner->m_links)
+            link->m_structure = owner;
+        owner->m_path.Assign(TDSPath(owner));
+    }
+}
+
+TDSTable *TOxDBStructure::FindTable(const std::string &name) const
+{
+    for (const auto &table : m_tables) {
+        if (SameText(table->TableName(), name))
+            return table.get();
+    }
+    return nullptr;
+}
+
+TDSField *TOxDBStructure::FindField(TDSNameKind kind, const std::string &name) const
+{
+    for (const auto &field : m_fields) {
+        std::string text;
+        switch (kind) {
+        case TDSNameKind::nkFieldName:
+            text = field->FieldName;
+            break;
+        case TDSNameKind::nkDisplayName:
+        case TDSNameKind::nkFilterDisplayName:
+            text = field->DisplayName;
+            break;
+        case TDSNameKind::nkFullName:
+        case TDSNameKind::nkFilterFullName:
+            text = field->FullName();
+            break;
+        case TDSNameKind::nkAliasName:
+            text = field->AliasName();
+            break;
+        }
+        const bool filtered = kind == TDSNameKind::nkFilterDisplayName
+            || kind == TDSNameKind::nkFilterFullName;
+        if (filtered && field->Operats.empty())
+            continue;
+        if (SameText(text, name))
+            return field.get();
+    }
+    return nullptr;
+}
+
+TDSOperat *TOxDBStructure::FindOperation(const std::string &name) const
+{
+    for (const auto &operat : m_operations) {
+        if (SameText(operat->Name, name))
+            return operat.get();
+    }
+    return nullptr;
+}
+
+int TOxDBStructure::IndexOfOperation(const TDSOperat *operat) const
+{
+    for (std::size_t i = 0; i < m_operations.size(); ++i) {
+        if (m_operations[i].get() == operat)
+            return int(i);
+    }
+    return -1;
+}
+
+void TOxDBStructure::GetTableNames(StringList &names) const
+{
+    names.clear();
+    for (const auto &table : m_tables)
+        names.push_back(table->TableName());
+}
+
+void TOxDBStructure::GetFieldNames(TDSNameKind kind, StringList &names) const
+{
+    names.clear();
+    for (const auto &field : m_fields) {
+        switch (kind) {
+        case TDSNameKind::nkFieldName:
+            names.push_back(field->FieldName);
+            break;
+        case TDSNameKind::nkDisplayName:
+            names.push_back(field->DisplayName);
+            break;
+        case TDSNameKind::nkFullName:
+            names.push_back(field->FullName());
+            break;
+        case TDSNameKind::nkAliasName:
+            names.push_back(field->AliasName());
+            break;
+        case TDSNameKind::nkFilterDisplayName:
+            if (!field->Operats.empty())
+                names.push_back(field->DisplayName);
+            break;
+        case TDSNameKind::nkFilterFullName:
+            if (!field->Operats.empty())
+                names.push_back(field->FullName());
+            break;
+        }
+    }
+}
+
+void TOxDBStructure::GetOperationNames(StringList &names) const
+{
+    names.clear();
+    for (const auto &operat : m_operations)
+        names.push_back(operat->Name);
+}
+
+} // namespace tessera

@@ -1,0 +1,297 @@
+// The structure text: reading, writing and the files that hold it.
+#include "oxdbstructure.h"
+
+#include "exceptions.h"
+#include "sectionindex_p.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace tessera {
+
+namespace {
+
+constexpr const char *LinkTypeWords[] = {"Inner", "Left", "Right", "Full"};
+
+std::uint8_t LinkTypeFromText(std::string_view text)
+{
+    if (SameText(text, "left"))
+        return ltLeft;
+    if (SameText(text, "right"))
+        return ltRight;
+    if (SameText(text, "full"))
+        return ltFull;
+    return ltInner;
+}
+
+// Table lookups of the reader: the first table of a name ignoring letter
+// case, as FindTable gives it, without a scan of all tables per lookup.
+class TableLookup
+{
+public:
+    explicit TableLookup(const TOxDBStructure &structure)
+    {
+        for (int i = 0; i < structure.TableCount(); ++i) {
+            TDSTable *table = structure.Tables(i);
+            m_tables.try_emplace(LowerCase(table->TableName()), table);
+        }
+    }
+    TDSTable *Find(const std::string &name) const
+    {
+        const auto it = m_tables.find(LowerCase(name));
+        return it == m_tables.end() ? nullptr : it->second;
+    }
+    TDSTable *Require(const std::string &name) const
+    {
+        TDSTable *table = Find(name);
+        if (!table)
+            throw EDBSError("No such table " + name);
+        return table;
+    }
+
+private:
+    std::unordered_map<std::string, TDSTable *> m_tables;
+};
+
+} // namespace
+
+std::string TOxDBStructure::TypesToText(TFieldTypes types)
+{
+    std::string text;
+    for (int code = 0; code < FieldTypeCount; ++code) {
+        if (HasType(types, code)) {
+            text += std::to_string(code);
+            text += ',';
+        }
+    }
+    return text;
+}
+
+TFieldTypes TOxDBStructure::TextToTypes(const std::string &text)
+{
+    TFieldTypes types = 0;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        // Every code, the last one too, is followed by ","; without it the
+        // code converts as the empty text and fails.
+        const auto comma = rest.find(',');
+        const std::string_view item = comma == std::string_view::npos ? std::string_view()
+                                                                       : rest.substr(0, comma);
+        const int code = StrToInt(item);
+        if (code < 0 || code >= FieldTypeCount)
+            throw EDBSError("Invalid field type code " + std::string(item));
+        rest.remove_prefix(comma + 1);
+        types |= TypeBit(code);
+    }
+    return types;
+}
+
+void TOxDBStructure::ReadStruct(const StringList &lines)
+{
+    // Built aside and swapped in whole: a text that fails half way must not
+    // cost the structure its content (the editor's unsaved work).
+    TOxDBStructure fresh;
+    fresh.m_operations.clear();
+    fresh.ReadContent(lines);
+    SwapContent(fresh);
+}
+
+void TOxDBStructure::ReadContent(const StringList &lines)
+{
+    const SectionIndex sections(lines);
+
+    const SectionLines mainSection = sections.Section("Main");
+    const std::string versionText = KeyValueIn(mainSection, "Version");
+    Version = versionText.empty() ? 1.1 : StrToFloat(versionText);
+    const std::string defaultMainName = KeyValueIn(mainSection, "DefaultMainTable");
+
+    const SectionLines operations = sections.Section("Operations");
+    if (Version < 1.2) {
+        for (const std::string &line : operations) {
+            if (Trim(line).empty())
+                continue;
+            const std::string rest = TextAfter(line, '=');
+            AddOperation(TextBefore(line, '='), TextBefore(rest, ','), TextAfter(rest, ','), "", 0);
+        }
+    } else {
+        const KeyIndex displayNames(operations);
+        for (const std::string &line : operations) {
+            const std::string name = EntryName(line);
+            if (name.empty())
+                continue;
+            const SectionLines section = sections.Section("Operation:" + name);
+            AddOperation(name, displayNames.Value(name), KeyValueIn(section, "SQLName"),
+                         KeyValueIn(section, "ValFormat"),
+                         TextToTypes(KeyValueIn(section, "AppliedTypes")));
+        }
+    }
+
+    for (const std::string &line : sections.Section("Tables")) {
+        if (!Trim(line).empty())
+            AddTable(TextBefore(line, '='), TextAfter(line, '='));
+    }
+    const TableLookup tables(*this);
+
+    // All tables exist before the first link is read: links may name tables
+    // that come later.
+    for (int i = 0; i < TableCount(); ++i) {
+        TDSTable *table = m_tables[std::size_t(i)].get();
+        const SectionLines section = sections.Section("Table:" + table->TableName());
+        table->Alias = KeyValueIn(section, "Alias");
+        for (const std::string &other : SplitCommaList(KeyValueIn(section, "Links"))) {
+            const SectionLines linkSection
+                = sections.Section("Link:" + table->TableName() + "-" + other);
+            TDSTable *table1 = tables.Require(table->TableName());
+            TDSTable *table2 = tables.Require(other);
+            const int position = AddLinkBetween(table1, table2, KeyValueIn(linkSection, "FldName1"),
+                                                KeyValueIn(linkSection, "FldName2"), ltInner);
+            m_links[std::size_t(position)]->LinkType
+                = LinkTypeFromText(KeyValueIn(linkSection, "LinkType"));
+        }
+    }
+
+    DefaultMainTable = tables.Find(defaultMainName);
+
+    std::unordered_map<std::string, int> operatPositions;
+    for (int i = OperationCount() - 1; i >= 0; --i)
+        operatPositions[m_operations[std::size_t(i)]->Name] = i;
+
+    for (const std::string &line : sections.Section("Fields")) {
+        if (Trim(line).empty())
+            continue;
+        const bool keyHoldsDisplayName = Version <= 1.21;
+        const std::string key = keyHoldsDisplayName ? TextBefore(line, '=') : line;
+        const std::string displayName = keyHoldsDisplayName ? TextAfter(line, '=') : std::string();
+        const SectionLines section = sections.Section("Field:" + key);
+        const std::string fieldName = Version < 1.21 ? key : KeyValueIn(section, "FieldName");
+        TDSField *field = m_fields[std::size_t(AddField(fieldName, displayName, nullptr))].get();
+        field->Table = tables.Require(KeyValueIn(section, "TableName"));
+        if (Version > 1.21)
+            field->DisplayName = KeyValueIn(section, "DisplayName");
+
+        const std::string editTypeText = KeyValueIn(section, "EditType");
+        const int editType = StrToInt(editTypeText);
+        if (editType < 0 || editType > 255)
+            throw EDBSError("Invalid edit type " + editTypeText);
+        field->SetEditType(std::uint8_t(editType));
+        field->FieldType = StrToInt(KeyValueIn(section, "FieldType"));
+        field->FieldSize = StrToInt(KeyValueIn(section, "FieldSize"));
+        if (TDSListEditor *list = field->ListEditor()) {
+            list->Items = SplitCommaList(KeyValueIn(section, "Items"));
+            list->Values = SplitCommaList(KeyValueIn(section, "Values"));
+        }
+        for (const std::string &name : SplitCommaList(KeyValueIn(section, "Operats"))) {
+            const auto it = operatPositions.find(name);
+            if (it == operatPositions.end())
+                throw EDBSError("Operator not found " + name);
+            field->Operats.push_back(it->second);
+        }
+    }
+}
+
+void TOxDBStructure::WriteStruct(StringList &lines) const
+{
+    for (const auto &field : m_fields) {
+        if (!field->Table)
+            throw EDBSError("Field without table " + field->FieldName);
+    }
+
+    StringList out;
+    out.reserve(32 + m_operations.size() * 8 + m_tables.size() * 6 + m_links.size() * 5
+                + m_fields.size() * 11);
+    out.emplace_back("[Main]");
+    out.emplace_back("Version=1.23");
+    out.push_back("DefaultMainTable=" + (DefaultMainTable ? DefaultMainTable->TableName() : ""));
+    out.emplace_back(" ");
+
+    out.emplace_back("[Operations]");
+    for (const auto &operat : m_operations)
+        out.push_back(operat->Name + "=" + operat->DisplayName);
+    for (const auto &operat : m_operations) {
+        out.emplace_back(" ");
+        out.push_back("[Operation:" + operat->Name + "]");
+        out.push_back("DisplayName=" + operat->DisplayName);
+        out.push_back("SQLName=" + operat->SQLName);
+        out.push_back("ValFormat=" + operat->ValFormat);
+        out.push_back("AppliedTypes=" + TypesToText(operat->AppliedTypes));
+    }
+    out.emplace_back(" ");
+
+    out.emplace_back("[Tables]");
+    for (const auto &table : m_tables)
+        out.push_back(table->TableName() + "=" + table->DisplayName);
+    std::vector<const TDSLink *> ownLinks;
+    for (const auto &table : m_tables) {
+        ownLinks.clear();
+        const auto &list = table->m_links;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            const TDSLink *link = *it;
+            if (link->Table1->Index != table->Index)
+                continue;
+            // A link from a table to itself stands twice in its list but is
+            // one link: writing it twice would double it on every save.
+            if (link->Table2 == link->Table1 && std::find(list.begin(), it, link) != it)
+                continue;
+            ownLinks.push_back(link);
+        }
+        out.emplace_back(" ");
+        out.push_back("[Table:" + table->TableName() + "]");
+        out.push_back("Alias=" + table->Alias);
+        std::string names = "Links=";
+        for (std::size_t i = 0; i < ownLinks.size(); ++i) {
+            if (i > 0)
+                names += ',';
+            names += ownLinks[i]->Table2->TableName();
+        }
+        out.push_back(std::move(names));
+        for (const TDSLink *link : ownLinks) {
+            out.emplace_back(" ");
+            out.push_back("[Link:" + table->TableName() + "-" + link->Table2->TableName() + "]");
+            out.push_back("FldName1=" + link->FldName1);
+            out.push_back("FldName2=" + link->FldName2);
+            if (link->LinkType <= ltFull)
+                out.push_back(std::string("LinkType=") + LinkTypeWords[link->LinkType]);
+        }
+    }
+    out.emplace_back(" ");
+
+    out.emplace_back("[Fields]");
+    for (const auto &field : m_fields)
+        out.push_back(field->FullName());
+    for (const auto &field : m_fields) {
+        out.emplace_back(" ");
+        out.push_back("[Field:" + field->FullName() + "]");
+        out.push_back("FieldName=" + field->FieldName);
+        out.push_back("DisplayName=" + field->DisplayName);
+        out.push_back("TableName=" + Tables(field->Table->Index)->TableName());
+        out.push_back("EditType=" + std::to_string(field->EditType()));
+        out.push_back("FieldType=" + std::to_string(field->FieldType));
+        out.push_back("FieldSize=" + std::to_string(field->FieldSize));
+        if (const TDSListEditor *list = field->ListEditor()) {
+            out.push_back("Items=" + QuotedList(list->Items));
+            out.push_back("Values=" + QuotedList(list->Values));
+        }
+        std::string operats = "Operats=";
+        for (int i = 0; i < field->OperatCount(); ++i) {
+            if (i > 0)
+                operats += ',';
+            operats += field->Operat(i)->Name;
+        }
+        out.push_back(std::move(operats));
+    }
+    lines.swap(out);
+}
+
+void TOxDBStructure::LoadFromFile(const std::string &fileName)
+{
+    ReadStruct(ReadLinesFromFile(fileName));
+}
+
+void TOxDBStructure::SaveToFile(const std::string &fileName) const
+{
+    StringList lines;
+    WriteStruct(lines);
+    WriteLinesToFile(lines, fileName);
+}
+
+} // namespace tessera

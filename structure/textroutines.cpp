@@ -1,0 +1,374 @@
+#include "textroutines.h"
+
+#include "exceptions.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace tessera {
+
+namespace {
+
+bool IsBlankOrControl(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+// Codes 1 to 32: the comma list rules skip these but stop at a NUL.
+bool IsSkippable(char c)
+{
+    const auto code = static_cast<unsigned char>(c);
+    return code >= 1 && code <= 32;
+}
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+void ReadSection(const StringList &lines, std::string_view name, StringList &section)
+{
+    section.clear();
+    std::string header;
+    header.reserve(name.size() + 2);
+    header += '[';
+    header += name;
+    header += ']';
+    std::size_t i = 0;
+    while (i < lines.size() && Trim(lines[i]) != header)
+        ++i;
+    if (i == lines.size())
+        return;
+    for (++i; i < lines.size(); ++i) {
+        const std::string trimmed = Trim(lines[i]);
+        if (!trimmed.empty() && trimmed.front() == '[')
+            break;
+        section.push_back(lines[i]);
+    }
+    if (!section.empty() && Trim(section.back()).empty())
+        section.pop_back();
+}
+
+std::string KeyValue(const StringList &section, std::string_view key)
+{
+    for (const std::string &line : section) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos && SameText(std::string_view(line).substr(0, eq), key))
+            return line.substr(eq + 1);
+    }
+    return {};
+}
+
+std::string EntryName(std::string_view line)
+{
+    const auto eq = line.find('=');
+    return eq == std::string_view::npos ? std::string() : std::string(line.substr(0, eq));
+}
+
+std::string TextBefore(std::string_view text, char c)
+{
+    const auto pos = text.find(c);
+    return std::string(pos == std::string_view::npos ? text : text.substr(0, pos));
+}
+
+std::string TextAfter(std::string_view text, char c)
+{
+    const auto pos = text.find(c);
+    return pos == std::string_view::npos ? std::string() : std::string(text.substr(pos + 1));
+}
+
+std::string ReplaceAll(std::string_view source, std::string_view pattern,
+                       std::string_view replacement)
+{
+    if (pattern.empty())
+        return std::string(source);
+    std::string result;
+    result.reserve(source.size());
+    std::size_t from = 0;
+    for (;;) {
+        const auto pos = source.find(pattern, from);
+        if (pos == std::string_view::npos)
+            break;
+        result.append(source.substr(from, pos - from));
+        result.append(replacement);
+        from = pos + pattern.size();
+    }
+    result.append(source.substr(from));
+    return result;
+}
+
+int CountChar(std::string_view text, char c)
+{
+    int count = 0;
+    for (char ch : text)
+        count += ch == c ? 1 : 0;
+    return count;
+}
+
+StringList SplitCommaList(std::string_view text)
+{
+    // A NUL ends the list as it ends the text everywhere else; without this an
+    // embedded NUL would be neither skipped nor consumed.
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        text = text.substr(0, nul);
+
+    StringList items;
+    std::size_t p = 0;
+    const std::size_t n = text.size();
+    auto skip = [&] {
+        while (p < n && IsSkippable(text[p]))
+            ++p;
+    };
+    skip();
+    while (p < n) {
+        std::string item;
+        if (text[p] == '"') {
+            // An item without its closing quote runs to the end of the text,
+            // so nothing of what was stored is dropped.
+            ++p;
+            while (p < n) {
+                if (text[p] == '"') {
+                    if (p + 1 < n && text[p + 1] == '"') {
+                        item += '"';
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                item += text[p++];
+            }
+        } else {
+            const std::size_t start = p;
+            while (p < n && !IsBlankOrControl(text[p]) && text[p] != ',')
+                ++p;
+            item.assign(text.substr(start, p - start));
+        }
+        items.push_back(std::move(item));
+        skip();
+        if (p < n && text[p] == ',') {
+            ++p;
+            skip();
+        }
+    }
+    return items;
+}
+
+std::string QuotedList(const StringList &items)
+{
+    std::string result;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            result += ',';
+        result += '"';
+        result += ReplaceAll(items[i], "\"", "\"\"");
+        result += '"';
+    }
+    return result;
+}
+
+std::string JoinList(const StringList &items, std::string_view separator)
+{
+    std::string result;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            result += separator;
+        result += items[i];
+    }
+    return result;
+}
+
+std::string Trim(std::string_view text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlankOrControl(text[begin]))
+        ++begin;
+    while (end > begin && IsBlankOrControl(text[end - 1]))
+        --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string LowerCase(std::string_view text)
+{
+    std::string result(text);
+    for (char &c : result)
+        c = LowerAscii(c);
+    return result;
+}
+
+int StrToInt(std::string_view text)
+{
+    const auto fail = [&]() -> int {
+        throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+    };
+    std::size_t p = 0;
+    while (p < text.size() && text[p] == ' ')
+        ++p;
+    std::string_view digits = text.substr(p);
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty())
+        return fail();
+    long long value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return fail();
+        value = value * 10 + (c - '0');
+        if (value > 2147483648LL)
+            return fail();
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max())
+        return fail();
+    return int(value);
+}
+
+double StrToFloat(std::string_view text)
+{
+    const auto fail = [&]() -> double {
+        throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    };
+    std::string_view t = text;
+    while (!t.empty() && t.front() == ' ')
+        t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
+    if (!t.empty() && t.front() == '+')
+        t.remove_prefix(1);
+
+    // Only plain decimal notation: from_chars alone would also take "inf",
+    // "nan" and hexadecimal forms.
+    std::size_t p = 0;
+    if (p < t.size() && t[p] == '-')
+        ++p;
+    std::size_t mantissaDigits = 0;
+    while (p < t.size() && t[p] >= '0' && t[p] <= '9')
+        ++p, ++mantissaDigits;
+    if (p < t.size() && t[p] == '.') {
+        ++p;
+        while (p < t.size() && t[p] >= '0' && t[p] <= '9')
+            ++p, ++mantissaDigits;
+    }
+    if (mantissaDigits == 0)
+        return fail();
+    if (p < t.size() && (t[p] == 'e' || t[p] == 'E')) {
+        ++p;
+        if (p < t.size() && (t[p] == '+' || t[p] == '-'))
+            ++p;
+        std::size_t exponentDigits = 0;
+        while (p < t.size() && t[p] >= '0' && t[p] <= '9')
+            ++p, ++exponentDigits;
+        if (exponentDigits == 0)
+            return fail();
+    }
+    if (p != t.size())
+        return fail();
+    double value = 0;
+    const auto result = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (result.ec != std::errc() || result.ptr != t.data() + t.size())
+        return fail();
+    return value;
+}
+
+std::string FloatToStr(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+StringList SplitLines(std::string_view text)
+{
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        text = text.substr(0, nul);
+    StringList lines;
+    std::size_t p = 0;
+    const std::size_t n = text.size();
+    while (p < n) {
+        const std::size_t start = p;
+        while (p < n && text[p] != '\r' && text[p] != '\n')
+            ++p;
+        lines.emplace_back(text.substr(start, p - start));
+        if (p < n && text[p] == '\r')
+            ++p;
+        if (p < n && text[p] == '\n')
+            ++p;
+    }
+    return lines;
+}
+
+std::string JoinLines(const StringList &lines)
+{
+    std::size_t size = 0;
+    for (const std::string &line : lines)
+        size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const std::string &line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+StringList ReadLinesFromFile(const std::string &fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw Exception("Cannot open file \"" + fileName + "\"");
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad())
+        throw Exception("Cannot open file \"" + fileName + "\"");
+    return SplitLines(content.str());
+}
+
+void WriteLinesToFile(const StringList &lines, const std::string &fileName)
+{
+    namespace fs = std::filesystem;
+    const std::string tempName = fileName + ".tmp~";
+    const auto fail = [&] {
+        std::error_code ignored;
+        fs::remove(tempName, ignored);
+        throw Exception("Cannot create file \"" + fileName + "\"");
+    };
+    {
+        std::ofstream out(tempName, std::ios::binary | std::ios::trunc);
+        if (!out)
+            fail();
+        const std::string text = JoinLines(lines);
+        out.write(text.data(), std::streamsize(text.size()));
+        out.close();
+        if (!out)
+            fail();
+    }
+    std::error_code error;
+    fs::rename(tempName, fileName, error);
+    if (error)
+        fail();
+}
+
+} // namespace tessera
