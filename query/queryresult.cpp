@@ -1,0 +1,150 @@
+#include "queryresult.h"
+
+#include "formulacheck.h"
+
+#include <dslink.h>
+#include <dstable.h>
+#include <exceptions.h>
+#include <fieldtypes.h>
+
+#include <array>
+
+namespace tessera {
+
+namespace {
+
+const char *JoinWord(const TDSLink &link)
+{
+    static constexpr std::array<const char *, 4> words{"INNER", "LEFT", "RIGHT", "FULL"};
+    if (link.LinkType >= words.size())
+        throw Exception("Link " + link.Table1->TableName() + "-" + link.Table2->TableName()
+                        + " has the unknown link type " + std::to_string(link.LinkType));
+    return words[link.LinkType];
+}
+
+const TDSLink &LinkOf(const TResultTable &entry)
+{
+    if (!entry.Link)
+        throw Exception("Result table " + entry.Table->TableName() + " has no link");
+    return *entry.Link;
+}
+
+} // namespace
+
+TQueryResult::TQueryResult()
+    : m_rFields(this)
+    , m_dialect(SqlDialect::Standard())
+    , m_locale(std::make_shared<const IsoLocale>())
+{
+}
+
+TQueryResult::~TQueryResult() = default;
+
+void TQueryResult::SetDialect(std::shared_ptr<const SqlDialect> dialect)
+{
+    m_dialect = dialect ? std::move(dialect) : SqlDialect::Standard();
+}
+
+void TQueryResult::SetLocale(std::shared_ptr<const LocaleServices> locale)
+{
+    m_locale = locale ? std::move(locale) : std::make_shared<const IsoLocale>();
+}
+
+void TQueryResult::RenameNonAsciiFields()
+{
+    if (!AsciiRFields)
+        return;
+    for (int i = 0; i < m_rFields.Count(); ++i) {
+        TResultField &field = *m_rFields.Items(i);
+        for (char c : field.Name()) {
+            if (static_cast<unsigned char>(c) >= 128) {
+                field.SetName("C" + std::to_string(i + 1));
+                break;
+            }
+        }
+    }
+}
+
+std::string TQueryResult::GetSelectLine()
+{
+    RenameNonAsciiFields();
+    if (m_rFields.Count() == 0)
+        return "Select *";
+    std::string line = "Select ";
+    for (int i = 0; i < m_rFields.Count(); ++i) {
+        if (i > 0)
+            line += ", ";
+        line += m_rFields.Items(i)->GetSelectItem();
+    }
+    return line;
+}
+
+const StringList &TQueryResult::GetFromLines()
+{
+    CommaJoins = false;
+    FromLines.clear();
+    if (m_rTables.Count() == 0)
+        throw Exception("Main table must be set");
+    FromLines.push_back("From " + m_rTables.Items(0)->Table->FromText());
+    for (int i = 1; i < m_rTables.Count(); ++i) {
+        const TResultTable &entry = *m_rTables.Items(i);
+        const TDSLink &link = LinkOf(entry);
+        if (NewJoinsStyle || link.LinkType != ltInner) {
+            FromLines.push_back(std::string("     ") + JoinWord(link) + " JOIN "
+                                + entry.Table->FromText() + " ON " + link.JoinText());
+        } else {
+            FromLines.back() += ", ";
+            FromLines.push_back("     " + entry.Table->FromText());
+            CommaJoins = true;
+        }
+    }
+    return FromLines;
+}
+
+bool TQueryResult::AddLinkConditions(StringList &lines) const
+{
+    bool added = false;
+    for (int i = 1; i < m_rTables.Count(); ++i) {
+        const TDSLink &link = LinkOf(*m_rTables.Items(i));
+        if (link.LinkType != ltInner)
+            continue;
+        if (added)
+            lines.back() += " and";
+        lines.push_back("   " + link.JoinText());
+        added = true;
+    }
+    return added;
+}
+
+const StringList &TQueryResult::GetSQL()
+{
+    if (m_rTables.Count() == 0)
+        throw Exception("Main table must be set");
+    RenameNonAsciiFields();
+    // A query text from elsewhere must not carry a statement of its own into the SQL.
+    for (int i = 0; i < m_rFields.Count(); ++i) {
+        const TResultField &field = *m_rFields.Items(i);
+        const std::string name = field.MessageName().empty() ? "#" + std::to_string(i + 1)
+                                                             : field.MessageName();
+        CheckFormula(field.Formula, name);
+        CheckResultFieldName(field.Name());
+    }
+
+    SQLLines.clear();
+    SQLLines.push_back(GetSelectLine());
+    const StringList &from = GetFromLines();
+    SQLLines.insert(SQLLines.end(), from.begin(), from.end());
+    if ((!NewJoinsStyle && CommaJoins) || !WhereLines.empty()) {
+        SQLLines.push_back("Where ");
+        if (!NewJoinsStyle && AddLinkConditions(SQLLines) && !WhereLines.empty())
+            SQLLines.back() += " and";
+        SQLLines.insert(SQLLines.end(), WhereLines.begin(), WhereLines.end());
+    }
+    if (!GroupBy.empty())
+        SQLLines.push_back("Group By " + GroupBy);
+    if (!OrderBy.empty())
+        SQLLines.push_back("Order By " + OrderBy);
+    return SQLLines;
+}
+
+} // namespace tessera

@@ -1,0 +1,129 @@
+#include "resultfield.h"
+
+#include <dsfield.h>
+#include <exceptions.h>
+
+#include <algorithm>
+#include <array>
+
+namespace tessera {
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+void TResultField::SetCaption(const std::string &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    if (m_name.empty())
+        SetName(caption);
+}
+
+void TResultField::SetName(const std::string &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    std::replace(m_name.begin(), m_name.end(), ' ', '_');
+}
+
+void TResultField::AddField(TDSField *field)
+{
+    AddFieldName(field ? field->FullName() : std::string(), field);
+}
+
+void TResultField::AddFieldName(const std::string &fullName, TDSField *field)
+{
+    // Entries added to Fields alone (by older code) get empty names first.
+    FieldNames.resize(size_t(Fields.Count()));
+    Fields.Add(field);
+    FieldNames.push_back(fullName);
+}
+
+void TResultField::ClearFields()
+{
+    Fields.Clear();
+    FieldNames.clear();
+}
+
+std::string TResultField::FieldText(int index) const
+{
+    if (index < 0 || index >= Fields.Count())
+        return {};
+    if (const TDSField *field = Fields.Items(index); field && field->Table)
+        return field->FullName();
+    return size_t(index) < FieldNames.size() ? FieldNames[size_t(index)] : std::string();
+}
+
+std::string TResultField::MessageName() const
+{
+    return m_name.empty() ? m_caption : m_name;
+}
+
+TDSField *TResultField::ResolvedField(int index) const
+{
+    if (index < 0 || index >= Fields.Count())
+        throw Exception("Result field \"" + MessageName() + "\" has no field for @"
+                        + std::to_string(index + 1));
+    TDSField *field = Fields.Items(index);
+    if (!field || !field->Table)
+        throw Exception("Result field \"" + MessageName() + "\" refers to a missing field "
+                        + FieldText(index));
+    return field;
+}
+
+void TResultField::CheckFields() const
+{
+    for (int i = 0; i < Fields.Count(); ++i)
+        ResolvedField(i);
+}
+
+std::string TResultField::GetSelectItem() const
+{
+    // One left-to-right pass replaces whole placeholder numbers, so "@1" is
+    // never taken for the start of "@10" and inserted names are not scanned again.
+    std::string text;
+    text.reserve(Formula.size() + 16);
+    size_t i = 0;
+    while (i < Formula.size()) {
+        if (Formula[i] == '@' && i + 1 < Formula.size() && IsDigit(Formula[i + 1])) {
+            size_t end = i + 1;
+            long long number = 0;
+            while (end < Formula.size() && IsDigit(Formula[end])) {
+                if (number < 1000000)
+                    number = number * 10 + (Formula[end] - '0');
+                ++end;
+            }
+            if (number >= 1) {
+                text += ResolvedField(int(std::min(number, 1000000LL)) - 1)->AliasName();
+                i = end;
+                continue;
+            }
+        }
+        text += Formula[i++];
+    }
+    if (!m_name.empty()) {
+        const TDSField *first = Fields.Count() > 0 ? ResolvedField(0) : nullptr;
+        if (!first || first->FieldName != m_name)
+            text += " as " + m_name;
+    }
+    return text;
+}
+
+bool TResultField::IsAggregate() const
+{
+    static constexpr std::array<std::string_view, 5> words{"sum", "count", "max", "min", "avg"};
+    const std::string lower = LowerCase(Formula);
+    return std::any_of(words.begin(), words.end(), [&lower](std::string_view word) {
+        return lower.find(word) != std::string::npos;
+    });
+}
+
+} // namespace tessera

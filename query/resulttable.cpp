@@ -1,0 +1,54 @@
+#include "resulttable.h"
+
+#include <dslink.h>
+#include <dstable.h>
+#include <exceptions.h>
+#include <textroutines.h>
+
+namespace tessera {
+
+TResultTable *TRTableList::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw EListError(index);
+    return m_items[size_t(index)].get();
+}
+
+int TRTableList::AddTable(TDSTable *table, TDSLink *link)
+{
+    if (!table)
+        throw Exception("Can't add result table: no table");
+    auto entry = std::make_unique<TResultTable>(TResultTable{table, link});
+    if (!link) {
+        m_items.push_back(std::move(entry));
+        return Count() - 1;
+    }
+    if (link->Table1 != table && link->Table2 != table)
+        throw Exception("Can't add result table: wrong link");
+    const TDSTable *partner = link->Table1 == table ? link->Table2 : link->Table1;
+    const int partnerIndex = IndexOfTable(partner);
+    if (partnerIndex < 0)
+        throw Exception("Can't add result table: wrong link");
+    m_items.insert(m_items.begin() + partnerIndex + 1, std::move(entry));
+    return partnerIndex + 1;
+}
+
+int TRTableList::IndexOfTable(const TDSTable *table) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        if (m_items[size_t(i)]->Table == table)
+            return i;
+    }
+    return -1;
+}
+
+TResultTable *TRTableList::FindTable(const std::string &name) const
+{
+    for (const auto &entry : m_items) {
+        if (SameText(entry->Table->TableName(), name))
+            return entry.get();
+    }
+    return nullptr;
+}
+
+} // namespace tessera
