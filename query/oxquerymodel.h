@@ -175,6 +175,9 @@ private:
 
     template <typename F> void ForEachObserver(F f) const
     {
+        if (m_observers.empty())
+            return;
+        // A copy, so an observer may add or remove observers while notified.
         for (QueryObserver *o : std::vector<QueryObserver *>(m_observers))
             f(*o);
     }

@@ -1,0 +1,363 @@
+#include "oxquerymodel.h"
+
+#include "dstable.h"
+#include "exceptions.h"
+#include "oxdbstructure.h"
+#include "queryresult.h"
+
+#include <algorithm>
+
+namespace tessera {
+
+const std::array<std::string_view, TQPOptionCount> TQPOptionNames = {
+    "poFlatButtons", "poRoundButtons", "poNonEmptyBrackets", "poNewJoinsStyle", "poAsciiRFields",
+};
+
+const StringList &TOxQueryModel::DefaultTitles()
+{
+    static const StringList titles = {
+        "Choose records where @ of the following apply",
+        "@ of the following apply",
+        "all",
+        "any",
+        "none",
+        "not all",
+        "Add &Bracket",
+        "Add &Condition",
+        "&Delete Current Row",
+        " &Available fields",
+        "Result fields",
+        "Create result field",
+        "Delete result field",
+        "Sorting type",
+        "Not Sorted",
+        "Ascending",
+        "Descending",
+        "Sorted",
+        "Rename",
+        "Delete",
+    };
+    return titles;
+}
+
+TOxQueryModel::TOxQueryModel()
+    : m_qResult(std::make_unique<TQueryResult>())
+    , m_titles(DefaultTitles())
+{
+    m_qResult->NewJoinsStyle = Options.Contains(poNewJoinsStyle);
+    m_qResult->AsciiRFields = Options.Contains(poAsciiRFields);
+}
+
+TOxQueryModel::~TOxQueryModel()
+{
+    // Rows reach the model while they are destroyed; they must go first.
+    m_root.reset();
+}
+
+void TOxQueryModel::AddObserver(QueryObserver *observer)
+{
+    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void TOxQueryModel::RemoveObserver(QueryObserver *observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer),
+                      m_observers.end());
+}
+
+void TOxQueryModel::SetDbStruct(TOxDBStructure *structure)
+{
+    if (structure == m_dbStruct)
+        return;
+    // Everything that can fail comes first, so a failure leaves the panel on
+    // its old structure: rows must never outlive the structure they point into.
+    auto root = std::make_unique<TFilterBracket>(this);
+    TOxDBStructure *old = m_dbStruct;
+    m_qResult->SetStructure(structure);
+    if (structure && !m_pendingRFields.empty()) {
+        try {
+            m_qResult->RFields().LoadFromStrings(m_pendingRFields);
+        } catch (...) {
+            m_qResult->SetStructure(old);
+            throw;
+        }
+        m_pendingRFields.clear();
+    }
+    m_dbStruct = structure;
+    if (structure) {
+        m_mainTable = m_mainTableName.empty() ? nullptr : structure->FindTable(m_mainTableName);
+        if (!m_mainTable && structure->DefaultMainTable) {
+            m_mainTable = structure->DefaultMainTable;
+            m_mainTableName = m_mainTable->TableName();
+        }
+    } else {
+        // The table belonged to the structure that is going away.
+        m_mainTable = nullptr;
+    }
+    ReplaceRoot(std::move(root));
+    ForEachObserver([](QueryObserver &o) { o.QueryChanged(); });
+    // An active panel shows its new header at once rather than an empty area.
+    if (m_active) {
+        ShowHeader();
+        ShowRows();
+    }
+}
+
+void TOxQueryModel::ReplaceRoot(std::unique_ptr<TFilterBracket> root)
+{
+    if (m_root)
+        NotifyAboutToBeDeletedTree(*m_root);
+    std::unique_ptr<TFilterBracket> old = std::move(m_root);
+    m_root = std::move(root);
+    NotifyRowCreatedTree(*m_root);
+    old.reset();
+}
+
+void TOxQueryModel::SetMainTableName(const std::string &name)
+{
+    m_mainTableName = name;
+    if (m_dbStruct)
+        m_mainTable = m_dbStruct->FindTable(name);
+    ForEachObserver([](QueryObserver &o) { o.QueryChanged(); });
+}
+
+void TOxQueryModel::SetDescription(const StringList &lines)
+{
+    m_description = lines;
+    ForEachObserver([](QueryObserver &o) { o.QueryChanged(); });
+}
+
+const std::string &TOxQueryModel::Title(int index) const
+{
+    if (index < 0 || index >= int(m_titles.size()))
+        throw EListError(index);
+    return m_titles[std::size_t(index)];
+}
+
+void TOxQueryModel::SetTitle(int index, const std::string &title)
+{
+    if (index < 0 || index >= int(m_titles.size()))
+        throw EListError(index);
+    m_titles[std::size_t(index)] = title;
+    ForEachObserver([](QueryObserver &o) { o.TitlesChanged(); });
+}
+
+void TOxQueryModel::SetTitles(const StringList &titles)
+{
+    const int copied = std::min(int(titles.size()), TitleCount);
+    std::copy(titles.begin(), titles.begin() + copied, m_titles.begin());
+    ForEachObserver([](QueryObserver &o) { o.TitlesChanged(); });
+    if (copied < TitleCount)
+        throw EListError(copied);
+}
+
+void TOxQueryModel::GetLinkWords(StringList &words) const
+{
+    words.assign(m_titles.begin() + 2, m_titles.begin() + 6);
+}
+
+StringList TOxQueryModel::RFieldsText() const
+{
+    StringList lines;
+    m_qResult->RFields().SaveToStrings(lines);
+    return lines;
+}
+
+void TOxQueryModel::SetRFieldsText(const StringList &lines)
+{
+    if (m_dbStruct) {
+        m_qResult->RFields().LoadFromStrings(lines);
+        m_pendingRFields.clear();
+    } else {
+        m_pendingRFields = lines;
+    }
+    ForEachObserver([](QueryObserver &o) { o.QueryChanged(); });
+}
+
+// --- activation and lines ---------------------------------------------------
+
+void TOxQueryModel::SetActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (m_root) {
+        if (active) {
+            ShowHeader();
+            ShowRows();
+        } else {
+            m_root->SetVisible(false);
+            HideRows();
+        }
+    }
+    ForEachObserver([active](QueryObserver &o) { o.ActiveChanged(active); });
+}
+
+void TOxQueryModel::ShowHeader()
+{
+    m_root->SetTitle(Title(0), "Invalid filter title");
+    m_root->SetLineIndex(0);
+    m_root->SetVisible(true);
+}
+
+namespace {
+
+// Visits the rows below the bracket in tree order: a bracket before its rows.
+template <typename F> void WalkRows(TFilterBracket &bracket, F &f)
+{
+    for (int i = 0; i < bracket.Count(); ++i) {
+        TFilterRow *row = bracket.Rows(i);
+        f(*row);
+        if (row->IsBracket())
+            WalkRows(*row->AsBracket(), f);
+    }
+}
+
+} // namespace
+
+void TOxQueryModel::ShowRows()
+{
+    if (!m_root)
+        return;
+    int line = 1;
+    auto show = [&line](TFilterRow &row) {
+        row.SetLineIndex(line++);
+        row.SetVisible(true);
+    };
+    WalkRows(*m_root, show);
+}
+
+void TOxQueryModel::HideRows()
+{
+    if (!m_root)
+        return;
+    m_root->SetVisible(false);
+    auto hide = [](TFilterRow &row) { row.SetVisible(false); };
+    WalkRows(*m_root, hide);
+}
+
+void TOxQueryModel::ReindexRows()
+{
+    if (!m_root)
+        return;
+    int line = 1;
+    auto reindex = [&line](TFilterRow &row) { row.SetLineIndex(line++); };
+    WalkRows(*m_root, reindex);
+}
+
+void TOxQueryModel::RenumberRows(TFilterBracket &bracket, int n)
+{
+    if (&bracket != m_root.get() && bracket.ParentBracket())
+        bracket.SetRowNo(bracket.ParentBracket()->RowNo() + std::to_string(n) + ".");
+    for (int i = 0; i < bracket.Count(); ++i) {
+        TFilterRow *row = bracket.Rows(i);
+        if (row->IsBracket())
+            RenumberRows(*row->AsBracket(), i + 1);
+        else
+            row->SetRowNo(bracket.RowNo() + std::to_string(i + 1) + ".");
+    }
+}
+
+// --- row commands -----------------------------------------------------------
+
+namespace {
+
+TFilterBracket &TargetBracket(TFilterRow &current)
+{
+    return current.IsBracket() ? *current.AsBracket() : *current.ParentBracket();
+}
+
+} // namespace
+
+void TOxQueryModel::MenuCommand(int command, TFilterRow &current)
+{
+    switch (command) {
+    case rcmAddBracket:
+        AddBracketCommand(current);
+        break;
+    case rcmAddCondition:
+        AddConditionCommand(current);
+        break;
+    case rcmDeleteRow:
+        DeleteRowCommand(current);
+        break;
+    default:
+        break;
+    }
+}
+
+TFilterBracket *TOxQueryModel::AddBracketCommand(TFilterRow &current)
+{
+    TFilterBracket &target = TargetBracket(current);
+    TFilterBracket *bracket = target.AddBracket();
+    // Provisional lines; ReindexRows puts every row on its final one.
+    if (m_active) {
+        bracket->SetLineIndex(target.Count() + target.LineIndex());
+        bracket->SetVisible(true);
+    }
+    if (Options.Contains(poNonEmptyBrackets)) {
+        TFilterCond *cond = bracket->AddCond();
+        if (m_active) {
+            cond->SetLineIndex(bracket->Count() + bracket->LineIndex());
+            cond->SetVisible(true);
+        }
+    }
+    ReindexRows();
+    return bracket;
+}
+
+TFilterCond *TOxQueryModel::AddConditionCommand(TFilterRow &current)
+{
+    TFilterBracket &target = TargetBracket(current);
+    TFilterCond *cond = target.AddCond();
+    if (m_active) {
+        cond->SetLineIndex(target.Count() + target.LineIndex());
+        cond->SetVisible(true);
+    }
+    ReindexRows();
+    return cond;
+}
+
+void TOxQueryModel::DeleteRowCommand(TFilterRow &current)
+{
+    TFilterBracket *parent = current.ParentBracket();
+    if (!parent)
+        return;
+    parent->Delete(parent->IndexOf(&current));
+    if (m_root)
+        RenumberRows(*m_root, 0);
+    ReindexRows();
+}
+
+void TOxQueryModel::HeaderLinkChanged(int itemIndex)
+{
+    if (m_root && itemIndex >= 0 && itemIndex <= 3)
+        m_root->SetLinkType(std::uint8_t(itemIndex));
+}
+
+// --- notifications ----------------------------------------------------------
+
+void TOxQueryModel::NotifyRowCreatedTree(TFilterRow &row)
+{
+    row.m_attached = true;
+    ForEachObserver([&row](QueryObserver &o) { o.RowCreated(row); });
+    if (row.IsBracket()) {
+        TFilterBracket &bracket = *row.AsBracket();
+        for (int i = 0; i < bracket.Count(); ++i)
+            NotifyRowCreatedTree(*bracket.Rows(i));
+    }
+}
+
+void TOxQueryModel::NotifyAboutToBeDeletedTree(TFilterRow &row)
+{
+    if (row.IsBracket()) {
+        TFilterBracket &bracket = *row.AsBracket();
+        for (int i = 0; i < bracket.Count(); ++i)
+            NotifyAboutToBeDeletedTree(*bracket.Rows(i));
+    }
+    ForEachObserver([&row](QueryObserver &o) { o.RowAboutToBeDeleted(row); });
+    row.m_attached = false;
+}
+
+} // namespace tessera

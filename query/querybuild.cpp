@@ -1,0 +1,184 @@
+// The build step of the query model: result tables, ORDER BY, GROUP BY and
+// the condition lines.
+#include "oxquerymodel.h"
+
+#include "conditiontemplate.h"
+#include "dsfield.h"
+#include "dslink.h"
+#include "dsoperat.h"
+#include "dspath.h"
+#include "dstable.h"
+#include "exceptions.h"
+#include "oxdbstructure.h"
+#include "queryresult.h"
+
+namespace tessera {
+
+namespace {
+
+std::string RowLabel(const TFilterRow &row)
+{
+    return row.RowNo().empty() ? std::string("the header row") : "row " + row.RowNo();
+}
+
+class QueryBuilder
+{
+public:
+    QueryBuilder(TOxDBStructure &structure, const std::string &mainTableName, TQueryResult &result)
+        : m_structure(structure)
+        , m_mainTableName(mainTableName)
+        , m_result(result)
+        , m_tables(result.RTables())
+    {
+    }
+
+    void EnsureTableOf(const TDSField &field, const std::string &owner)
+    {
+        if (!field.Table)
+            throw Exception("Field " + field.FieldName + " of " + owner + " has no table");
+        // Seeing the very table object settles it without comparing names.
+        if (m_tables.IndexOfTable(field.Table) >= 0)
+            return;
+        EnsureTable(field.Table->TableName());
+    }
+
+    void EnsureTable(const std::string &tableName)
+    {
+        if (m_tables.FindTable(tableName))
+            return;
+        TDSPath &path = m_structure.FindPath(m_mainTableName, tableName);
+        for (int i = 0; i + 1 < path.Count(); ++i) {
+            TDSTable *from = path.Tables(i);
+            TDSTable *to = path.Tables(i + 1);
+            TDSLink *link = from->FindLinkTo(to->Index);
+            if (!m_tables.FindTable(to->TableName()))
+                m_tables.AddTable(to, link);
+        }
+    }
+
+    // Returns whether the bracket added any line. A bracket with no
+    // condition anywhere below it adds nothing, and its neighbours are
+    // joined as if it were not there.
+    bool AddBracketLines(const TFilterBracket &bracket)
+    {
+        if (bracket.Count() == 0)
+            return false;
+        static const char *const opening[] = {"(", "(", " not (", " not ("};
+        static const char *const joining[] = {" and", " or", " or", " and"};
+        const int linkType = bracket.LinkType();
+        if (linkType > 3)
+            throw Exception("Invalid link type " + std::to_string(linkType) + " in "
+                            + RowLabel(bracket));
+        StringList &lines = m_result.WhereLines;
+        const std::size_t openLine = lines.size();
+        lines.emplace_back(opening[linkType]);
+        std::size_t lastLineOfPrevious = std::string::npos;
+        for (int i = 0; i < bracket.Count(); ++i) {
+            const TFilterRow *row = bracket.Rows(i);
+            bool added = true;
+            if (row->IsBracket())
+                added = AddBracketLines(*static_cast<const TFilterBracket *>(row));
+            else
+                AddConditionLine(*static_cast<const TFilterCond *>(row));
+            if (!added)
+                continue;
+            if (lastLineOfPrevious != std::string::npos)
+                lines[lastLineOfPrevious] += joining[linkType];
+            lastLineOfPrevious = lines.size() - 1;
+        }
+        if (lastLineOfPrevious == std::string::npos) {
+            lines.resize(openLine);
+            return false;
+        }
+        lines.emplace_back(")");
+        return true;
+    }
+
+private:
+    void AddConditionLine(const TFilterCond &cond)
+    {
+        const TDSField *field = cond.Field();
+        if (!field)
+            throw Exception(cond.UnresolvedFieldName().empty()
+                                ? "No field chosen in " + RowLabel(cond)
+                                : "Unknown field " + cond.UnresolvedFieldName() + " in "
+                                      + RowLabel(cond));
+        const TDSOperat *operat = cond.Operat();
+        if (!operat)
+            throw Exception(cond.UnresolvedOperatName().empty()
+                                ? "No operation chosen in " + RowLabel(cond)
+                                : "Unknown operation " + cond.UnresolvedOperatName() + " in "
+                                      + RowLabel(cond));
+        EnsureTableOf(*field, RowLabel(cond));
+        m_result.WhereLines.push_back(ConditionText(*operat, *field, cond.Value1(), cond.Value2(),
+                                                    m_result.Dialect(), m_result.Locale()));
+    }
+
+    TOxDBStructure &m_structure;
+    const std::string &m_mainTableName;
+    TQueryResult &m_result;
+    TRTableList &m_tables;
+};
+
+void DropTrailingSeparator(std::string &text)
+{
+    if (!text.empty())
+        text.resize(text.size() >= 2 ? text.size() - 2 : 0);
+}
+
+} // namespace
+
+void TOxQueryModel::BuildQuery()
+{
+    if (m_mainTableName.empty())
+        throw Exception("Main table must be set");
+    if (!m_dbStruct)
+        throw Exception("DBStruct property must be specified");
+    if (!m_mainTable)
+        throw EDBSError("No such table " + m_mainTableName);
+
+    TQueryResult &result = *m_qResult;
+    result.NewJoinsStyle = Options.Contains(poNewJoinsStyle);
+    result.AsciiRFields = Options.Contains(poAsciiRFields);
+    result.OrderBy.clear();
+    result.GroupBy.clear();
+    result.RTables().Clear();
+    result.RTables().AddTable(m_mainTable, nullptr);
+    result.WhereLines.clear();
+
+    QueryBuilder builder(*m_dbStruct, m_mainTableName, result);
+
+    // Renamed first, so that ORDER BY names the columns the SELECT list has.
+    if (result.AsciiRFields)
+        result.RenameNonAsciiFields();
+
+    const TRFieldList &fields = result.RFields();
+    bool anyAggregate = false;
+    for (int i = 0; i < fields.Count(); ++i) {
+        const TResultField &field = *fields.Items(i);
+        anyAggregate = anyAggregate || field.IsAggregate();
+        for (int j = 0; j < field.FieldCount(); ++j)
+            builder.EnsureTableOf(*field.ResolvedField(j), "result field " + field.MessageName());
+        if (field.Sorting == 1)
+            result.OrderBy += field.Name() + " ASC, ";
+        else if (field.Sorting == 2)
+            result.OrderBy += field.Name() + " DESC, ";
+    }
+    DropTrailingSeparator(result.OrderBy);
+
+    if (anyAggregate) {
+        for (int i = 0; i < fields.Count(); ++i) {
+            const TResultField &field = *fields.Items(i);
+            if (field.IsAggregate())
+                continue;
+            for (int j = 0; j < field.FieldCount(); ++j)
+                result.GroupBy += field.ResolvedField(j)->AliasName() + ", ";
+        }
+        DropTrailingSeparator(result.GroupBy);
+    }
+
+    if (m_active && m_root)
+        builder.AddBracketLines(*m_root);
+}
+
+} // namespace tessera
