@@ -1,0 +1,66 @@
+#pragma once
+
+// The join path search written the plain way: every loop-free chain is
+// expanded level by level with no memory of visited tables. Tests compare
+// FindPath against it; the benchmark times it. Exponential by design.
+
+#include "exceptions.h"
+#include "oxdbstructure.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tessera::testing {
+
+// Thrown when the search created more chains than it was allowed to.
+struct PlainPathBudgetExceeded
+{
+};
+
+inline std::vector<TDSTable *> PlainFindPath(const TOxDBStructure &structure,
+                                             const std::string &firstName,
+                                             const std::string &secondName,
+                                             std::size_t chainBudget = std::size_t(-1))
+{
+    using Chain = std::vector<TDSTable *>;
+    TDSTable *first = structure.FindTable(firstName);
+    if (!first)
+        throw EDBSError("No such table " + firstName);
+    TDSTable *second = structure.FindTable(secondName);
+    if (!second)
+        throw EDBSError("No such table " + secondName);
+
+    std::vector<Chain> frontier{Chain{first}};
+    std::size_t created = 1;
+    for (;;) {
+        std::vector<Chain> next;
+        for (const Chain &chain : frontier) {
+            TDSTable *last = chain.back();
+            for (int i = 0; i < last->LinkCount(); ++i) {
+                const TDSLink *link = last->Links(i);
+                TDSTable *other = link->Table1->Index == last->Index ? link->Table2 : link->Table1;
+                if (other->Index == second->Index) {
+                    Chain hit = chain;
+                    hit.push_back(second);
+                    return hit;
+                }
+                bool contained = false;
+                for (const TDSTable *table : chain)
+                    contained = contained || table->Index == other->Index;
+                if (!contained) {
+                    if (++created > chainBudget)
+                        throw PlainPathBudgetExceeded();
+                    Chain longer = chain;
+                    longer.push_back(other);
+                    next.push_back(std::move(longer));
+                }
+            }
+        }
+        if (next.empty())
+            throw Exception("Cann't find path between tabels");
+        frontier = std::move(next);
+    }
+}
+
+} // namespace tessera::testing
