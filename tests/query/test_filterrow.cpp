@@ -1,0 +1,244 @@
+#include "querymodelsupport.h"
+
+#include <dsfield.h>
+#include <dsoperat.h>
+#include <exceptions.h>
+#include <filterrow.h>
+
+#include <gtest/gtest.h>
+
+using namespace tessera;
+using namespace tessera::test;
+
+namespace {
+
+class FilterRowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        structure = LoadDemoStructure();
+        model.SetDbStruct(structure.get());
+        root = model.RootBracket();
+        model.AddObserver(&log);
+    }
+
+    TDSField *Field(const char *fullName) { return structure->FindField(TDSNameKind::nkFullName, fullName); }
+
+    std::unique_ptr<TOxDBStructure> structure;
+    TOxQueryModel model;
+    TFilterBracket *root = nullptr;
+    EventLog log;
+};
+
+TEST_F(FilterRowTest, NumbersFollowPositionsAndDepthCountsDots)
+{
+    root->AddCond();
+    TFilterBracket *second = root->AddBracket();
+    second->AddCond();
+    second->AddCond();
+    TFilterCond *third = second->AddCond();
+
+    EXPECT_EQ(root->RowNo(), "");
+    EXPECT_EQ(root->Depth(), 0);
+    EXPECT_EQ(second->RowNo(), "2.");
+    EXPECT_EQ(third->RowNo(), "2.3.");
+    EXPECT_EQ(third->Depth(), 2);
+    EXPECT_EQ(third->ParentBracket(), second);
+    EXPECT_EQ(second->IndexOf(third), 2);
+    EXPECT_EQ(root->IndexOf(third), -1);
+    EXPECT_EQ(log.Events, (std::vector<std::string>{"created 1.", "created 2.", "created 2.1.",
+                                                    "created 2.2.", "created 2.3."}));
+}
+
+TEST_F(FilterRowTest, NewConditionTakesFirstFieldWithOperationsAndItsFirstOperation)
+{
+    TFilterCond *cond = root->AddCond();
+    EXPECT_EQ(cond->Field(), Field("EMPLOYEE.LastName"));
+    ASSERT_NE(cond->Operat(), nullptr);
+    EXPECT_EQ(cond->Operat()->Name, "EqualTo");
+    EXPECT_EQ(cond->Value1(), "");
+    EXPECT_EQ(cond->Value2(), "");
+}
+
+TEST_F(FilterRowTest, ConditionWithoutAnyFieldHavingOperationsHasNoFieldNorOperation)
+{
+    TOxDBStructure bare; // built-in operations, no fields
+    TOxQueryModel other;
+    other.SetDbStruct(&bare);
+    TFilterCond *cond = other.RootBracket()->AddCond();
+    EXPECT_EQ(cond->Field(), nullptr);
+    EXPECT_EQ(cond->Operat(), nullptr);
+    EXPECT_EQ(cond->ValueCount(), 0);
+}
+
+TEST_F(FilterRowTest, ChoosingFieldOrOperationClearsBothValues)
+{
+    TFilterCond *cond = root->AddCond();
+    TDSField *saleDate = Field("ORDERS.SaleDate");
+    cond->SetField(saleDate);
+    cond->SetOperat(structure->FindOperation("Between"));
+    cond->SetValue(1, "1995-01-01");
+    cond->SetValue(2, "1995-12-31");
+    log.Events.clear();
+
+    // The same operation again still clears.
+    cond->SetOperat(structure->FindOperation("Between"));
+    EXPECT_EQ(cond->Value1(), "");
+    EXPECT_EQ(cond->Value2(), "");
+    EXPECT_EQ(cond->ValueCount(), 2);
+    EXPECT_EQ(log.Events, (std::vector<std::string>{"changed 1. Operat", "changed 1. Value1",
+                                                    "changed 1. Value2"}));
+
+    // The same field again changes nothing.
+    cond->SetValue(1, "x");
+    cond->SetField(saleDate);
+    EXPECT_EQ(cond->Value1(), "x");
+
+    cond->SetField(Field("CUSTOMER.Company"));
+    EXPECT_EQ(cond->Operat()->Name, "EqualTo");
+    EXPECT_EQ(cond->Value1(), "");
+}
+
+TEST_F(FilterRowTest, SetValueStoresByNumberAndReportsOnlyChanges)
+{
+    TFilterCond *cond = root->AddCond();
+    log.Events.clear();
+    cond->SetValue(1, "A");
+    cond->SetValue(1, "A");
+    cond->SetValue(7, "B"); // any number but 1 is the second value
+    cond->SetValue(1, "a"); // case counts
+    EXPECT_EQ(cond->Value1(), "a");
+    EXPECT_EQ(cond->Value2(), "B");
+    EXPECT_EQ(log.Events, (std::vector<std::string>{"changed 1. Value1", "changed 1. Value2",
+                                                    "changed 1. Value1"}));
+}
+
+TEST_F(FilterRowTest, LinkTypeChangeLeavesRowsAlone)
+{
+    TFilterBracket *bracket = root->AddBracket();
+    TFilterCond *cond = bracket->AddCond();
+    cond->SetValue(1, "S");
+    log.Events.clear();
+    bracket->SetLinkType(3);
+    EXPECT_EQ(bracket->LinkType(), 3);
+    EXPECT_EQ(bracket->Count(), 1);
+    EXPECT_EQ(cond->Value1(), "S");
+    EXPECT_EQ(log.Events, (std::vector<std::string>{"changed 1. LinkType"}));
+}
+
+TEST_F(FilterRowTest, BracketTitleSplitsAtFirstAt)
+{
+    TFilterBracket *bracket = root->AddBracket();
+    EXPECT_EQ(bracket->HeadText(), "");
+    EXPECT_EQ(bracket->TailText(), " of the following apply");
+    EXPECT_EQ(bracket->LinkType(), 0);
+
+    model.SetTitle(1, "where @ of these @ hold");
+    TFilterBracket *other = root->AddBracket();
+    EXPECT_EQ(other->HeadText(), "where ");
+    EXPECT_EQ(other->TailText(), " of these @ hold");
+}
+
+TEST_F(FilterRowTest, BracketTitleWithoutAtFailsAndAddsNothing)
+{
+    model.SetTitle(1, "of the following apply");
+    try {
+        root->AddBracket();
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), "Invalid string format");
+    }
+    EXPECT_EQ(root->Count(), 0);
+}
+
+struct DeleteCase
+{
+    const char *name;
+    bool nonEmptyBrackets;
+    const char *layoutAfter; // row numbers left below the root
+    std::vector<std::string> events;
+};
+
+class FilterRowDeleteTest : public FilterRowTest, public ::testing::WithParamInterface<DeleteCase>
+{
+};
+
+// Root: 1. (bracket) > 1.1. (bracket) > 1.1.1. (condition); 2. (condition).
+// The only condition of 1.1. is deleted.
+TEST_P(FilterRowDeleteTest, OnlyRowOfNestedBracket)
+{
+    model.Options.Set(poNonEmptyBrackets, GetParam().nonEmptyBrackets);
+    TFilterBracket *outer = root->AddBracket();
+    TFilterBracket *inner = outer->AddBracket();
+    inner->AddCond();
+    root->AddCond();
+    log.Events.clear();
+
+    inner->Delete(0);
+
+    EXPECT_EQ(Layout(*root), GetParam().layoutAfter);
+    EXPECT_EQ(log.Events, GetParam().events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilterRowDeleteTest,
+    ::testing::Values(
+        DeleteCase{"non_empty_brackets_collapse_the_chain", true, "2.@0",
+                   {"deleted 1.1.1.", "deleted 1.1.", "deleted 1."}},
+        DeleteCase{"without_option_the_bracket_stays_empty", false, "1.@0 1.1.@0 2.@0",
+                   {"deleted 1.1.1."}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FilterRowTest, NonEmptyBracketsNeverDeleteTheRoot)
+{
+    model.Options.Include(poNonEmptyBrackets);
+    root->AddCond();
+    root->Delete(0);
+    EXPECT_EQ(root->Count(), 0);
+    EXPECT_EQ(model.RootBracket(), root);
+}
+
+TEST_F(FilterRowTest, DeleteAtBadPositionFailsWithoutChange)
+{
+    root->AddCond();
+    EXPECT_THROW(root->Delete(1), EListError);
+    EXPECT_THROW(root->Delete(-1), EListError);
+    EXPECT_THROW(root->Rows(1), EListError);
+    EXPECT_EQ(root->Count(), 1);
+}
+
+TEST_F(FilterRowTest, ClearReportsEverySubtreeRowChildrenFirst)
+{
+    TFilterBracket *bracket = root->AddBracket();
+    bracket->AddCond();
+    root->AddCond();
+    log.Events.clear();
+    root->Clear();
+    EXPECT_EQ(root->Count(), 0);
+    EXPECT_EQ(log.Events, (std::vector<std::string>{"deleted 1.1.", "deleted 1.", "deleted 2."}));
+}
+
+// A view object is destroyed with its row.
+TEST_F(FilterRowTest, RowOwnsItsView)
+{
+    struct CountedView : RowView
+    {
+        explicit CountedView(int &alive)
+            : alive(alive)
+        {
+            ++alive;
+        }
+        ~CountedView() override { --alive; }
+        int &alive;
+    };
+    int alive = 0;
+    TFilterBracket *bracket = root->AddBracket();
+    bracket->View = std::make_unique<CountedView>(alive);
+    bracket->AddCond()->View = std::make_unique<CountedView>(alive);
+    ASSERT_EQ(alive, 2);
+    root->Delete(0);
+    EXPECT_EQ(alive, 0);
+}
+
+} // namespace
