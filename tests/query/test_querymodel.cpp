@@ -1,0 +1,312 @@
+#include "querymodelsupport.h"
+
+#include <dstable.h>
+#include <exceptions.h>
+#include <queryresult.h>
+
+#include <gtest/gtest.h>
+
+using namespace tessera;
+using namespace tessera::test;
+
+namespace {
+
+TEST(QueryModelTest, NewModelHasTheDefaults)
+{
+    TOxQueryModel model;
+    ASSERT_EQ(model.Titles().size(), 20u);
+    EXPECT_EQ(model.Title(0), "Choose records where @ of the following apply");
+    EXPECT_EQ(model.Title(9), " &Available fields");
+    EXPECT_EQ(model.Title(19), "Delete");
+    EXPECT_EQ(model.Titles(), TOxQueryModel::DefaultTitles());
+    EXPECT_EQ(model.RowSpace, 3);
+    EXPECT_EQ(model.TabSpace, 20);
+    EXPECT_EQ(model.ElemSpace, 5);
+    EXPECT_EQ(model.HeaderLeft, 5);
+    EXPECT_EQ(model.HeaderTop, 5);
+    EXPECT_EQ(model.Options, TQPOptions::All());
+    EXPECT_TRUE(model.SaveTitles);
+    EXPECT_TRUE(model.Description().empty());
+    EXPECT_EQ(model.RootBracket(), nullptr);
+    EXPECT_FALSE(model.Active());
+    EXPECT_TRUE(model.QResult().NewJoinsStyle);
+    EXPECT_TRUE(model.QResult().AsciiRFields);
+    StringList words;
+    model.GetLinkWords(words);
+    EXPECT_EQ(words, (StringList{"all", "any", "none", "not all"}));
+}
+
+TEST(QueryModelTest, TitlesFromShortListFailAtFirstMissingEntry)
+{
+    TOxQueryModel model;
+    StringList titles(5, "x");
+    try {
+        model.SetTitles(titles);
+        FAIL() << "no exception";
+    } catch (const EListError &e) {
+        EXPECT_EQ(e.Message(), "List index out of bounds (5)");
+    }
+    EXPECT_EQ(model.Title(4), "x");
+    EXPECT_EQ(model.Title(5), "not all");
+}
+
+TEST(QueryModelTest, AssigningStructureReadsPendingResultFieldsAndMakesEmptyRoot)
+{
+    auto structure = LoadDemoStructure();
+    TOxQueryModel model;
+    model.SetRFieldsText({"[RFields]", "Count=2", "", "[RField1]", "Formula=@1",
+                          "Fields=CUSTOMER.Company", "Name=Company", "Caption=Company", "Sorting=1",
+                          "", "[RField2]", "Formula=@1", "Fields=ORDERS.SaleDate", "Name=SaleDate",
+                          "Caption=SaleDate", "Sorting=2", ""});
+    EXPECT_EQ(model.PendingRFields().size(), 17u);
+    EXPECT_EQ(model.QResult().RFields().Count(), 0);
+
+    model.SetDbStruct(structure.get());
+    EXPECT_TRUE(model.PendingRFields().empty());
+    ASSERT_EQ(model.QResult().RFields().Count(), 2);
+    EXPECT_EQ(model.QResult().RFields().Items(1)->Fields.Items(0),
+              structure->FindField(TDSNameKind::nkFullName, "ORDERS.SaleDate"));
+    ASSERT_NE(model.RootBracket(), nullptr);
+    EXPECT_EQ(model.RootBracket()->Count(), 0);
+    // No main table of its own: the structure's default.
+    EXPECT_EQ(model.MainTableName(), "CUSTOMER");
+    EXPECT_EQ(model.MainTable(), structure->FindTable("CUSTOMER"));
+}
+
+TEST(QueryModelTest, MainTableNameFollowsStructure)
+{
+    auto structure = LoadDemoStructure();
+    TOxQueryModel model;
+    model.SetMainTableName("orders");
+    model.SetDbStruct(structure.get());
+    EXPECT_EQ(model.MainTable(), structure->FindTable("ORDERS"));
+    EXPECT_EQ(model.MainTableName(), "orders");
+
+    // A name that matches no table after the structure is there: no table.
+    model.SetMainTableName("NOSUCH");
+    EXPECT_EQ(model.MainTable(), nullptr);
+
+    // Before the structure, an unknown name gives way to the default.
+    TOxQueryModel other;
+    other.SetMainTableName("NOSUCH");
+    other.SetDbStruct(structure.get());
+    EXPECT_EQ(other.MainTableName(), "CUSTOMER");
+}
+
+TEST(QueryModelTest, SameStructureChangesNothingOtherStructureGivesNewRoot)
+{
+    auto structure = LoadDemoStructure();
+    auto second = LoadDemoStructure();
+    TOxQueryModel model;
+    model.SetDbStruct(structure.get());
+    TFilterBracket *root = model.RootBracket();
+    root->AddCond();
+    EventLog log;
+    model.AddObserver(&log);
+
+    model.SetDbStruct(structure.get());
+    EXPECT_EQ(model.RootBracket(), root);
+    EXPECT_TRUE(log.Events.empty());
+
+    model.SetDbStruct(second.get());
+    EXPECT_EQ(model.RootBracket()->Count(), 0);
+    EXPECT_EQ(model.MainTable(), second->FindTable("CUSTOMER"));
+    EXPECT_EQ(log.Events, (std::vector<std::string>{"deleted 1.", "deleted root", "created root", "query"}));
+
+    // Losing the structure: no main table that could dangle, a new empty root.
+    model.SetDbStruct(nullptr);
+    EXPECT_EQ(model.MainTable(), nullptr);
+    ASSERT_NE(model.RootBracket(), nullptr);
+    EXPECT_EQ(model.RootBracket()->Count(), 0);
+}
+
+TEST(QueryModelTest, RootTitleWithoutAtRefusesStructureWithoutChange)
+{
+    auto structure = LoadDemoStructure();
+    TOxQueryModel model;
+    model.SetTitle(1, "no link word");
+    try {
+        model.SetDbStruct(structure.get());
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), "Invalid string format");
+    }
+    EXPECT_EQ(model.DbStruct(), nullptr);
+    EXPECT_EQ(model.RootBracket(), nullptr);
+}
+
+class ActiveModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        structure = LoadDemoStructure();
+        model.SetDbStruct(structure.get());
+        root = model.RootBracket();
+        model.AddObserver(&log);
+    }
+
+    std::unique_ptr<TOxDBStructure> structure;
+    TOxQueryModel model;
+    TFilterBracket *root = nullptr;
+    EventLog log;
+};
+
+TEST_F(ActiveModelTest, ActivationShowsHeaderAndRowsOnTheirLinesOnce)
+{
+    TFilterBracket *bracket = root->AddBracket();
+    bracket->AddCond();
+    root->AddCond();
+    log.Events.clear();
+    log.WithLines = true;
+
+    model.SetActive(true);
+    model.SetActive(true);
+
+    EXPECT_EQ(root->HeadText(), "Choose records where ");
+    EXPECT_EQ(root->TailText(), " of the following apply");
+    EXPECT_TRUE(root->Visible());
+    EXPECT_EQ(Layout(*root), "1.@1 1.1.@2 2.@3");
+    EXPECT_EQ(log.Events,
+              (std::vector<std::string>{"changed root Title", "changed root LineIndex 0", "changed root Visible",
+                                        "changed 1. LineIndex 1", "changed 1. Visible", "changed 1.1. LineIndex 2",
+                                        "changed 1.1. Visible", "changed 2. LineIndex 3", "changed 2. Visible",
+                                        "active 1"}));
+
+    log.Events.clear();
+    log.WithLines = false;
+    model.SetActive(false);
+    EXPECT_FALSE(root->Visible());
+    EXPECT_FALSE(bracket->Visible());
+    EXPECT_EQ(log.Events, (std::vector<std::string>{"changed root Visible", "changed 1. Visible",
+                                                    "changed 1.1. Visible", "changed 2. Visible",
+                                                    "active 0"}));
+}
+
+TEST_F(ActiveModelTest, HeaderTitleEndingWithAtHasEmptyTail)
+{
+    model.SetTitle(0, "Find rows where @");
+    model.SetActive(true);
+    EXPECT_EQ(root->HeadText(), "Find rows where ");
+    EXPECT_EQ(root->TailText(), "");
+}
+
+TEST_F(ActiveModelTest, HeaderTitleWithoutAtFailsActivation)
+{
+    model.SetTitle(0, "Choose records");
+    log.Events.clear();
+    try {
+        model.SetActive(true);
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), "Invalid filter title");
+    }
+    EXPECT_TRUE(model.Active());
+    EXPECT_FALSE(root->Visible());
+    EXPECT_TRUE(log.Events.empty());
+}
+
+TEST_F(ActiveModelTest, HeaderAddConditionOnEmptyRoot)
+{
+    model.SetActive(true);
+    TFilterCond *cond = model.AddConditionCommand(*root);
+    EXPECT_EQ(cond->RowNo(), "1.");
+    EXPECT_EQ(cond->LineIndex(), 1);
+    EXPECT_TRUE(cond->Visible());
+}
+
+TEST_F(ActiveModelTest, AddBracketWithNonEmptyBracketsAddsItsFirstCondition)
+{
+    model.SetActive(true);
+    TFilterCond *first = model.AddConditionCommand(*root);
+    model.MenuCommand(TOxQueryModel::rcmAddBracket, *first); // goes to the condition's bracket
+    EXPECT_EQ(Layout(*root), "1.@1 2.@2 2.1.@3");
+    EXPECT_TRUE(root->Rows(1)->AsBracket()->Rows(0)->Visible());
+
+    model.Options.Exclude(poNonEmptyBrackets);
+    model.MenuCommand(TOxQueryModel::rcmAddBracket, *root);
+    EXPECT_EQ(Layout(*root), "1.@1 2.@2 2.1.@3 3.@4");
+}
+
+TEST_F(ActiveModelTest, AddingIntoBracketMovesLaterRowsDown)
+{
+    model.SetActive(true);
+    TFilterBracket *bracket = model.AddBracketCommand(*root);
+    model.AddConditionCommand(*root);
+    model.AddConditionCommand(*bracket);
+    EXPECT_EQ(Layout(*root), "1.@1 1.1.@2 1.2.@3 2.@4");
+}
+
+TEST_F(ActiveModelTest, DeleteRenumbersAndRelines)
+{
+    model.Options.Exclude(poNonEmptyBrackets);
+    model.SetActive(true);
+    TFilterCond *first = model.AddConditionCommand(*root);
+    model.AddConditionCommand(*root);
+    TFilterBracket *third = model.AddBracketCommand(*root);
+    model.AddConditionCommand(*third);
+    log.Events.clear();
+
+    model.MenuCommand(TOxQueryModel::rcmDeleteRow, *first);
+
+    EXPECT_EQ(Layout(*root), "1.@1 2.@2 2.1.@3");
+    EXPECT_EQ(log.Events, (std::vector<std::string>{"deleted 1.", "changed 1. RowNo", "changed 2. RowNo",
+                                                    "changed 2.1. RowNo"}));
+}
+
+TEST_F(ActiveModelTest, DeletingOnlyConditionOfBracketRemovesBracketAndRowsMoveUp)
+{
+    model.SetActive(true);
+    TFilterBracket *bracket = model.AddBracketCommand(*root); // with its first condition
+    model.AddConditionCommand(*root);
+    model.DeleteRowCommand(*bracket->Rows(0));
+    EXPECT_EQ(Layout(*root), "1.@1");
+}
+
+TEST_F(ActiveModelTest, DeleteCommandOnRootDoesNothing)
+{
+    model.AddConditionCommand(*root);
+    model.DeleteRowCommand(*root);
+    EXPECT_EQ(model.RootBracket(), root);
+    EXPECT_EQ(root->Count(), 1);
+}
+
+TEST_F(ActiveModelTest, RowsAddedWhileInactiveStayHidden)
+{
+    TFilterCond *cond = model.AddConditionCommand(*root);
+    EXPECT_FALSE(cond->Visible());
+    model.SetActive(true);
+    EXPECT_TRUE(cond->Visible());
+    EXPECT_EQ(cond->LineIndex(), 1);
+}
+
+TEST_F(ActiveModelTest, HeaderLinkWordSetsRootLinkType)
+{
+    model.SetActive(true);
+    model.HeaderLinkChanged(1);
+    EXPECT_EQ(root->LinkType(), 1);
+    model.HeaderLinkChanged(-1); // no item picked
+    EXPECT_EQ(root->LinkType(), 1);
+}
+
+TEST_F(ActiveModelTest, ReindexReportsLinesEvenWhenUnchanged)
+{
+    model.SetActive(true);
+    model.AddConditionCommand(*root);
+    log.Events.clear();
+    log.WithLines = true;
+    model.ReindexRows();
+    EXPECT_EQ(log.Events, (std::vector<std::string>{"changed 1. LineIndex 1"}));
+}
+
+TEST_F(ActiveModelTest, NewStructureWhileActiveShowsNewHeader)
+{
+    auto second = LoadDemoStructure();
+    model.SetActive(true);
+    model.SetDbStruct(second.get());
+    EXPECT_TRUE(model.Active());
+    EXPECT_TRUE(model.RootBracket()->Visible());
+    EXPECT_EQ(model.RootBracket()->HeadText(), "Choose records where ");
+}
+
+} // namespace
