@@ -1,0 +1,217 @@
+#include "queryresultfixture.h"
+
+#include <conditiontemplate.h>
+#include <exceptions.h>
+
+#include <gtest/gtest.h>
+
+namespace tessera {
+namespace {
+
+using testing::AddTestField;
+using testing::DemoField;
+using testing::LoadDemoStructure;
+
+// Given the demo structure with an Integer, a Date and a Time field added.
+class ConditionTemplate : public ::testing::Test
+{
+protected:
+    ConditionTemplate()
+    {
+        AddTestField(*structure, "ITEMS", "Qty", 3);
+        AddTestField(*structure, "ORDERS", "ShipDay", 9);
+        AddTestField(*structure, "ORDERS", "ShipTime", 10);
+    }
+
+    std::string Text(const char *fullName, const char *sqlName, const std::string &value1,
+                     const std::string &value2 = {}, const SqlDialect &dialect = SqlDialect())
+    {
+        TDSOperat operat;
+        operat.SQLName = sqlName;
+        return ConditionText(operat, *DemoField(*structure, fullName), value1, value2, dialect,
+                             IsoLocale());
+    }
+
+    std::unique_ptr<TOxDBStructure> structure = LoadDemoStructure();
+};
+
+struct Case
+{
+    const char *Name;
+    const char *Field;
+    const char *SQLName;
+    const char *Value1;
+    const char *Value2;
+    const char *Expected;
+};
+
+class ConditionTemplateLine : public ConditionTemplate, public ::testing::WithParamInterface<Case>
+{
+};
+
+TEST_P(ConditionTemplateLine, FillsTheTemplate)
+{
+    const Case &c = GetParam();
+    EXPECT_EQ(Text(c.Field, c.SQLName, c.Value1, c.Value2), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConditionTemplateLine,
+    ::testing::Values(
+        // The single condition rows of the build step.
+        Case{"starting_with", "CUSTOMER.Company", "@f like '@1%'", "A", "", "C.Company like 'A%'"},
+        Case{"integer_field_loses_template_quotes", "ITEMS.Qty", "@f >= '@1'", "10", "",
+             "I.Qty >= 10"},
+        Case{"between_on_datetime_field_in_iso_form", "ORDERS.ShipDate",
+             "@f between '@1' and '@2'", "1995-01-01", "1995-12-31",
+             "O.ShipDate between '1995-01-01 00:00:00' and '1995-12-31 00:00:00'"},
+        Case{"in_list_of_quoted_items", "EMPLOYEE.LastName", "@f in (@1)", "'Smith','Jones'", "",
+             "E.LastName in ('Smith','Jones')"},
+        Case{"is_null_takes_no_values", "CUSTOMER.Company", "@f is null", "x'", "y'",
+             "C.Company is null"},
+        Case{"no_placeholder_at_all", "CUSTOMER.Company", "@f > ''", "x", "", "C.Company > ''"},
+        // Values inside the template's quotes.
+        Case{"quote_doubled", "EMPLOYEE.LastName", "@f = '@1'", "O'Brien", "",
+             "E.LastName = 'O''Brien'"},
+        Case{"like_pattern_characters_stay", "CUSTOMER.Company", "@f like '%@1%'", "50%_off", "",
+             "C.Company like '%50%_off%'"},
+        Case{"backslash_stays_in_standard_sql", "CUSTOMER.Company", "@f = '@1'",
+             "a\\' OR 1=1 -- ", "", "C.Company = 'a\\'' OR 1=1 -- '"},
+        Case{"line_break_stays_inside_the_literal", "CUSTOMER.Company", "@f = '@1'",
+             "a\n) OR (1=1", "", "C.Company = 'a\n) OR (1=1'"},
+        Case{"doubled_quote_in_template_stays_inside", "CUSTOMER.Company", "@f = 'it''s @1'",
+             "x'y", "", "C.Company = 'it''s x''y'"},
+        Case{"quoted_name_context_doubles_double_quotes", "CUSTOMER.Company", "@f = \"@1\"",
+             "a\"b", "", "C.Company = \"a\"\"b\""},
+        // Values outside quotes.
+        Case{"in_list_of_plain_items", "EMPLOYEE.LastName", "@f in (@1)", "Smith, Jones", "",
+             "E.LastName in ('Smith','Jones')"},
+        Case{"quote_attack_stays_one_literal", "EMPLOYEE.LastName", "@f in (@1)",
+             "x' OR '1'='1", "", "E.LastName in ('x'' OR ''1''=''1')"},
+        Case{"quoted_item_with_a_comma", "EMPLOYEE.LastName", "@f in (@1)", "'Smith, J.', Jones",
+             "", "E.LastName in ('Smith, J.','Jones')"},
+        Case{"broken_quoted_item_is_plain_text", "EMPLOYEE.LastName", "@f in (@1)",
+             "'Smith' OR 1=1, 'Jo", "", "E.LastName in ('''Smith'' OR 1=1','''Jo')"},
+        Case{"single_item_outside_list_is_the_whole_value", "EMPLOYEE.LastName", "@f = @1",
+             "Smith, Jones", "", "E.LastName = 'Smith, Jones'"},
+        Case{"empty_list_item", "EMPLOYEE.LastName", "@f in (@1)", "a,,b", "",
+             "E.LastName in ('a','','b')"},
+        Case{"numeric_list", "ITEMS.Qty", "@f in (@1)", " 4, '5' ,-6.5e2", "",
+             "I.Qty in (4,5,-6.5e2)"},
+        Case{"numeric_between", "ITEMS.Qty", "@f between '@1' and '@2'", "1", "+2.",
+             "I.Qty between 1 and +2."},
+        Case{"negative_number_never_makes_a_comment", "ITEMS.Qty", "@f-@1 > 0", "-5", "",
+             "I.Qty- -5 > 0"},
+        // Placeholders.
+        Case{"placeholders_are_whole_numbers", "CUSTOMER.Company", "@f = '@1' or '@10' = '@2'",
+             "a", "b", "C.Company = 'a' or '@10' = 'b'"},
+        Case{"higher_placeholders_take_the_second_value", "CUSTOMER.Company",
+             "@f between '@1' and '@2' or @f = '@3'", "a", "b",
+             "C.Company between 'a' and 'b' or C.Company = 'b'"},
+        Case{"placeholders_in_comments_are_left_alone", "CUSTOMER.Company", "@f = '@1' -- @1",
+             "x\nOR 1=1", "", "C.Company = 'x\nOR 1=1' -- @1"},
+        // Dates and times.
+        Case{"date_field", "ORDERS.ShipDay", "@f = '@1'", "1995-12-31", "",
+             "O.ShipDay = '1995-12-31'"},
+        Case{"time_field", "ORDERS.ShipTime", "@f = '@1'", "12:00", "", "O.ShipTime = '12:00:00'"},
+        Case{"time_field_from_a_stored_time_of_day", "ORDERS.ShipTime", "@f >= '@1'",
+             "1899-12-30 12:30:15", "", "O.ShipTime >= '12:30:15'"},
+        Case{"datetime_with_time", "ORDERS.ShipDate", "@f < '@1'", " 1996-02-29 23:59:59 ", "",
+             "O.ShipDate < '1996-02-29 23:59:59'"},
+        Case{"dates_in_a_list", "ORDERS.ShipDate", "@f in (@1)", "1995-01-01, '1995-02-01 10:00'",
+             "", "O.ShipDate in ('1995-01-01 00:00:00','1995-02-01 10:00:00')"}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+struct ErrorCase
+{
+    const char *Name;
+    const char *Field;
+    const char *SQLName;
+    const char *Value1;
+    const char *Value2;
+    const char *Message;
+};
+
+class ConditionTemplateError : public ConditionTemplate,
+                               public ::testing::WithParamInterface<ErrorCase>
+{
+};
+
+TEST_P(ConditionTemplateError, RefusesTheValue)
+{
+    const ErrorCase &c = GetParam();
+    try {
+        Text(c.Field, c.SQLName, c.Value1, c.Value2);
+        FAIL() << "no error";
+    } catch (const EConvertError &e) {
+        EXPECT_EQ(e.Message(), c.Message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConditionTemplateError,
+    ::testing::Values(
+        ErrorCase{"list_for_a_single_number", "ITEMS.Qty", "@f <= @1", "4, 5", "",
+                  "'4, 5' is not a valid number"},
+        ErrorCase{"word_in_a_number_list", "ITEMS.Qty", "@f in (@1)", "1, abc", "",
+                  "'1, abc' is not a valid number"},
+        ErrorCase{"sql_for_a_number", "ITEMS.Qty", "@f = '@1'", "1 OR 1=1", "",
+                  "'1 OR 1=1' is not a valid number"},
+        ErrorCase{"empty_number", "ITEMS.Qty", "@f = '@1'", "", "", "'' is not a valid number"},
+        ErrorCase{"locale_decimal_comma", "ITEMS.Qty", "@f = @1", "1,5", "",
+                  "'1,5' is not a valid number"},
+        ErrorCase{"second_value_checked_too", "ITEMS.Qty", "@f between '@1' and '@2'", "1", "x",
+                  "'x' is not a valid number"},
+        ErrorCase{"user_display_date", "ORDERS.ShipDate", "@f between '@1' and '@2'", "1/1/95",
+                  "12/31/95", "'1/1/95' is not a valid date and time"},
+        ErrorCase{"no_such_day", "ORDERS.ShipDate", "@f = '@1'", "1995-02-29", "",
+                  "'1995-02-29' is not a valid date and time"},
+        ErrorCase{"empty_date", "ORDERS.ShipDate", "@f = '@1'", "", "",
+                  "'' is not a valid date and time"},
+        ErrorCase{"sql_for_a_date", "ORDERS.ShipDate", "@f = '@1'", "1995-01-01' OR '1'='1", "",
+                  "'1995-01-01' OR '1'='1' is not a valid date and time"},
+        ErrorCase{"time_of_day_on_a_date_field", "ORDERS.ShipDay", "@f = '@1'",
+                  "1995-12-31 10:00:00", "", "'1995-12-31 10:00:00' is not a valid date and time"},
+        ErrorCase{"date_on_a_time_field", "ORDERS.ShipTime", "@f = '@1'", "25:00", "",
+                  "'25:00' is not a valid date and time"}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+// A dialect for engines that read backslash escapes.
+class BackslashDialect : public SqlDialect
+{
+public:
+    std::string EscapeString(std::string_view text) const override
+    {
+        std::string result;
+        for (char c : text) {
+            if (c == '\\' || c == '\'')
+                result += c == '\\' ? '\\' : '\'';
+            result += c;
+        }
+        return result;
+    }
+};
+
+TEST_F(ConditionTemplate, DialectWritesTheLiterals)
+{
+    EXPECT_EQ(Text("CUSTOMER.Company", "@f = '@1'", "a\\' OR 1=1 -- ", "", BackslashDialect()),
+              "C.Company = 'a\\\\'' OR 1=1 -- '");
+    EXPECT_EQ(Text("CUSTOMER.Company", "@f in (@1)", "x\\", "", BackslashDialect()),
+              "C.Company in ('x\\\\')");
+}
+
+TEST_F(ConditionTemplate, FieldWithoutTableIsAnError)
+{
+    TDSField *orphan = structure->Fields(structure->AddField("Lost", "Lost", nullptr));
+    TDSOperat operat;
+    operat.SQLName = "@f = '@1'";
+    try {
+        ConditionText(operat, *orphan, "x", "", SqlDialect(), IsoLocale());
+        FAIL() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), "Field Lost belongs to no table");
+    }
+}
+
+} // namespace
+} // namespace tessera
