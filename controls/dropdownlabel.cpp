@@ -1,0 +1,247 @@
+#include "dropdownlabel.h"
+
+#include <QAction>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <stdexcept>
+#include <string>
+
+namespace tessera {
+
+TDropDownLabel::TDropDownLabel(QWidget *parent)
+    : QLabel(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("DropDownMenu"));
+
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("DropDownEdit"));
+    m_edit->setFrame(false);
+    m_edit->setGeometry(0, 0, 0, 0);
+    m_edit->hide();
+    m_edit->installEventFilter(this);
+
+    SetCaption(PlaceholderCaption);
+}
+
+TDropDownLabel::~TDropDownLabel()
+{
+    // An open edit box lives under the label's parent; bring it home so that it
+    // goes with the label instead of outliving it.
+    if (m_edit) {
+        m_edit->removeEventFilter(this);
+        if (m_edit->parent() != this)
+            m_edit->setParent(this);
+    }
+}
+
+void TDropDownLabel::SetAutoSize(bool autoSize)
+{
+    if (m_autoSize == autoSize)
+        return;
+    m_autoSize = autoSize;
+    FitToCaption();
+}
+
+void TDropDownLabel::SetCaption(const QString &caption)
+{
+    setText(caption);
+    FitToCaption();
+}
+
+void TDropDownLabel::FitToCaption()
+{
+    if (m_autoSize)
+        resize(sizeHint());
+}
+
+void TDropDownLabel::SetItemIndex(int index)
+{
+    // Refuse before remembering anything, so a bad index leaves the label whole.
+    if (index < -1 && m_dropDownType == ddtList)
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+
+    m_itemIndex = index;
+    if (index == -1) {
+        m_value.clear();
+        SetCaption(PlaceholderCaption);
+        return;
+    }
+    if (m_dropDownType != ddtList)
+        return;
+
+    if (index < m_items.size())
+        SetCaption(m_items.at(index));
+    if (index < m_values.size())
+        m_value = m_values.at(index);
+    else
+        // The placeholder stands for "no value" and must never become one.
+        m_value = Caption() == PlaceholderCaption ? QString() : Caption();
+    if (Caption().trimmed().isEmpty()) {
+        SetCaption(PlaceholderCaption);
+        m_value.clear();
+    }
+}
+
+void TDropDownLabel::SetValue(const QString &value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    if (m_dropDownType == ddtList) {
+        int found = -1;
+        for (int i = 0; i < m_values.size(); ++i) {
+            if (m_values.at(i).compare(value, Qt::CaseInsensitive) == 0) {
+                found = i;
+                break;
+            }
+        }
+        SetItemIndex(found);
+        return;
+    }
+    SetCaption(m_value.isEmpty() ? PlaceholderCaption : m_value);
+}
+
+void TDropDownLabel::Click()
+{
+    QPointer<TDropDownLabel> self(this);
+    Q_EMIT OnClick(this);
+    if (!self)
+        return;
+    switch (m_dropDownType) {
+    case ddtList:
+        DropDownList();
+        break;
+    case ddtEdit:
+        DropDownEdit();
+        break;
+    case ddtCustom:
+        Q_EMIT OnCustomDropDown(this);
+        break;
+    }
+}
+
+bool TDropDownLabel::IsEditOpen() const
+{
+    return m_edit && m_edit->isVisible();
+}
+
+void TDropDownLabel::DropDownList()
+{
+    m_menu->clear();
+    for (int i = 0; i < m_items.size(); ++i)
+        m_menu->addAction(m_items.at(i))->setData(i);
+
+    // The menu is modal; a handler reached while it is open may destroy the label.
+    QPointer<TDropDownLabel> self(this);
+    QAction *picked = m_menu->exec(mapToGlobal(QPoint(0, height())));
+    if (!self || !picked)
+        return;
+    SetItemIndex(picked->data().toInt());
+    Q_EMIT AfterDropUp(this);
+}
+
+void TDropDownLabel::DropDownEdit()
+{
+    if (!m_edit)
+        return;
+    // Over the label's parent the box may grow past the label's right edge; a
+    // label without a parent can only host it itself.
+    QWidget *host = parentWidget() ? parentWidget() : this;
+    if (m_edit->parentWidget() != host)
+        m_edit->setParent(host);
+    const QPoint topLeft = host == this ? QPoint(0, 0) : pos();
+    // The label's font keeps the typed text where the caption was and makes
+    // the widening measurement match what is shown.
+    m_edit->setFont(font());
+    m_edit->setGeometry(topLeft.x(), topLeft.y(), width(), QFontMetrics(font()).height());
+    m_edit->setText(Caption() == PlaceholderCaption ? QString() : Caption());
+    m_edit->show();
+    m_edit->raise();
+    m_edit->setFocus(Qt::MouseFocusReason);
+}
+
+void TDropDownLabel::CloseEdit()
+{
+    if (m_edit)
+        m_edit->hide();
+}
+
+bool TDropDownLabel::EditKeyDown(int key)
+{
+    // Measured before the key is applied; the extra "A" leaves room for the
+    // character about to be inserted. The box never shrinks while open.
+    const int wanted = QFontMetrics(font()).horizontalAdvance(m_edit->text() + QLatin1Char('A')) + 8;
+    if (m_edit->width() < wanted)
+        m_edit->resize(wanted, m_edit->height());
+
+    if (key == Qt::Key_Escape) {
+        CloseEdit();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const QString typed = m_edit->text();
+        SetCaption(typed.trimmed().isEmpty() ? PlaceholderCaption : typed);
+        CloseEdit();
+        SetValue(Caption() == PlaceholderCaption ? QString() : Caption());
+        Q_EMIT AfterDropUp(this);
+        return true;
+    }
+    return false;
+}
+
+bool TDropDownLabel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            // Consumed Enter and Escape must not reach a dialog's default or
+            // cancel button.
+            return EditKeyDown(static_cast<QKeyEvent *>(event)->key());
+        case QEvent::FocusOut:
+            // The edit box's own context menu takes the focus only for a moment.
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+                CloseEdit();
+            break;
+        default:
+            break;
+        }
+    }
+    return QLabel::eventFilter(watched, event);
+}
+
+void TDropDownLabel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_leftPressed = true;
+    QLabel::mousePressEvent(event);
+    event->accept();
+}
+
+void TDropDownLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = event->button() == Qt::LeftButton && m_leftPressed
+        && rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        m_leftPressed = false;
+    QLabel::mouseReleaseEvent(event);
+    event->accept();
+    if (click)
+        Click();
+}
+
+void TDropDownLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FitToCaption();
+}
+
+} // namespace tessera

@@ -1,0 +1,472 @@
+#include "oxrndbtn.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using tessera::TOxRndBtn;
+
+// Readable colours in failure messages.
+void PrintTo(const QColor &color, std::ostream *os)
+{
+    *os << color.name().toStdString();
+}
+
+namespace {
+
+const QColor Face(212, 208, 200);
+const QColor CaptionColor(0, 0, 200);
+const QColor Background(255, 0, 255);
+const QColor Gray(128, 128, 128);
+const QColor Light(Qt::white);
+const QColor Dark(Qt::black);
+
+class OxRndBtnTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host = std::make_unique<QWidget>();
+        host->resize(200, 100);
+        button = new TOxRndBtn(host.get());
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, Face);
+        palette.setColor(QPalette::ButtonText, CaptionColor);
+        button->setPalette(palette);
+        button->move(20, 30);
+        QObject::connect(button, &TOxRndBtn::OnClick, [this](TOxRndBtn *sender) {
+            EXPECT_EQ(sender, button);
+            ++clicks;
+        });
+        host->show();
+        host->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+        // Every test starts with the pointer away from the button. The window
+        // may have appeared under the pointer left by the previous test; Qt
+        // drops a move to where the pointer already is, and reports a leave
+        // only after a move that reached the button.
+        QTest::mouseMove(host.get(), QPoint(190, 90));
+        QTest::mouseMove(button, QPoint(5, 5));
+        QTest::mouseMove(host.get(), QPoint(190, 90));
+        ASSERT_FALSE(button->MouseInControl());
+    }
+
+    // The parent's background is left out, so pixels the button does not
+    // paint keep the background colour.
+    QImage Render() const
+    {
+        QImage image(button->size(), QImage::Format_RGB32);
+        image.fill(Background);
+        button->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    }
+
+    // Moves away first: the pointer of the previous test may already be there.
+    void Hover()
+    {
+        QTest::mouseMove(host.get(), QPoint(190, 90));
+        QTest::mouseMove(button, QPoint(5, 5));
+    }
+
+    QPoint Outside() const { return QPoint(button->width() + 20, button->height() + 20); }
+
+    std::unique_ptr<QWidget> host;
+    TOxRndBtn *button = nullptr; // Owned by host.
+    int clicks = 0;
+};
+
+TEST_F(OxRndBtnTest, new_button_defaults)
+{
+    TOxRndBtn fresh;
+    EXPECT_EQ(fresh.geometry(), QRect(0, 0, 25, 18));
+    EXPECT_EQ(fresh.Caption(), "");
+    EXPECT_TRUE(fresh.Flat());
+    EXPECT_TRUE(fresh.Rounded());
+    EXPECT_EQ(fresh.Margin(), -1);
+    EXPECT_TRUE(fresh.ParentFont());
+    EXPECT_TRUE(fresh.ParentShowHint());
+    EXPECT_TRUE(fresh.isEnabled());
+    EXPECT_EQ(fresh.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(fresh.State(), TOxRndBtn::bsUp);
+    EXPECT_FALSE(fresh.Dragging());
+    EXPECT_FALSE(fresh.MouseInControl());
+    EXPECT_TRUE(fresh.IsOpaque());
+    for (const char *name : {"Caption", "Enabled", "Flat", "Rounded", "Font", "Margin",
+                             "ParentFont", "ParentShowHint", "ShowHint", "Visible"})
+        EXPECT_TRUE(fresh.property(name).isValid()) << name;
+    EXPECT_EQ(fresh.property("Margin").toInt(), -1);
+}
+
+TEST_F(OxRndBtnTest, new_button_paints_a_face_pill_with_a_gray_outline)
+{
+    const QImage image = Render();
+    const int w = button->width();
+    const int h = button->height();
+    EXPECT_EQ(image.pixelColor(w / 2, h / 2), Face);
+    EXPECT_EQ(image.pixelColor(w / 2, 0), Gray);
+    EXPECT_EQ(image.pixelColor(w / 2, h - 1), Gray);
+    EXPECT_EQ(image.pixelColor(0, h / 2), Gray);
+    EXPECT_EQ(image.pixelColor(w - 1, h / 2), Gray);
+    // A pill leaves its corners to the parent.
+    EXPECT_EQ(image.pixelColor(0, 0), Background);
+    EXPECT_EQ(image.pixelColor(w - 1, h - 1), Background);
+}
+
+TEST_F(OxRndBtnTest, square_face_fills_its_corners)
+{
+    button->SetRounded(false);
+    const QImage image = Render();
+    EXPECT_EQ(image.pixelColor(0, 0), Gray);
+    EXPECT_EQ(image.pixelColor(button->width() - 1, button->height() - 1), Gray);
+}
+
+struct OutlineCase
+{
+    const char *name;
+    bool rounded;
+    bool pressed;
+    int a;
+    int b;
+};
+
+class OxRndBtnOutline : public OxRndBtnTest, public ::testing::WithParamInterface<OutlineCase>
+{
+};
+
+// The gray outline of the idle flat button gives the outline's pixels; the
+// hot button must show on each of them: the second colour where x >= a and
+// y >= b, otherwise the first colour except on the last column and row, which
+// only the face covers.
+TEST_P(OxRndBtnOutline, hot_outline_is_split_by_the_shifted_clip)
+{
+    const OutlineCase &c = GetParam();
+    button->SetRounded(c.rounded);
+    const QImage idle = Render();
+
+    Hover();
+    ASSERT_TRUE(button->MouseInControl());
+    if (c.pressed) {
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_EQ(button->State(), TOxRndBtn::bsDown);
+    }
+    const QImage hot = Render();
+    const QColor first = c.pressed ? Dark : Light;
+    const QColor second = c.pressed ? Light : Dark;
+    const int w = button->width();
+    const int h = button->height();
+
+    int outlinePixels = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            QColor expected = idle.pixelColor(x, y);
+            if (expected == Gray) {
+                ++outlinePixels;
+                if (x >= c.a && y >= c.b)
+                    expected = second;
+                else if (x <= w - 2 && y <= h - 2)
+                    expected = first;
+                else
+                    expected = Face;
+            }
+            ASSERT_EQ(hot.pixelColor(x, y), expected) << "at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(outlinePixels, 2 * (w + h) - 30);
+    // The edges a person looks at.
+    EXPECT_EQ(hot.pixelColor(w / 2, 0), first);
+    EXPECT_EQ(hot.pixelColor(w / 2, h - 1), second);
+    EXPECT_EQ(hot.pixelColor(0, h / 2), first);
+    EXPECT_EQ(hot.pixelColor(w - 1, h / 2), second);
+
+    if (c.pressed)
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, OxRndBtnOutline,
+                         ::testing::Values(OutlineCase{"rounded_up", true, false, 3, 4},
+                                           OutlineCase{"rounded_down", true, true, 3, 4},
+                                           OutlineCase{"square_up", false, false, 1, 1},
+                                           OutlineCase{"square_down", false, true, 1, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(OxRndBtnTest, non_flat_button_is_raised_without_hover)
+{
+    button->SetFlat(false);
+    const QImage image = Render();
+    EXPECT_EQ(image.pixelColor(button->width() / 2, 0), Light);
+    EXPECT_EQ(image.pixelColor(button->width() / 2, button->height() - 1), Dark);
+    EXPECT_FALSE(button->MouseInControl());
+}
+
+TEST_F(OxRndBtnTest, caption_moves_one_pixel_right_and_down_while_pressed)
+{
+    button->resize(41, 18);
+    button->SetCaption("12");
+    const QImage up = Render();
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    const QImage down = Render();
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+
+    // Well inside the outline only the face and the caption show.
+    int captionPixels = 0;
+    for (int y = 3; y <= 13; ++y) {
+        for (int x = 6; x <= 33; ++x) {
+            if (up.pixelColor(x, y) != Face)
+                ++captionPixels;
+            ASSERT_EQ(down.pixelColor(x + 1, y + 1), up.pixelColor(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_GT(captionPixels, 10);
+}
+
+TEST_F(OxRndBtnTest, caption_is_centred_by_its_measured_width)
+{
+    button->resize(61, 18);
+    button->SetCaption("WWW");
+    const QImage image = Render();
+    int left = button->width();
+    int right = -1;
+    for (int y = 2; y < button->height() - 2; ++y) {
+        for (int x = 3; x < button->width() - 3; ++x) {
+            if (image.pixelColor(x, y) != Face) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GE(right, left);
+    // Centre shifted one pixel right, within a pixel of glyph bearings.
+    EXPECT_NEAR((left + right + 1) / 2.0, button->width() / 2.0 + 1, 1.5);
+}
+
+TEST_F(OxRndBtnTest, margin_ignores_values_below_minus_one_and_never_moves_the_caption)
+{
+    button->SetCaption("1");
+    const QImage before = Render();
+    button->SetMargin(-2);
+    EXPECT_EQ(button->Margin(), -1);
+    button->SetMargin(7);
+    EXPECT_EQ(button->Margin(), 7);
+    EXPECT_EQ(Render(), before);
+}
+
+TEST_F(OxRndBtnTest, flat_setter_moves_the_opaque_mark)
+{
+    button->SetFlat(false);
+    EXPECT_TRUE(button->IsOpaque());
+    button->SetFlat(true);
+    EXPECT_FALSE(button->IsOpaque());
+    button->SetFlat(true);
+    EXPECT_FALSE(button->IsOpaque());
+    button->SetFlat(false);
+    EXPECT_TRUE(button->IsOpaque());
+}
+
+// One mouse gesture: the button state expected after each step, then the clicks.
+struct Step
+{
+    enum Kind { Press, Move, Release } kind;
+    QPoint pos; // (-1, -1) stands for a point well outside the button.
+    Qt::MouseButton mouseButton = Qt::LeftButton;
+    TOxRndBtn::TButtonState state = TOxRndBtn::bsUp;
+};
+
+struct GestureCase
+{
+    const char *name;
+    std::vector<Step> steps;
+    int clicks;
+};
+
+class OxRndBtnGesture : public OxRndBtnTest, public ::testing::WithParamInterface<GestureCase>
+{
+};
+
+TEST_P(OxRndBtnGesture, tracks_the_mouse_and_clicks_on_release_inside)
+{
+    const GestureCase &c = GetParam();
+    int stepNo = 0;
+    for (const Step &step : c.steps) {
+        const QPoint pos = step.pos == QPoint(-1, -1) ? Outside() : step.pos;
+        switch (step.kind) {
+        case Step::Press:
+            QTest::mousePress(button, step.mouseButton, {}, pos);
+            break;
+        case Step::Move:
+            QTest::mouseMove(button, pos);
+            break;
+        case Step::Release:
+            QTest::mouseRelease(button, step.mouseButton, {}, pos);
+            EXPECT_FALSE(button->Dragging());
+            break;
+        }
+        EXPECT_EQ(button->State(), step.state) << "after step " << stepNo;
+        ++stepNo;
+    }
+    EXPECT_EQ(clicks, c.clicks);
+}
+
+const QPoint In(5, 5);
+const QPoint Out(-1, -1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, OxRndBtnGesture,
+    ::testing::Values(
+        GestureCase{"press_release_inside",
+                    {{Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown},
+                     {Step::Release, In, Qt::LeftButton, TOxRndBtn::bsUp}},
+                    1},
+        GestureCase{"drag_out_and_back_in",
+                    {{Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown},
+                     {Step::Move, Out, Qt::LeftButton, TOxRndBtn::bsUp},
+                     {Step::Move, In, Qt::LeftButton, TOxRndBtn::bsDown},
+                     {Step::Release, In, Qt::LeftButton, TOxRndBtn::bsUp}},
+                    1},
+        GestureCase{"release_outside",
+                    {{Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown},
+                     {Step::Move, Out, Qt::LeftButton, TOxRndBtn::bsUp},
+                     {Step::Release, Out, Qt::LeftButton, TOxRndBtn::bsUp}},
+                    0},
+        GestureCase{"release_outside_without_a_move",
+                    {{Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown},
+                     {Step::Release, Out, Qt::LeftButton, TOxRndBtn::bsUp}},
+                    0},
+        GestureCase{"bottom_edge_counts_as_inside",
+                    {{Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown},
+                     {Step::Move, QPoint(5, 18), Qt::LeftButton, TOxRndBtn::bsDown},
+                     {Step::Release, QPoint(5, 18), Qt::LeftButton, TOxRndBtn::bsUp}},
+                    1},
+        GestureCase{"right_edge_is_outside",
+                    {{Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown},
+                     {Step::Move, QPoint(25, 5), Qt::LeftButton, TOxRndBtn::bsUp},
+                     {Step::Release, QPoint(25, 5), Qt::LeftButton, TOxRndBtn::bsUp}},
+                    0},
+        GestureCase{"right_button_is_ignored",
+                    {{Step::Press, In, Qt::RightButton, TOxRndBtn::bsUp},
+                     {Step::Release, In, Qt::RightButton, TOxRndBtn::bsUp}},
+                    0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(OxRndBtnTest, mouse_events_are_raised_before_the_button_reacts)
+{
+    std::vector<TOxRndBtn::TButtonState> seenOnDown;
+    QObject::connect(button, &TOxRndBtn::OnMouseDown,
+                     [&](TOxRndBtn *, Qt::MouseButton mouseButton, Qt::KeyboardModifiers, int x,
+                         int y) {
+                         EXPECT_EQ(mouseButton, Qt::LeftButton);
+                         EXPECT_EQ(QPoint(x, y), In);
+                         seenOnDown.push_back(button->State());
+                     });
+    bool upSeenWhileDragging = false;
+    QObject::connect(button, &TOxRndBtn::OnMouseUp,
+                     [&](TOxRndBtn *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+                         upSeenWhileDragging = button->Dragging();
+                     });
+    QTest::mouseClick(button, Qt::LeftButton, {}, In);
+    EXPECT_EQ(seenOnDown, std::vector<TOxRndBtn::TButtonState>({TOxRndBtn::bsUp}));
+    EXPECT_TRUE(upSeenWhileDragging);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(OxRndBtnTest, double_click_raises_dbl_click)
+{
+    int doubleClicks = 0;
+    QObject::connect(button, &TOxRndBtn::OnDblClick, [&](TOxRndBtn *) { ++doubleClicks; });
+    QTest::mouseDClick(button, Qt::LeftButton, {}, In);
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(button->State(), TOxRndBtn::bsUp);
+}
+
+TEST_F(OxRndBtnTest, click_handler_may_destroy_the_button)
+{
+    std::unique_ptr<TOxRndBtn> owned(new TOxRndBtn(host.get()));
+    owned->move(100, 30);
+    owned->show();
+    QPointer<TOxRndBtn> watch = owned.get();
+    QObject::connect(owned.get(), &TOxRndBtn::OnClick, [&](TOxRndBtn *) { owned.reset(); });
+    QTest::mouseClick(watch, Qt::LeftButton, {}, In);
+    EXPECT_TRUE(watch.isNull());
+}
+
+struct HoverCase
+{
+    const char *name;
+    bool flat;
+    bool enabled;
+    bool hotOver;
+};
+
+class OxRndBtnHover : public OxRndBtnTest, public ::testing::WithParamInterface<HoverCase>
+{
+};
+
+TEST_P(OxRndBtnHover, only_a_flat_enabled_button_turns_hot)
+{
+    const HoverCase &c = GetParam();
+    button->SetFlat(c.flat);
+    button->setEnabled(c.enabled);
+    Hover();
+    EXPECT_EQ(button->MouseInControl(), c.hotOver);
+    QTest::mouseMove(host.get(), QPoint(190, 90));
+    EXPECT_FALSE(button->MouseInControl());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OxRndBtnHover,
+                         ::testing::Values(HoverCase{"flat", true, true, true},
+                                           HoverCase{"not_flat", false, true, false},
+                                           HoverCase{"flat_disabled", true, false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(OxRndBtnTest, release_outside_after_a_drag_leaves_the_button_cold)
+{
+    Hover();
+    QTest::mousePress(button, Qt::LeftButton, {}, In);
+    QTest::mouseMove(button, Outside());
+    EXPECT_TRUE(button->MouseInControl()); // Not left while dragging.
+    QTest::mouseRelease(button, Qt::LeftButton, {}, Outside());
+    EXPECT_FALSE(button->MouseInControl());
+
+    QTest::mouseMove(button, In);
+    QTest::mouseClick(button, Qt::LeftButton, {}, In);
+    EXPECT_TRUE(button->MouseInControl()); // Released over it: hot again.
+}
+
+class OxRndBtnAccelerator : public OxRndBtnTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(OxRndBtnAccelerator, accelerator_clicks_only_an_enabled_button)
+{
+    const bool enabled = GetParam();
+    button->SetCaption("&Add");
+    button->setEnabled(enabled);
+    QTest::keyClick(host.get(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(host.get(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(clicks, enabled ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Enabled, OxRndBtnAccelerator, ::testing::Bool());
+
+TEST_F(OxRndBtnTest, parent_font_follows_the_parent_until_a_font_is_set)
+{
+    QFont big = host->font();
+    big.setPointSize(big.pointSize() + 6);
+    host->setFont(big);
+    EXPECT_EQ(button->font().pointSize(), big.pointSize());
+
+    QFont own = button->font();
+    own.setBold(true);
+    button->setFont(own);
+    EXPECT_FALSE(button->ParentFont());
+    button->SetParentFont(true);
+    EXPECT_TRUE(button->ParentFont());
+    EXPECT_FALSE(button->font().bold());
+}
+
+} // namespace
