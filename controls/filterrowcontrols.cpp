@@ -1,0 +1,440 @@
+#include "filterrowcontrols.h"
+
+#include "dropdownlabel.h"
+#include "filterbtn.h"
+#include "oxquerypanel.h"
+
+#include <dsfield.h>
+#include <dsoperat.h>
+#include <filterrow.h>
+#include <oxdbstructure.h>
+#include <oxquerymodel.h>
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPalette>
+
+namespace tessera {
+
+namespace {
+
+QString Q(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+QStringList ToQStringList(const StringList &lines)
+{
+    QStringList list;
+    list.reserve(qsizetype(lines.size()));
+    for (const std::string &line : lines)
+        list.append(Q(line));
+    return list;
+}
+
+} // namespace
+
+// --- TFilterRowControls -----------------------------------------------------
+
+TFilterRowControls::TFilterRowControls(TOxQueryPanel &panel, TFilterRow &row)
+    : m_panel(panel)
+    , m_row(row)
+{
+    m_button = std::make_unique<TFilterBtn>(&row, panel.Content());
+    m_button->SetFlat(panel.Options().Contains(tessera::poFlatButtons));
+    m_button->SetRounded(panel.Options().Contains(tessera::poRoundButtons));
+    m_button->hide();
+    TFilterBtn *button = m_button.get();
+    QObject::connect(button, &TOxRndBtn::OnClick, &panel,
+                     [&panel, button](TOxRndBtn *) { panel.OpenMenu(button); });
+    m_elem2 = NewDropDownLabel(QStringLiteral("Elem2"));
+}
+
+TFilterRowControls::~TFilterRowControls() = default;
+
+std::unique_ptr<TDropDownLabel> TFilterRowControls::NewDropDownLabel(const QString &objectName)
+{
+    auto label = std::make_unique<TDropDownLabel>(m_panel.Content());
+    label->setObjectName(objectName);
+    label->hide();
+    QObject::connect(label.get(), &TDropDownLabel::AfterDropUp, &m_panel,
+                     [this](TDropDownLabel *sender) { LabelChanged(sender); });
+    return label;
+}
+
+std::unique_ptr<QLabel> TFilterRowControls::NewPlainLabel(const QString &objectName,
+                                                          const QString &text)
+{
+    auto label = std::make_unique<QLabel>(m_panel.Content());
+    label->setObjectName(objectName);
+    label->hide();
+    SetPlainText(*label, text);
+    return label;
+}
+
+void TFilterRowControls::SetPlainText(QLabel &label, const QString &text)
+{
+    label.setText(text);
+    const QFontMetrics metrics(label.font());
+    label.resize(metrics.horizontalAdvance(text), metrics.height());
+}
+
+void TFilterRowControls::DrawAsLink(TDropDownLabel &label)
+{
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    label.setPalette(palette);
+    QFont font = label.font();
+    if (!font.underline()) {
+        font.setUnderline(true);
+        label.setFont(font);
+    }
+}
+
+bool TFilterRowControls::IsHeader() const
+{
+    return &m_row == m_panel.RootBracket();
+}
+
+std::vector<QWidget *> TFilterRowControls::LineControls() const
+{
+    std::vector<QWidget *> controls{m_button.get()};
+    for (QWidget *w : {static_cast<QWidget *>(m_elem1.get()), static_cast<QWidget *>(m_elem2.get()),
+                       static_cast<QWidget *>(m_elem3.get()),
+                       static_cast<QWidget *>(m_valFormatLabel.get()),
+                       static_cast<QWidget *>(m_value2Label.get())})
+        if (w)
+            controls.push_back(w);
+    return controls;
+}
+
+void TFilterRowControls::SetVisible(bool visible)
+{
+    if (visible)
+        for (QLabel *label : {m_elem1.get(), static_cast<QLabel *>(m_elem2.get()), m_elem3.get(),
+                              static_cast<QLabel *>(m_value2Label.get())})
+            if (auto *dropDown = qobject_cast<TDropDownLabel *>(label))
+                DrawAsLink(*dropDown);
+    for (QWidget *control : LineControls())
+        control->setVisible(visible);
+    if (visible)
+        Arrange();
+}
+
+void TFilterRowControls::Arrange()
+{
+    m_button->SetCaption(Q(m_row.RowNo()));
+    const int h = m_panel.TextHeight(QStringLiteral("1"));
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    if (IsHeader()) {
+        width = h + 1;
+        x = m_panel.HeaderLeft();
+        y = m_panel.HeaderTop();
+    } else {
+        width = m_panel.TextWidth(Q(m_row.RowNo())) + 8;
+        y = (h + 1 + 3 + m_panel.RowSpace()) * m_row.LineIndex() + 5;
+        x = m_row.Depth() * m_panel.TabSpace();
+    }
+    m_button->setGeometry(x, y, width, h + 1);
+
+    QRect bounds = m_button->geometry();
+    QWidget *previous = m_button.get();
+    const std::vector<QWidget *> controls = LineControls();
+    for (auto it = controls.begin() + 1; it != controls.end(); ++it) {
+        (*it)->move(previous->x() + previous->width() + m_panel.ElemSpace(), y);
+        bounds |= (*it)->geometry();
+        previous = *it;
+    }
+    if (m_row.Visible())
+        m_panel.RowPlaced(bounds);
+}
+
+void TFilterRowControls::RowChanged(TRowChange what)
+{
+    switch (what) {
+    case TRowChange::rcRowNo:
+    case TRowChange::rcLineIndex:
+        Arrange();
+        break;
+    case TRowChange::rcVisible:
+        SetVisible(m_row.Visible());
+        break;
+    default:
+        break;
+    }
+}
+
+// --- TBracketControls -------------------------------------------------------
+
+TBracketControls::TBracketControls(TOxQueryPanel &panel, TFilterBracket &bracket)
+    : TFilterRowControls(panel, bracket)
+{
+    m_elem1 = NewPlainLabel(QStringLiteral("Elem1"), QString());
+    m_elem3 = NewPlainLabel(QStringLiteral("Elem3"), QString());
+    QStringList words;
+    panel.GetLinkWords(words);
+    m_elem2->SetItems(words);
+    ShowTitle();
+    ShowLinkType();
+    if (bracket.Visible())
+        SetVisible(true);
+    else
+        Arrange();
+}
+
+TFilterBracket &TBracketControls::Bracket() const
+{
+    return *m_row.AsBracket();
+}
+
+void TBracketControls::ShowTitle()
+{
+    SetPlainText(*m_elem1, Q(Bracket().HeadText()));
+    SetPlainText(*m_elem3, Q(Bracket().TailText()));
+}
+
+void TBracketControls::ShowLinkType()
+{
+    const int linkType = Bracket().LinkType();
+    // A hand-edited query may hold a link type with no word; it shows as blank.
+    m_elem2->SetItemIndex(linkType < m_elem2->Items().size() ? linkType : -1);
+}
+
+void TBracketControls::RowChanged(TRowChange what)
+{
+    switch (what) {
+    case TRowChange::rcTitle:
+        // The header's words follow the titles each time it is shown again.
+        if (IsHeader()) {
+            QStringList words;
+            m_panel.GetLinkWords(words);
+            m_elem2->SetItems(words);
+            ShowLinkType();
+        }
+        ShowTitle();
+        Arrange();
+        break;
+    case TRowChange::rcLinkType:
+        ShowLinkType();
+        Arrange();
+        break;
+    default:
+        TFilterRowControls::RowChanged(what);
+        break;
+    }
+}
+
+void TBracketControls::LabelChanged(TDropDownLabel *label)
+{
+    if (label != m_elem2.get())
+        return;
+    if (IsHeader()) {
+        m_panel.HeaderLinkChanged();
+        return;
+    }
+    if (label->ItemIndex() >= 0)
+        Bracket().SetLinkType(std::uint8_t(label->ItemIndex()));
+    Arrange();
+}
+
+// --- TCondControls ----------------------------------------------------------
+
+TCondControls::TCondControls(TOxQueryPanel &panel, TFilterCond &cond)
+    : TFilterRowControls(panel, cond)
+{
+    auto fieldLabel = NewDropDownLabel(QStringLiteral("Elem1"));
+    if (TOxDBStructure *structure = panel.DbStruct()) {
+        StringList captions;
+        StringList names;
+        structure->GetFieldNames(TDSNameKind::nkFilterDisplayName, captions);
+        structure->GetFieldNames(TDSNameKind::nkFilterFullName, names);
+        fieldLabel->SetItems(ToQStringList(captions));
+        fieldLabel->SetValues(ToQStringList(names));
+    }
+    m_elem1 = std::move(fieldLabel);
+    m_elem3 = NewValueLabel(QStringLiteral("Elem3"));
+
+    ShowField();
+    ShowOperat();
+    ShowValue(1);
+    ShowValue(2);
+    if (cond.Visible())
+        SetVisible(true);
+    else
+        Arrange();
+}
+
+TFilterCond &TCondControls::Cond() const
+{
+    return *m_row.AsCond();
+}
+
+TDropDownLabel *TCondControls::FieldLabel() const
+{
+    return static_cast<TDropDownLabel *>(m_elem1.get());
+}
+
+TDropDownLabel *TCondControls::Value1Label() const
+{
+    return static_cast<TDropDownLabel *>(m_elem3.get());
+}
+
+std::unique_ptr<TDropDownLabel> TCondControls::NewValueLabel(const QString &objectName)
+{
+    auto label = NewDropDownLabel(objectName);
+    label->SetDropDownType(ddtEdit);
+    QObject::connect(label.get(), &TDropDownLabel::OnCustomDropDown, &m_panel,
+                     [this](TDropDownLabel *sender) { CustomEdit(sender); });
+    return label;
+}
+
+void TCondControls::SetupValueLabel(TDropDownLabel &label)
+{
+    const TDSField *field = Cond().Field();
+    if (!field)
+        return;
+    switch (field->EditType()) {
+    case etEdit:
+        label.SetDropDownType(ddtEdit);
+        break;
+    case etList:
+        label.SetDropDownType(ddtList);
+        if (const TDSListEditor *editor = field->ListEditor()) {
+            label.SetItems(ToQStringList(editor->Items));
+            label.SetValues(ToQStringList(editor->Values));
+        }
+        break;
+    case etCustom:
+        label.SetDropDownType(ddtCustom);
+        break;
+    default:
+        break;
+    }
+}
+
+void TCondControls::ShowField()
+{
+    TDropDownLabel &fieldLabel = *FieldLabel();
+    const TDSField *field = Cond().Field();
+    QStringList operats;
+    if (field) {
+        const QString name = Q(field->FullName());
+        if (fieldLabel.Value() != name)
+            fieldLabel.SetValue(name);
+        for (int i = 0; i < field->OperatCount(); ++i)
+            operats.append(Q(field->Operat(i)->DisplayName));
+    } else {
+        fieldLabel.SetValue(QString());
+        // A field name read from a query that the structure lacks stays
+        // visible, so the user sees what to replace.
+        if (!Cond().UnresolvedFieldName().empty())
+            fieldLabel.SetCaption(Q(Cond().UnresolvedFieldName()));
+    }
+    m_elem2->SetItems(operats);
+    m_elem2->SetValues(operats);
+    SetupValueLabel(*Value1Label());
+    if (m_value2Label)
+        SetupValueLabel(*m_value2Label);
+}
+
+void TCondControls::ShowOperat()
+{
+    const TDSOperat *operat = Cond().Operat();
+    m_value2Label.reset();
+    m_valFormatLabel.reset();
+    if (!operat) {
+        m_elem2->SetValue(QString());
+        if (!Cond().UnresolvedOperatName().empty())
+            m_elem2->SetCaption(Q(Cond().UnresolvedOperatName()));
+        return;
+    }
+    const QString name = Q(operat->DisplayName);
+    if (m_elem2->Value() != name)
+        m_elem2->SetValue(name);
+    // New labels appear only on a shown row: a hidden row stays hidden whole.
+    if (operat->ValueCount() >= 2) {
+        m_value2Label = NewValueLabel(QStringLiteral("Value2Label"));
+        DrawAsLink(*m_value2Label);
+        SetupValueLabel(*m_value2Label);
+        m_value2Label->setVisible(m_row.Visible());
+    }
+    if (!operat->ValFormat.empty()) {
+        m_valFormatLabel = NewPlainLabel(QStringLiteral("ValFormatLabel"), Q(operat->ValFormat));
+        m_valFormatLabel->setVisible(m_row.Visible());
+    }
+}
+
+void TCondControls::ShowValue(int n)
+{
+    TDropDownLabel *label = n == 1 ? Value1Label() : m_value2Label.get();
+    if (!label)
+        return;
+    const QString value = Q(Cond().Value(n));
+    label->SetValue(value);
+    QString caption = label->Caption();
+    m_panel.ChangeValue(Cond().Field(), value, caption);
+    if (label->Caption() != caption)
+        label->SetCaption(caption);
+}
+
+void TCondControls::RowChanged(TRowChange what)
+{
+    switch (what) {
+    case TRowChange::rcField:
+        ShowField();
+        Arrange();
+        break;
+    case TRowChange::rcOperat:
+        ShowOperat();
+        Arrange();
+        break;
+    case TRowChange::rcValue1:
+        ShowValue(1);
+        Arrange();
+        break;
+    case TRowChange::rcValue2:
+        ShowValue(2);
+        Arrange();
+        break;
+    default:
+        TFilterRowControls::RowChanged(what);
+        break;
+    }
+}
+
+void TCondControls::LabelChanged(TDropDownLabel *label)
+{
+    TFilterCond &cond = Cond();
+    if (label == m_elem1.get()) {
+        TOxDBStructure *structure = m_panel.DbStruct();
+        TDSField *field = structure
+            ? structure->FindField(TDSNameKind::nkFullName, label->Value().toStdString())
+            : nullptr;
+        if (field)
+            cond.SetField(field);
+    } else if (label == m_elem2.get()) {
+        const TDSField *field = cond.Field();
+        const int index = label->ItemIndex();
+        if (field && index >= 0 && index < field->OperatCount())
+            cond.SetOperat(field->Operat(index));
+    } else if (label == m_elem3.get()) {
+        cond.SetValue(1, label->Value().toStdString());
+    } else {
+        cond.SetValue(2, label->Value().toStdString());
+    }
+    Arrange();
+}
+
+void TCondControls::CustomEdit(TDropDownLabel *label)
+{
+    const int n = label == m_elem3.get() ? 1 : 2;
+    QString value = Q(Cond().Value(n));
+    if (!m_panel.CustomEdit(Cond().Field(), value))
+        return;
+    Cond().SetValue(n, value.toStdString());
+    Arrange();
+}
+
+} // namespace tessera

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <localeservices.h>
+
+#include <QLocale>
+#include <QStringList>
+
+namespace tessera {
+
+// The user's date and time forms, taken from a QLocale (by default the
+// system's): its short date and long time, as the query panel shows and reads
+// condition values.
+//
+// A short date form with a two-digit year is written with four digits, so a
+// value written by the panel reads back as the same day. Two-digit years that
+// the user types are read in the fixed window 1950 to 2049. The time zone
+// part of Qt's long time form is left out: stored values carry none.
+//
+// Not supported: calendars other than the Gregorian one.
+class QtLocaleServices : public LocaleServices
+{
+public:
+    explicit QtLocaleServices(const QLocale &locale = QLocale());
+
+    const QLocale &Locale() const { return m_locale; }
+
+    std::optional<DateTimeValue> ParseDateTime(std::string_view text) const override;
+    std::optional<DateTimeValue> ParseDate(std::string_view text) const override;
+    std::optional<DateTimeValue> ParseTime(std::string_view text) const override;
+    std::string FormatDateTime(const DateTimeValue &value, bool withTime) const override;
+    std::string FormatTime(const DateTimeValue &value) const override;
+    std::string LongDate(const DateTimeValue &value) const override;
+    std::string LongMonthName(int month) const override;
+
+    // The forms in use: the short date as written, and the long time.
+    QString DateFormat() const { return m_dateFormat; }
+    QString TimeFormat() const { return m_longTimeFormat; }
+
+private:
+    std::optional<DateTimeValue> ParseDateOnly(const QString &text) const;
+    std::optional<DateTimeValue> ParseTimeOnly(const QString &text) const;
+
+    QLocale m_locale;
+    QString m_dateFormat;        // four-digit year
+    QString m_twoDigitYearFormat; // empty when the locale's form has four digits already
+    QString m_longTimeFormat;
+    QString m_shortTimeFormat;
+};
+
+} // namespace tessera
