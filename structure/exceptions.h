@@ -12,9 +12,15 @@ class Exception : public std::runtime_error
 public:
     explicit Exception(const std::string &message)
         : std::runtime_error(message)
+        , m_message(message)
     {
     }
-    std::string Message() const { return what(); }
+    // The whole message, also when the offending text holds a NUL (what()
+    // stops there).
+    std::string Message() const { return m_message; }
+
+private:
+    std::string m_message;
 };
 
 // Raised by the structure model (bad positions, unknown operators and tables).
