@@ -1,0 +1,322 @@
+#include "querymodelsupport.h"
+
+#include <dsfield.h>
+#include <dstable.h>
+#include <exceptions.h>
+#include <queryresult.h>
+
+#include <gtest/gtest.h>
+
+using namespace tessera;
+using namespace tessera::test;
+
+namespace {
+
+struct RField
+{
+    std::string formula, fields, name;
+    int sorting = 0;
+};
+
+StringList RFieldsText(const std::vector<RField> &fields)
+{
+    StringList lines{"[RFields]", "Count=" + std::to_string(fields.size()), ""};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        lines.insert(lines.end(), {"[RField" + std::to_string(i + 1) + "]", "Formula=" + fields[i].formula,
+                                   "Fields=" + fields[i].fields, "Name=" + fields[i].name,
+                                   "Caption=" + fields[i].name,
+                                   "Sorting=" + std::to_string(fields[i].sorting), ""});
+    }
+    return lines;
+}
+
+class BuildQueryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        structure = LoadDemoStructure();
+        model.SetDbStruct(structure.get());
+        root = model.RootBracket();
+        model.SetActive(true);
+    }
+
+    TFilterCond *Cond(TFilterBracket &bracket, const char *field, const char *operat,
+                      const std::string &value1 = "", const std::string &value2 = "")
+    {
+        TFilterCond *cond = bracket.AddCond();
+        cond->SetField(structure->FindField(TDSNameKind::nkFullName, field));
+        cond->SetOperat(structure->FindOperation(operat));
+        cond->SetValue(1, value1);
+        cond->SetValue(2, value2);
+        return cond;
+    }
+
+    TFilterBracket *Bracket(TFilterBracket &parent, int linkType)
+    {
+        TFilterBracket *bracket = parent.AddBracket();
+        bracket->SetLinkType(std::uint8_t(linkType));
+        return bracket;
+    }
+
+    StringList Tables()
+    {
+        StringList names;
+        for (int i = 0; i < model.QResult().RTables().Count(); ++i)
+            names.push_back(model.QResult().RTables().Items(i)->Table->TableName());
+        return names;
+    }
+
+    std::string BuildError()
+    {
+        try {
+            model.BuildQuery();
+            model.QResult().GetSQL();
+        } catch (const Exception &e) {
+            return e.Message();
+        }
+        return "no error";
+    }
+
+    void WorkedExample()
+    {
+        model.SetRFieldsText(RFieldsText({{"@1", "CUSTOMER.Company", "Company", 1},
+                                          {"@1", "ORDERS.SaleDate", "SaleDate", 2}}));
+        Cond(*root, "EMPLOYEE.LastName", "StartingWith", "S");
+    }
+
+    std::unique_ptr<TOxDBStructure> structure;
+    TOxQueryModel model;
+    TFilterBracket *root = nullptr;
+};
+
+TEST_F(BuildQueryTest, WorkedExampleOldJoinStyle)
+{
+    WorkedExample();
+    model.Options.Exclude(poNewJoinsStyle);
+    model.BuildQuery();
+    EXPECT_EQ(Tables(), (StringList{"CUSTOMER", "ORDERS", "EMPLOYEE"}));
+    EXPECT_EQ(model.QResult().OrderBy, "Company ASC, SaleDate DESC");
+    EXPECT_EQ(model.QResult().GroupBy, "");
+    EXPECT_EQ(model.QResult().GetSQL(),
+              (StringList{"Select C.Company, O.SaleDate", "From CUSTOMER C",
+                          "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, ", "     EMPLOYEE E", "Where ",
+                          "   E.EmpNo=O.EmpNo and", "(", "E.LastName like 'S%'", ")",
+                          "Order By Company ASC, SaleDate DESC"}));
+}
+
+TEST_F(BuildQueryTest, WorkedExampleNewJoinStyle)
+{
+    WorkedExample();
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().GetSQL(),
+              (StringList{"Select C.Company, O.SaleDate", "From CUSTOMER C",
+                          "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo",
+                          "     INNER JOIN EMPLOYEE E ON E.EmpNo=O.EmpNo", "Where ", "(",
+                          "E.LastName like 'S%'", ")", "Order By Company ASC, SaleDate DESC"}));
+}
+
+TEST_F(BuildQueryTest, NestedBracketsExample)
+{
+    Cond(*root, "CUSTOMER.Company", "StartingWith", "A");
+    TFilterBracket *any = Bracket(*root, 1);
+    Cond(*any, "ORDERS.PaymentMethod", "EqualTo", "AmEx");
+    Cond(*any, "ORDERS.PaymentMethod", "EqualTo", "Visa");
+    TFilterBracket *none = Bracket(*root, 2);
+    Cond(*none, "EMPLOYEE.LastName", "Contains", "son");
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().WhereLines,
+              (StringList{"(", "C.Company like 'A%' and", "(", "O.PaymentMethod = 'AmEx' or",
+                          "O.PaymentMethod = 'Visa'", ") and", " not (", "E.LastName like '%son%'", ")",
+                          ")"}));
+    EXPECT_EQ(Tables(), (StringList{"CUSTOMER", "ORDERS", "EMPLOYEE"}));
+}
+
+TEST_F(BuildQueryTest, InactivePanelAndEmptyRootGiveNoWhere)
+{
+    Cond(*root, "EMPLOYEE.LastName", "StartingWith", "S");
+    model.SetActive(false);
+    model.BuildQuery();
+    EXPECT_TRUE(model.QResult().WhereLines.empty());
+    EXPECT_EQ(Tables(), (StringList{"CUSTOMER"}));
+
+    root->Clear();
+    model.SetActive(true);
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().GetSQL(), (StringList{"Select *", "From CUSTOMER C"}));
+}
+
+struct WhereCase
+{
+    const char *name;
+    // Builds the tree below the root of the fixture.
+    void (*build)(BuildQueryTest &, TFilterBracket &);
+    StringList whereLines;
+    StringList tables;
+};
+
+class BuildQueryWhereTest : public BuildQueryTest, public ::testing::WithParamInterface<WhereCase>
+{
+public:
+    using BuildQueryTest::Bracket;
+    using BuildQueryTest::Cond;
+};
+
+TEST_P(BuildQueryWhereTest, Lines)
+{
+    GetParam().build(*this, *root);
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().WhereLines, GetParam().whereLines);
+    EXPECT_EQ(Tables(), GetParam().tables);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuildQueryWhereTest,
+    ::testing::Values(
+        WhereCase{"none_bracket_with_one_condition",
+                  [](BuildQueryTest &t, TFilterBracket &root) {
+                      root.SetLinkType(2);
+                      static_cast<BuildQueryWhereTest &>(t).Cond(root, "CUSTOMER.Company", "EqualTo", "X");
+                  },
+                  {" not (", "C.Company = 'X'", ")"}, {"CUSTOMER"}},
+        WhereCase{"not_all_root",
+                  [](BuildQueryTest &t, TFilterBracket &root) {
+                      root.SetLinkType(3);
+                      static_cast<BuildQueryWhereTest &>(t).Cond(root, "CUSTOMER.Company", "EqualTo", "X");
+                      static_cast<BuildQueryWhereTest &>(t).Cond(root, "CUSTOMER.Company", "IsNull", "ignored",
+                                                                 "too");
+                  },
+                  {" not (", "C.Company = 'X' and", "C.Company is null", ")"}, {"CUSTOMER"}},
+        WhereCase{"nested_none_with_single_condition",
+                  [](BuildQueryTest &t, TFilterBracket &root) {
+                      auto &w = static_cast<BuildQueryWhereTest &>(t);
+                      w.Cond(*w.Bracket(root, 2), "CUSTOMER.Company", "Contains", "x");
+                  },
+                  {"(", " not (", "C.Company like '%x%'", ")", ")"}, {"CUSTOMER"}},
+        WhereCase{"shared_intermediate_table_added_once",
+                  [](BuildQueryTest &t, TFilterBracket &root) {
+                      auto &w = static_cast<BuildQueryWhereTest &>(t);
+                      w.Cond(root, "VENDORS.VendorName", "EqualTo", "V");
+                      w.Cond(root, "PARTS.Description", "EqualTo", "P");
+                      w.Cond(root, "ORDERS.PaymentMethod", "EqualTo", "Cash");
+                  },
+                  {"(", "V.VendorName = 'V' and", "P.Description = 'P' and", "O.PaymentMethod = 'Cash'", ")"},
+                  {"CUSTOMER", "ORDERS", "ITEMS", "PARTS", "VENDORS"}},
+        WhereCase{"empty_nested_brackets_add_nothing_and_no_joining_word",
+                  [](BuildQueryTest &t, TFilterBracket &root) {
+                      auto &w = static_cast<BuildQueryWhereTest &>(t);
+                      w.Cond(root, "CUSTOMER.Company", "StartingWith", "A");
+                      w.Bracket(*w.Bracket(root, 1), 0); // only an empty bracket inside
+                      w.Cond(root, "EMPLOYEE.LastName", "StartingWith", "S");
+                      w.Bracket(root, 2); // empty, last
+                  },
+                  {"(", "C.Company like 'A%' and", "E.LastName like 'S%'", ")"},
+                  {"CUSTOMER", "ORDERS", "EMPLOYEE"}},
+        WhereCase{"root_with_only_empty_brackets",
+                  [](BuildQueryTest &t, TFilterBracket &root) {
+                      auto &w = static_cast<BuildQueryWhereTest &>(t);
+                      w.Bracket(*w.Bracket(root, 0), 3);
+                  },
+                  {}, {"CUSTOMER"}},
+        WhereCase{"values_stay_literals",
+                  [](BuildQueryTest &t, TFilterBracket &root) {
+                      auto &w = static_cast<BuildQueryWhereTest &>(t);
+                      w.Cond(root, "EMPLOYEE.LastName", "EqualTo", "O'Brien");
+                      w.Cond(root, "EMPLOYEE.LastName", "InList", "'Smith','Jones'");
+                      w.Cond(root, "ORDERS.SaleDate", "Between", "1995-01-01", "1995-12-31 12:30:00");
+                  },
+                  {"(", "E.LastName = 'O''Brien' and", "E.LastName in ('Smith','Jones') and",
+                   "O.SaleDate between '1995-01-01 00:00:00' and '1995-12-31 12:30:00'", ")"},
+                  {"CUSTOMER", "ORDERS", "EMPLOYEE"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BuildQueryTest, NumericFieldLosesTemplateQuotes)
+{
+    TDSField *cost = structure->FindField(TDSNameKind::nkFullName, "PARTS.Cost");
+    cost->AddOperat("GreaterOrEqual");
+    Cond(*root, "PARTS.Cost", "GreaterOrEqual", "10");
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().WhereLines, (StringList{"(", "P.Cost >= 10", ")"}));
+}
+
+TEST_F(BuildQueryTest, GroupByListsPlainFieldsOnlyWhenAnAggregateIsPresent)
+{
+    model.SetRFieldsText(RFieldsText({{"@1", "CUSTOMER.Company", "Company", 0},
+                                      {"COUNT(@1)", "ORDERS.SaleDate", "Orders", 2}}));
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().GroupBy, "C.Company");
+    EXPECT_EQ(model.QResult().OrderBy, "Orders DESC");
+
+    model.SetRFieldsText(RFieldsText({{"SUM(@1)", "PARTS.Cost", "Total", 0}}));
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().GroupBy, "");
+    EXPECT_EQ(Tables(), (StringList{"CUSTOMER", "ORDERS", "ITEMS", "PARTS"}));
+}
+
+TEST_F(BuildQueryTest, NonAsciiNamesAreRenamedBeforeOrderBy)
+{
+    model.SetRFieldsText(RFieldsText({{"@1", "CUSTOMER.Company", "Soci\xc3\xa9t\xc3\xa9", 1}}));
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().OrderBy, "C1 ASC");
+    EXPECT_EQ(model.QResult().GetSQL().front(), "Select C.Company as C1");
+
+    model.Options.Exclude(poAsciiRFields);
+    model.SetRFieldsText(RFieldsText({{"@1", "CUSTOMER.Company", "Soci\xc3\xa9t\xc3\xa9", 1}}));
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().OrderBy, "Soci\xc3\xa9t\xc3\xa9 ASC");
+}
+
+TEST_F(BuildQueryTest, ErrorsNameTheCause)
+{
+    TFilterCond *cond = Cond(*root, "EMPLOYEE.LastName", "StartingWith", "S");
+    TFilterBracket *bracket = Bracket(*root, 0);
+    Cond(*bracket, "CUSTOMER.Company", "EqualTo", "x");
+
+    bracket->SetLinkType(7);
+    EXPECT_EQ(BuildError(), "Row 2. has the invalid link type 7");
+    bracket->SetLinkType(0);
+    root->SetLinkType(9);
+    EXPECT_EQ(BuildError(), "The header row has the invalid link type 9");
+    root->SetLinkType(0);
+
+    cond->SetOperat(nullptr);
+    cond->SetUnresolvedNames("", "Gone");
+    EXPECT_EQ(BuildError(), "Row 1. refers to a missing operation Gone");
+    cond->SetUnresolvedNames("", "");
+    EXPECT_EQ(BuildError(), "Row 1. has no operation");
+    cond->SetField(nullptr);
+    cond->SetUnresolvedNames("EMPLOYEE.Gone", "StartingWith");
+    EXPECT_EQ(BuildError(), "Row 1. refers to a missing field EMPLOYEE.Gone");
+    cond->SetUnresolvedNames("", "");
+    EXPECT_EQ(BuildError(), "Row 1. has no field");
+    root->Delete(0);
+
+    model.SetRFieldsText(RFieldsText({{"@1", "CUSTOMER.Gone", "Lost", 0}}));
+    EXPECT_EQ(BuildError(), "Result field \"Lost\" refers to a missing field CUSTOMER.Gone");
+    model.SetRFieldsText(RFieldsText({}));
+
+    int lonely = structure->AddTable("LONELY", "Lonely");
+    structure->Tables(lonely)->Alias = "L";
+    int field = structure->AddField("Name", "LonelyName", nullptr);
+    structure->Fields(field)->Table = structure->Tables(lonely);
+    structure->Fields(field)->AddOperat("EqualTo");
+    Cond(*root, "LONELY.Name", "EqualTo", "x");
+    EXPECT_EQ(BuildError(), "Cann't find path between tabels");
+}
+
+TEST_F(BuildQueryTest, MainTableErrorsChangeNothing)
+{
+    Cond(*root, "EMPLOYEE.LastName", "StartingWith", "S");
+    model.BuildQuery();
+    const StringList before = model.QResult().WhereLines;
+
+    model.SetMainTableName("");
+    EXPECT_EQ(BuildError(), "Main table must be set");
+    EXPECT_EQ(model.QResult().WhereLines, before);
+
+    model.SetMainTableName("NOSUCH");
+    EXPECT_EQ(BuildError(), "No such table NOSUCH");
+    EXPECT_EQ(model.QResult().WhereLines, before);
+}
+
+} // namespace
