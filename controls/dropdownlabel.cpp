@@ -159,8 +159,11 @@ void TDropDownLabel::DropDownEdit()
         m_edit->setParent(host);
     const QPoint topLeft = host == this ? QPoint(0, 0) : pos();
     // The label's font keeps the typed text where the caption was and makes
-    // the widening measurement match what is shown.
-    m_edit->setFont(font());
+    // the widening measurement match what is shown; without the underline of
+    // a link, the box reads as a place to type.
+    QFont editFont = font();
+    editFont.setUnderline(false);
+    m_edit->setFont(editFont);
     m_edit->setGeometry(topLeft.x(), topLeft.y(), width(), QFontMetrics(font()).height());
     m_edit->setText(Caption() == PlaceholderCaption ? QString() : Caption());
     m_edit->show();

@@ -132,6 +132,12 @@ struct ListPickCase
     QString value;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ListPickCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class DropDownLabelListPick : public DropDownLabelTest,
                               public ::testing::WithParamInterface<ListPickCase>
 {
@@ -298,6 +304,11 @@ struct EditCommitCase
     QString caption;
     QString value;
 };
+
+void PrintTo(const EditCommitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DropDownLabelEditCommit : public DropDownLabelTest,
                                 public ::testing::WithParamInterface<EditCommitCase>

@@ -135,6 +135,12 @@ struct OutlineCase
     int b;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const OutlineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class OxRndBtnOutline : public OxRndBtnTest, public ::testing::WithParamInterface<OutlineCase>
 {
 };
@@ -156,6 +162,9 @@ TEST_P(OxRndBtnOutline, hot_outline_is_split_by_the_shifted_clip)
         ASSERT_EQ(button->State(), TOxRndBtn::bsDown);
     }
     const QImage hot = Render();
+    // Released before any check may stop the test, so no press outlives it.
+    if (c.pressed)
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
     const QColor first = c.pressed ? Dark : Light;
     const QColor second = c.pressed ? Light : Dark;
     const int w = button->width();
@@ -183,9 +192,6 @@ TEST_P(OxRndBtnOutline, hot_outline_is_split_by_the_shifted_clip)
     EXPECT_EQ(hot.pixelColor(w / 2, h - 1), second);
     EXPECT_EQ(hot.pixelColor(0, h / 2), first);
     EXPECT_EQ(hot.pixelColor(w - 1, h / 2), second);
-
-    if (c.pressed)
-        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, OxRndBtnOutline,
@@ -283,6 +289,11 @@ struct GestureCase
     std::vector<Step> steps;
     int clicks;
 };
+
+void PrintTo(const GestureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class OxRndBtnGesture : public OxRndBtnTest, public ::testing::WithParamInterface<GestureCase>
 {
@@ -401,6 +412,11 @@ struct HoverCase
     bool enabled;
     bool hotOver;
 };
+
+void PrintTo(const HoverCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class OxRndBtnHover : public OxRndBtnTest, public ::testing::WithParamInterface<HoverCase>
 {

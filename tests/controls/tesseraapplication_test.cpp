@@ -73,6 +73,11 @@ struct ThrowCase
     QString message;
 };
 
+void PrintTo(const ThrowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class TesseraApplicationTest : public ::testing::TestWithParam<ThrowCase>
 {
 };
