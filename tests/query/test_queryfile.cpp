@@ -1,0 +1,396 @@
+#include "querymodelsupport.h"
+
+#include <dsfield.h>
+#include <exceptions.h>
+#include <queryresult.h>
+#include <textroutines.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace tessera;
+using namespace tessera::test;
+
+namespace {
+
+const std::string SampleFile = std::string(TESSERA_TEST_DATA) + "/sample.qry";
+
+// A query text around the given row sections (no titles).
+StringList QueryText(const StringList &rows, const char *version = "1.2")
+{
+    StringList lines{"[Main]"};
+    if (version)
+        lines.push_back(std::string("Version=") + version);
+    lines.insert(lines.end(), {"MainTable=CUSTOMER", "RFieldCount=0", "", "[Description]", "",
+                               "[RFields]", "Count=0", ""});
+    lines.insert(lines.end(), rows.begin(), rows.end());
+    return lines;
+}
+
+StringList CondSection(const std::string &rowNo, const std::string &field, const std::string &operat,
+                       const std::string &value1, const std::string &value2)
+{
+    return {"[Row" + rowNo + "]", "RowType=0", "FldName=" + field, "Operator=" + operat,
+            "Value1=" + value1, "Value2=" + value2, ""};
+}
+
+StringList BracketSection(const std::string &rowNo, int linkType, int rowCount)
+{
+    return {"[Row" + rowNo + "]", "RowType=1", "LinkType=" + std::to_string(linkType),
+            "RowCount=" + std::to_string(rowCount), ""};
+}
+
+StringList Join(std::initializer_list<StringList> parts)
+{
+    StringList all;
+    for (const StringList &p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+class QueryFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        structure = LoadDemoStructure();
+        model.SetDbStruct(structure.get());
+    }
+
+    StringList Saved(const TOxQueryModel &m)
+    {
+        StringList lines;
+        m.SaveToStrings(lines);
+        return lines;
+    }
+
+    TFilterCond &Cond(int index) { return *model.RootBracket()->Rows(index)->AsCond(); }
+
+    std::unique_ptr<TOxDBStructure> structure;
+    TOxQueryModel model;
+};
+
+TEST_F(QueryFileTest, WorkedExampleIsWrittenLineForLine)
+{
+    model.SetDescription({"Customers and their orders"});
+    model.SetRFieldsText({"[RFields]", "Count=2", "", "[RField1]", "Formula=@1", "Fields=CUSTOMER.Company",
+                          "Name=Company", "Caption=Company", "Sorting=1", "", "[RField2]", "Formula=@1",
+                          "Fields=ORDERS.SaleDate", "Name=SaleDate", "Caption=SaleDate", "Sorting=2", ""});
+    TFilterCond *cond = model.RootBracket()->AddCond();
+    cond->SetField(structure->FindField(TDSNameKind::nkFullName, "EMPLOYEE.LastName"));
+    cond->SetOperat(structure->FindOperation("StartingWith"));
+    cond->SetValue(1, "S");
+
+    EXPECT_EQ(Saved(model), ReadLinesFromFile(SampleFile));
+}
+
+TEST_F(QueryFileTest, ReadingSampleGivesActivePanelAndWritesItBackUnchanged)
+{
+    EventLog log;
+    model.AddObserver(&log);
+    model.LoadFromFile(SampleFile);
+
+    EXPECT_TRUE(model.Active());
+    EXPECT_EQ(model.Version(), 1.2);
+    EXPECT_EQ(model.MainTable(), structure->FindTable("CUSTOMER"));
+    EXPECT_EQ(model.Description(), (StringList{"Customers and their orders"}));
+    EXPECT_EQ(model.QResult().RFields().Count(), 2);
+    ASSERT_EQ(model.RootBracket()->Count(), 1);
+    EXPECT_EQ(Cond(0).Value1(), "S");
+    EXPECT_EQ(Cond(0).Operat(), structure->FindOperation("StartingWith"));
+    EXPECT_EQ(log.Events, (std::vector<std::string>{"changed root LinkType", "created 1.", "query",
+                                                    "changed root Title", "changed root Visible",
+                                                    "changed 1. Visible", "active 1"}));
+    EXPECT_EQ(Saved(model), ReadLinesFromFile(SampleFile));
+}
+
+TEST_F(QueryFileTest, TreeSurvivesWriteAndRead)
+{
+    TFilterBracket *root = model.RootBracket();
+    root->SetLinkType(1);
+    root->AddCond()->SetValue(1, "Smith");
+    TFilterBracket *bracket = root->AddBracket();
+    bracket->SetLinkType(3);
+    TFilterCond *date = bracket->AddCond();
+    date->SetField(structure->FindField(TDSNameKind::nkFullName, "ORDERS.SaleDate"));
+    date->SetOperat(structure->FindOperation("Between"));
+    date->SetValue(1, "1995-01-01");
+    date->SetValue(2, "1995-12-31 23:59:59");
+    bracket->AddBracket()->SetLinkType(2); // stays empty
+    TFilterCond *list = bracket->AddCond();
+    list->SetField(structure->FindField(TDSNameKind::nkFullName, "ORDERS.PaymentMethod"));
+    list->SetValue(1, "AmEx");
+    const StringList text = Saved(model);
+
+    TOxQueryModel copy;
+    copy.SetDbStruct(structure.get());
+    copy.LoadFromStrings(text);
+    EXPECT_EQ(Saved(copy), text);
+    EXPECT_EQ(Layout(*copy.RootBracket()), "1.@1 2.@2 2.1.@3 2.2.@4 2.3.@5");
+    const TFilterCond *readDate = copy.RootBracket()->Rows(1)->AsBracket()->Rows(0)->AsCond();
+    EXPECT_EQ(readDate->Value1(), "1995-01-01");
+    EXPECT_EQ(readDate->Value2(), "1995-12-31 23:59:59");
+    // The second row of the first bracket is always [Row2.2.] here.
+    EXPECT_NE(std::find(text.begin(), text.end(), "[Row2.2.]"), text.end());
+    EXPECT_NE(std::find(text.begin(), text.end(), "Value2=35064.9999884259"), text.end());
+}
+
+struct ReadCase
+{
+    const char *name;
+    StringList text;
+    std::string layout;                 // rows read, in tree order
+    std::vector<std::string> condition; // the first condition: field, operation, value 1, value 2
+    StringList writtenRows;             // when set: the [Row...] part written back
+};
+
+class QueryFileReadTest : public QueryFileTest, public ::testing::WithParamInterface<ReadCase>
+{
+};
+
+TEST_P(QueryFileReadTest, Reads)
+{
+    model.LoadFromStrings(GetParam().text);
+    EXPECT_EQ(Layout(*model.RootBracket()), GetParam().layout);
+    if (!GetParam().condition.empty()) {
+        TFilterRow *row = model.RootBracket()->Rows(0);
+        while (row->IsBracket())
+            row = row->AsBracket()->Rows(0);
+        const TFilterCond &cond = *row->AsCond();
+        EXPECT_EQ((std::vector<std::string>{cond.FieldName(), cond.OperatName(), cond.Value1(), cond.Value2()}),
+                  GetParam().condition);
+    }
+    if (!GetParam().writtenRows.empty()) {
+        StringList saved = Saved(model);
+        const auto rows = std::find(saved.begin(), saved.end(), "[Row]");
+        EXPECT_EQ(StringList(rows, saved.end()), GetParam().writtenRows);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueryFileReadTest,
+    ::testing::Values(
+        ReadCase{"row_count_beyond_sections_reads_those_present",
+                 QueryText(Join({BracketSection("", 0, 3), CondSection("1.", "CUSTOMER.Company", "EqualTo", "a", ""),
+                                 CondSection("3.", "CUSTOMER.Company", "EqualTo", "c", "")})),
+                 "1.@1 2.@2", {"CUSTOMER.Company", "EqualTo", "a", ""}, {}},
+        ReadCase{"huge_row_count_reads_only_what_is_there",
+                 QueryText(Join({BracketSection("", 0, 2000000000),
+                                 CondSection("1.", "CUSTOMER.Company", "EqualTo", "a", "")})),
+                 "1.@1", {}, {}},
+        ReadCase{"sections_beyond_row_count_are_not_read",
+                 QueryText(Join({BracketSection("", 0, 1), CondSection("1.", "CUSTOMER.Company", "EqualTo", "a", ""),
+                                 CondSection("2.", "CUSTOMER.Company", "EqualTo", "b", "")})),
+                 "1.@1", {}, {}},
+        ReadCase{"without_version_dates_are_taken_as_stored",
+                 QueryText(Join({BracketSection("", 0, 1),
+                                 CondSection("1.", "ORDERS.SaleDate", "Between", "12/31/95", "35065")}),
+                           nullptr),
+                 "1.@1", {"ORDERS.SaleDate", "Between", "12/31/95", "35065"}, {}},
+        ReadCase{"stored_date_numbers_read_in_the_locale_form",
+                 QueryText(Join({BracketSection("", 0, 1),
+                                 CondSection("1.", "ORDERS.SaleDate", "Between", "35065.5", "35065")})),
+                 "1.@1", {"ORDERS.SaleDate", "Between", "1996-01-01 12:00:00", "1996-01-01"},
+                 Join({BracketSection("", 0, 1), CondSection("1.", "ORDERS.SaleDate", "Between", "35065.5", "35065")})},
+        ReadCase{"date_condition_without_values",
+                 QueryText(Join({BracketSection("", 0, 1), CondSection("1.", "ORDERS.SaleDate", "EqualTo", "", "")})),
+                 "1.@1", {"ORDERS.SaleDate", "EqualTo", "", ""},
+                 Join({BracketSection("", 0, 1), CondSection("1.", "ORDERS.SaleDate", "EqualTo", "", "")})},
+        ReadCase{"unknown_names_are_kept_and_written_back",
+                 QueryText(Join({BracketSection("", 2, 1), CondSection("1.", "EMPLOYEE.Gone", "Vanished", "x'y", "2")})),
+                 "1.@1", {"EMPLOYEE.Gone", "Vanished", "x'y", "2"},
+                 Join({BracketSection("", 2, 1), CondSection("1.", "EMPLOYEE.Gone", "Vanished", "x'y", "2")})},
+        ReadCase{"names_match_ignoring_case",
+                 QueryText(Join({BracketSection("", 0, 1),
+                                 CondSection("1.", "employee.lastname", "startingwith", "S", "")})),
+                 "1.@1", {"EMPLOYEE.LastName", "StartingWith", "S", ""}, {}},
+        ReadCase{"nested_brackets_and_odd_link_type_kept",
+                 QueryText(Join({BracketSection("", 0, 1), BracketSection("1.", 7, 1), BracketSection("1.1.", 1, 1),
+                                 CondSection("1.1.1.", "CUSTOMER.Company", "IsNull", "", "")})),
+                 "1.@1 1.1.@2 1.1.1.@3", {"CUSTOMER.Company", "IsNull", "", ""},
+                 Join({BracketSection("", 0, 1), BracketSection("1.", 7, 1), BracketSection("1.1.", 1, 1),
+                       CondSection("1.1.1.", "CUSTOMER.Company", "IsNull", "", "")})},
+        ReadCase{"numbers_in_other_forms_name_no_row",
+                 QueryText(Join({BracketSection("", 0, 2), CondSection("01.", "CUSTOMER.Company", "EqualTo", "a", ""),
+                                 CondSection("2.", "CUSTOMER.Company", "EqualTo", "b", "")})),
+                 "1.@1", {"CUSTOMER.Company", "EqualTo", "b", ""}, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(QueryFileTest, TextWithoutTitlesKeepsPanelTitles)
+{
+    model.SetTitle(2, "every");
+    model.LoadFromStrings(QueryText({}));
+    EXPECT_EQ(model.Title(2), "every");
+
+    StringList withTitles = Saved(model);
+    withTitles[3] = "Title2=each";
+    withTitles[4] = "Title3="; // empty: keeps the panel's
+    model.SetTitle(3, "some");
+    model.LoadFromStrings(withTitles);
+    EXPECT_EQ(model.Title(2), "each");
+    EXPECT_EQ(model.Title(3), "some");
+
+    model.SaveTitles = false;
+    withTitles[3] = "Title2=ignored";
+    model.LoadFromStrings(withTitles);
+    EXPECT_EQ(model.Title(2), "each");
+    EXPECT_EQ(Saved(model).front(), "[Main]");
+}
+
+TEST_F(QueryFileTest, DescriptionLineStartingWithBracketEndsTheDescription)
+{
+    model.SetDescription({"first", "[second]", "third"});
+    model.LoadFromStrings(Saved(model));
+    EXPECT_EQ(model.Description(), (StringList{"first"}));
+}
+
+struct BadTextCase
+{
+    const char *name;
+    StringList text;
+    std::string message;
+};
+
+class QueryFileBadTextTest : public QueryFileTest, public ::testing::WithParamInterface<BadTextCase>
+{
+};
+
+StringList Replaced(StringList text, const std::string &from, const std::string &to)
+{
+    for (std::string &line : text)
+        if (line == from)
+            line = to;
+    return text;
+}
+
+StringList DeepText(int depth)
+{
+    StringList rows = BracketSection("", 0, 1);
+    std::string rowNo;
+    for (int i = 0; i < depth; ++i) {
+        rowNo += "1.";
+        StringList section = BracketSection(rowNo, 0, 1);
+        rows.insert(rows.end(), section.begin(), section.end());
+    }
+    return QueryText(rows);
+}
+
+const StringList GoodRows = Join({BracketSection("", 0, 1), CondSection("1.", "ORDERS.SaleDate", "EqualTo", "35065", "")});
+
+// A failed read leaves everything as it was: titles, main table,
+// description, result fields, rows, Version and Active.
+TEST_P(QueryFileBadTextTest, FailsWithMessageAndChangesNothing)
+{
+    model.LoadFromFile(SampleFile);
+    model.SetTitle(5, "not every");
+    model.SetActive(false);
+    const StringList before = Saved(model);
+    const double version = model.Version();
+    EventLog log;
+    model.AddObserver(&log);
+
+    try {
+        model.LoadFromStrings(GetParam().text);
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        if (GetParam().message.back() == '*')
+            EXPECT_EQ(e.Message().substr(0, GetParam().message.size() - 1),
+                      GetParam().message.substr(0, GetParam().message.size() - 1));
+        else
+            EXPECT_EQ(e.Message(), GetParam().message);
+    }
+    EXPECT_EQ(Saved(model), before);
+    EXPECT_EQ(model.Version(), version);
+    EXPECT_FALSE(model.Active());
+    EXPECT_TRUE(log.Events.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueryFileBadTextTest,
+    ::testing::Values(
+        BadTextCase{"version_not_a_number", Replaced(QueryText(GoodRows), "Version=1.2", "Version=1,2"),
+                    "'1,2' is not a valid floating point value"},
+        BadTextCase{"row_type_not_a_number", Replaced(QueryText(GoodRows), "RowType=0", "RowType=cond"),
+                    "'cond' is not a valid integer value"},
+        BadTextCase{"link_type_not_a_number", Replaced(QueryText(GoodRows), "LinkType=0", "LinkType=all"),
+                    "'all' is not a valid integer value"},
+        BadTextCase{"row_count_missing", Replaced(QueryText(GoodRows), "RowCount=1", "Rows=1"),
+                    "'' is not a valid integer value"},
+        BadTextCase{"result_field_count_not_a_number", Replaced(QueryText(GoodRows), "Count=0", "Count=two"),
+                    "'two' is not a valid integer value"},
+        BadTextCase{"stored_date_not_a_number", Replaced(QueryText(GoodRows), "Value1=35065", "Value1=1/1/96"),
+                    "'1/1/96' is not a valid floating point value"},
+        BadTextCase{"link_type_beyond_a_byte", Replaced(QueryText(GoodRows), "LinkType=0", "LinkType=300"),
+                    "Invalid link type 300 in section [Row]"},
+        BadTextCase{"top_row_is_a_condition", QueryText(CondSection("", "CUSTOMER.Company", "EqualTo", "a", "")),
+                    "The top row section [Row] must describe a bracket"},
+        BadTextCase{"header_title_without_link_word",
+                    Join({{"[Titles]", "Title0=Choose records", ""}, QueryText(GoodRows)}), "Invalid filter title"},
+        BadTextCase{"bracket_title_without_link_word",
+                    Join({{"[Titles]", "Title1=of the following", ""},
+                          QueryText(Join({BracketSection("", 0, 1), BracketSection("1.", 0, 0)}))}),
+                    "Invalid string format"},
+        BadTextCase{"nested_too_deep", DeepText(300), "Rows are nested deeper than 256 levels*"},
+        BadTextCase{"garbage", {"\x01\x02garbage", "=", "[", "]]", "[Row]", "RowType=1", "LinkType=0", "RowCount=-5"},
+                    "'' is not a valid integer value"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(QueryFileTest, ReadingWithoutStructureFails)
+{
+    TOxQueryModel bare;
+    try {
+        bare.LoadFromFile(SampleFile);
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), "DBStruct property must be specified");
+    }
+    EXPECT_FALSE(bare.Active());
+}
+
+TEST_F(QueryFileTest, BadDateValueStopsWritingAndLeavesFileAlone)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tessera-queryfile-test";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "query.qry").string();
+    model.LoadFromFile(SampleFile);
+    model.SaveToFile(file);
+    EXPECT_EQ(ReadLinesFromFile(file), ReadLinesFromFile(SampleFile));
+
+    TFilterCond *cond = model.RootBracket()->AddCond();
+    cond->SetField(structure->FindField(TDSNameKind::nkFullName, "ORDERS.ShipDate"));
+    cond->SetValue(1, "31.12.1995");
+    StringList lines{"untouched"};
+    try {
+        model.SaveToStrings(lines);
+        FAIL() << "no exception";
+    } catch (const EConvertError &e) {
+        EXPECT_EQ(e.Message(), "'31.12.1995' is not a valid date and time");
+    }
+    EXPECT_EQ(lines, StringList{"untouched"});
+    EXPECT_THROW(model.SaveToFile(file), EConvertError);
+    EXPECT_EQ(ReadLinesFromFile(file), ReadLinesFromFile(SampleFile));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(QueryFileTest, MissingFileReportsItsName)
+{
+    try {
+        model.LoadFromFile("/nonexistent/q.qry");
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), "Cannot open file \"/nonexistent/q.qry\"");
+    }
+}
+
+TEST_F(QueryFileTest, StoredValuesOfOtherTypesPassUnchanged)
+{
+    TFilterCond *cond = model.RootBracket()->AddCond();
+    model.SetStoredValues("35065", "x", *cond);
+    std::string v1, v2;
+    model.GetStoredValues(*cond, v1, v2);
+    EXPECT_EQ(v1, "35065");
+    EXPECT_EQ(v2, "x");
+}
+
+} // namespace
