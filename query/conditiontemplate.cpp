@@ -2,12 +2,13 @@
 
 #include <dsfield.h>
 #include <dsoperat.h>
+#include <dstable.h>
 #include <exceptions.h>
 #include <fieldtypes.h>
 #include <textroutines.h>
 
+#include <algorithm>
 #include <cctype>
-#include <vector>
 
 namespace tessera {
 
@@ -82,66 +83,68 @@ bool IsNumber(std::string_view s)
     return i == s.size();
 }
 
-struct Item
-{
-    std::string Text;
-};
-
 // A single-quoted string starting at pos ('' stands for a quote) followed only
 // by blanks up to the end or a comma. On success pos is left at that comma or end.
 bool ReadQuotedItem(std::string_view value, size_t &pos, std::string &text)
 {
     size_t i = pos + 1;
-    std::string content;
+    text.clear();
     for (;;) {
         if (i >= value.size())
             return false;
         if (value[i] == '\'') {
             if (i + 1 < value.size() && value[i + 1] == '\'') {
-                content += '\'';
+                text += '\'';
                 i += 2;
                 continue;
             }
             ++i;
             break;
         }
-        content += value[i++];
+        text += value[i++];
     }
     while (i < value.size() && IsBlank(value[i]))
         ++i;
     if (i < value.size() && value[i] != ',')
         return false;
     pos = i;
-    text = std::move(content);
     return true;
 }
 
-// An item that is not a well-formed quoted string is plain text, whatever
-// quotes it holds: it is written back as one literal either way.
-std::vector<Item> SplitItems(std::string_view value, bool list)
+std::string_view TrimmedView(std::string_view text)
 {
-    std::vector<Item> items;
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
+        text.remove_suffix(1);
+    return text;
+}
+
+// Calls each(item) for the items of the value: one item, or with list the
+// comma-separated items. An item that is not a well-formed quoted string is
+// plain text, whatever quotes it holds: it is written back as one literal either way.
+template<typename Each>
+void ForEachItem(std::string_view value, bool list, Each each)
+{
+    std::string quoted;
     size_t pos = 0;
     for (;;) {
         while (pos < value.size() && IsBlank(value[pos]))
             ++pos;
-        Item item;
         size_t quotedEnd = pos;
-        if (pos < value.size() && value[pos] == '\''
-            && ReadQuotedItem(value, quotedEnd, item.Text)
+        if (pos < value.size() && value[pos] == '\'' && ReadQuotedItem(value, quotedEnd, quoted)
             && (list || quotedEnd == value.size())) {
             pos = quotedEnd;
+            each(std::string_view(quoted));
         } else {
             const size_t end = list ? value.find(',', pos) : std::string_view::npos;
-            item.Text = Trim(value.substr(pos, end == std::string_view::npos ? end : end - pos));
+            each(TrimmedView(value.substr(pos, end == std::string_view::npos ? end : end - pos)));
             pos = end == std::string_view::npos ? value.size() : end;
         }
-        items.push_back(std::move(item));
         if (pos >= value.size())
             break;
         ++pos; // the comma
     }
-    return items;
 }
 
 class TemplateFiller
@@ -155,68 +158,79 @@ public:
     {
     }
 
-    std::string DateText(const std::string &value) const
+    bool IsDateKind() const
+    {
+        return m_kind == ValueKind::Date || m_kind == ValueKind::Time
+            || m_kind == ValueKind::DateTime;
+    }
+
+    // text is an item of value, the whole value goes into the message.
+    void AppendDateText(std::string &out, std::string_view text, const std::string &value) const
     {
         std::optional<DateTimeValue> parsed;
         switch (m_kind) {
         case ValueKind::Date:
-            parsed = m_locale.ParseDateTime(value);
+            parsed = m_locale.ParseDateTime(text);
             if (parsed && parsed->HasTime())
                 parsed.reset();
             break;
         case ValueKind::Time:
-            parsed = m_locale.ParseTime(value);
+            parsed = m_locale.ParseTime(text);
             if (!parsed)
-                parsed = m_locale.ParseDateTime(value);
+                parsed = m_locale.ParseDateTime(text);
             break;
         default:
-            parsed = m_locale.ParseDateTime(value);
+            parsed = m_locale.ParseDateTime(text);
             break;
         }
         if (!parsed)
             throw EConvertError("'" + value + "' is not a valid date and time");
-        return m_dialect.DateTimeText(*parsed, m_field.FieldType);
+        m_dialect.AppendDateTimeText(out, *parsed, m_field.FieldType);
     }
 
-    std::string InString(const std::string &value) const
+    void AppendInString(std::string &out, const std::string &value) const
     {
-        if (m_kind == ValueKind::Date || m_kind == ValueKind::Time || m_kind == ValueKind::DateTime)
-            return m_dialect.EscapeString(DateText(value));
-        return m_dialect.EscapeString(value);
+        if (IsDateKind())
+            AppendDateText(out, value, value);
+        else
+            m_dialect.AppendEscapedString(out, value);
     }
 
-    std::string InQuotedName(const std::string &value) const
+    void AppendInQuotedName(std::string &out, const std::string &value) const
     {
-        return m_dialect.EscapeQuotedName(value);
+        m_dialect.AppendEscapedName(out, value);
     }
 
-    std::string Literals(const std::string &value, bool list) const
+    void AppendLiterals(std::string &out, const std::string &value, bool list) const
     {
-        std::string result;
         bool first = true;
-        for (const Item &item : SplitItems(value, list)) {
+        ForEachItem(value, list, [&](std::string_view item) {
             if (!first)
-                result += ',';
+                out += ',';
             first = false;
             switch (m_kind) {
             case ValueKind::Number:
-                if (!IsNumber(item.Text))
+                if (!IsNumber(item))
                     throw EConvertError("'" + value + "' is not a valid number");
-                result += item.Text;
+                // "@f-@1" with -5 must not become the comment marker "--".
+                if (item.front() == '-' && !out.empty() && out.back() == '-')
+                    out += ' ';
+                out += item;
                 break;
             case ValueKind::Date:
             case ValueKind::Time:
             case ValueKind::DateTime:
-                if (item.Text.empty())
-                    throw EConvertError("'" + value + "' is not a valid date and time");
-                result += m_dialect.StringLiteral(DateText(item.Text));
+                out += '\'';
+                AppendDateText(out, item, value);
+                out += '\'';
                 break;
             case ValueKind::Text:
-                result += m_dialect.StringLiteral(item.Text);
+                out += '\'';
+                m_dialect.AppendEscapedString(out, item);
+                out += '\'';
                 break;
             }
-        }
-        return result;
+        });
     }
 
 private:
@@ -267,6 +281,23 @@ bool IsInListItem(std::string_view text, size_t begin, size_t end)
 
 enum class Context { Plain, SingleQuoted, DoubleQuoted, LineComment, BlockComment };
 
+bool Matters(Context context, char c)
+{
+    switch (context) {
+    case Context::Plain:
+        return c == '@' || c == '\'' || c == '"' || c == '-' || c == '/';
+    case Context::SingleQuoted:
+        return c == '@' || c == '\'';
+    case Context::DoubleQuoted:
+        return c == '@' || c == '"';
+    case Context::LineComment:
+        return c == '\n';
+    case Context::BlockComment:
+        return c == '*';
+    }
+    return false;
+}
+
 } // namespace
 
 std::string ConditionText(const TDSOperat &operat, const TDSField &field, const std::string &value1,
@@ -275,32 +306,43 @@ std::string ConditionText(const TDSOperat &operat, const TDSField &field, const 
 {
     if (!field.Table)
         throw Exception("Field " + field.FieldName + " belongs to no table");
-    const std::string alias = field.AliasName();
-    std::string sql = operat.SQLName;
-    if (HasType(NumericTypes, field.FieldType))
-        sql = ReplaceAll(sql, "'", "");
+    const std::string &alias = field.Table->Alias;
+    std::string unquoted;
+    std::string_view sql = operat.SQLName;
+    if (HasType(NumericTypes, field.FieldType) && sql.find('\'') != std::string_view::npos) {
+        unquoted = ReplaceAll(sql, "'", "");
+        sql = unquoted;
+    }
     const int valueCount = operat.ValueCount();
     const TemplateFiller filler(field, dialect, locale);
 
     std::string out;
-    out.reserve(sql.size() + alias.size() + value1.size() + value2.size() + 8);
+    out.reserve(sql.size() + alias.size() + field.FieldName.size() + value1.size() + value2.size()
+                + 8);
     Context context = Context::Plain;
     size_t i = 0;
     while (i < sql.size()) {
+        // Copy up to the next character that matters in this context.
+        size_t stop = i;
+        while (stop < sql.size() && !Matters(context, sql[stop]))
+            ++stop;
+        out.append(sql, i, stop - i);
+        i = stop;
+        if (i >= sql.size())
+            break;
         const char c = sql[i];
         const char next = i + 1 < sql.size() ? sql[i + 1] : '\0';
         // Comments are copied as they stand: a value written into one could end it.
         if (context == Context::LineComment) {
             out += c;
             ++i;
-            if (c == '\n')
-                context = Context::Plain;
+            context = Context::Plain;
             continue;
         }
         if (context == Context::BlockComment) {
             out += c;
             ++i;
-            if (c == '*' && next == '/') {
+            if (next == '/') {
                 out += next;
                 ++i;
                 context = Context::Plain;
@@ -308,9 +350,17 @@ std::string ConditionText(const TDSOperat &operat, const TDSField &field, const 
             continue;
         }
         if (c == '@' && next == 'f') {
-            out += context == Context::SingleQuoted ? dialect.EscapeString(alias)
-                : context == Context::DoubleQuoted  ? dialect.EscapeQuotedName(alias)
-                                                    : alias;
+            if (context == Context::Plain) {
+                out += alias;
+                out += '.';
+                out += field.FieldName;
+            } else {
+                const std::string aliasName = field.AliasName();
+                if (context == Context::SingleQuoted)
+                    dialect.AppendEscapedString(out, aliasName);
+                else
+                    dialect.AppendEscapedName(out, aliasName);
+            }
             i += 2;
             continue;
         }
@@ -324,20 +374,14 @@ std::string ConditionText(const TDSOperat &operat, const TDSField &field, const 
             }
             if (number < 1 || number > valueCount) {
                 out.append(sql, i, end - i);
-                i = end;
-                continue;
-            }
-            const std::string &value = number == 1 ? value1 : value2;
-            if (context == Context::SingleQuoted) {
-                out += filler.InString(value);
-            } else if (context == Context::DoubleQuoted) {
-                out += filler.InQuotedName(value);
             } else {
-                const std::string literal = filler.Literals(value, IsInListItem(sql, i, end));
-                // "@f-@1" with -5 must not become the comment marker "--".
-                if (!out.empty() && out.back() == '-' && !literal.empty() && literal.front() == '-')
-                    out += ' ';
-                out += literal;
+                const std::string &value = number == 1 ? value1 : value2;
+                if (context == Context::SingleQuoted)
+                    filler.AppendInString(out, value);
+                else if (context == Context::DoubleQuoted)
+                    filler.AppendInQuotedName(out, value);
+                else
+                    filler.AppendLiterals(out, value, IsInListItem(sql, i, end));
             }
             i = end;
             continue;
@@ -361,24 +405,13 @@ std::string ConditionText(const TDSOperat &operat, const TDSField &field, const 
             }
             break;
         case Context::SingleQuoted:
-            // A doubled quote inside the string is copied as a pair and stays inside.
-            if (c == '\'') {
-                if (next == '\'') {
-                    out += next;
-                    ++i;
-                } else {
-                    context = Context::Plain;
-                }
-            }
-            break;
         case Context::DoubleQuoted:
-            if (c == '"') {
-                if (next == '"') {
-                    out += next;
-                    ++i;
-                } else {
-                    context = Context::Plain;
-                }
+            // A doubled quote inside the string is copied as a pair and stays inside.
+            if (next == c) {
+                out += next;
+                ++i;
+            } else {
+                context = Context::Plain;
             }
             break;
         default:

@@ -1,51 +1,93 @@
 #include "sqldialect.h"
 
-#include <cstdio>
-
 namespace tessera {
 
 namespace {
 
-std::string Doubled(std::string_view text, char quote)
+void AppendDoubled(std::string &out, std::string_view text, char quote)
 {
-    std::string result;
-    result.reserve(text.size() + 2);
-    for (char c : text) {
-        result += c;
-        if (c == quote)
-            result += quote;
+    size_t start = 0;
+    for (size_t at = text.find(quote); at != std::string_view::npos; at = text.find(quote, at + 1)) {
+        out.append(text, start, at + 1 - start);
+        out += quote;
+        start = at + 1;
     }
-    return result;
+    out.append(text, start);
+}
+
+void AppendDigits(std::string &out, int value, int width)
+{
+    char digits[16];
+    int n = 0;
+    unsigned v = value < 0 ? 0u : unsigned(value);
+    do {
+        digits[15 - n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0 && n < 10);
+    while (n < width && n < 16)
+        digits[15 - n++] = '0';
+    out.append(digits + 16 - n, size_t(n));
 }
 
 } // namespace
 
+void SqlDialect::AppendEscapedString(std::string &out, std::string_view text) const
+{
+    AppendDoubled(out, text, '\'');
+}
+
+void SqlDialect::AppendEscapedName(std::string &out, std::string_view text) const
+{
+    AppendDoubled(out, text, '"');
+}
+
+void SqlDialect::AppendDateTimeText(std::string &out, const DateTimeValue &value,
+                                    int fieldType) const
+{
+    if (fieldType != 10) {
+        AppendDigits(out, value.Year, 4);
+        out += '-';
+        AppendDigits(out, value.Month, 2);
+        out += '-';
+        AppendDigits(out, value.Day, 2);
+        if (fieldType == 9)
+            return;
+        out += ' ';
+    }
+    AppendDigits(out, value.Hour, 2);
+    out += ':';
+    AppendDigits(out, value.Minute, 2);
+    out += ':';
+    AppendDigits(out, value.Second, 2);
+}
+
 std::string SqlDialect::EscapeString(std::string_view text) const
 {
-    return Doubled(text, '\'');
+    std::string out;
+    AppendEscapedString(out, text);
+    return out;
 }
 
 std::string SqlDialect::EscapeQuotedName(std::string_view text) const
 {
-    return Doubled(text, '"');
+    std::string out;
+    AppendEscapedName(out, text);
+    return out;
 }
 
 std::string SqlDialect::StringLiteral(std::string_view text) const
 {
-    return "'" + EscapeString(text) + "'";
+    std::string out = "'";
+    AppendEscapedString(out, text);
+    out += '\'';
+    return out;
 }
 
 std::string SqlDialect::DateTimeText(const DateTimeValue &value, int fieldType) const
 {
-    char buffer[32];
-    if (fieldType == 9)
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", value.Year, value.Month, value.Day);
-    else if (fieldType == 10)
-        std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", value.Hour, value.Minute, value.Second);
-    else
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", value.Year, value.Month,
-                      value.Day, value.Hour, value.Minute, value.Second);
-    return buffer;
+    std::string out;
+    AppendDateTimeText(out, value, fieldType);
+    return out;
 }
 
 std::shared_ptr<const SqlDialect> SqlDialect::Standard()

@@ -180,15 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
 class BackslashDialect : public SqlDialect
 {
 public:
-    std::string EscapeString(std::string_view text) const override
+    void AppendEscapedString(std::string &out, std::string_view text) const override
     {
-        std::string result;
         for (char c : text) {
             if (c == '\\' || c == '\'')
-                result += c == '\\' ? '\\' : '\'';
-            result += c;
+                out += c == '\\' ? '\\' : '\'';
+            out += c;
         }
-        return result;
     }
 };
 
