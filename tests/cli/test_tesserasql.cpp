@@ -1,0 +1,182 @@
+// Runs the built tessera-sql on the fixtures and compares its output exactly.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::string Data = TESSERA_TEST_DATA;
+const std::string Dbs = Data + "/dbdemos.dbs";
+const std::string Sample = Data + "/sample.qry";
+const std::string Nested = Data + "/nested.qry";
+
+std::string ReadFile(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct RunResult
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunTool(const std::string &arguments)
+{
+    const auto dir = std::filesystem::temp_directory_path()
+        / ("tessera-sql-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string command = std::string("'") + TESSERA_SQL + "' " + arguments + " >'"
+        + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadFile(dir / "out");
+    result.err = ReadFile(dir / "err");
+    std::filesystem::remove_all(dir);
+    return result;
+}
+
+struct ToolCase
+{
+    const char *name;
+    std::string arguments;
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+class TesseraSqlTest : public ::testing::TestWithParam<ToolCase>
+{
+};
+
+TEST_P(TesseraSqlTest, Output)
+{
+    const RunResult result = RunTool(GetParam().arguments);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode);
+    EXPECT_EQ(result.out, GetParam().out);
+    EXPECT_EQ(result.err, GetParam().err);
+}
+
+const std::string SampleNew = "Select C.Company, O.SaleDate\n"
+                              "From CUSTOMER C\n"
+                              "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo\n"
+                              "     INNER JOIN EMPLOYEE E ON E.EmpNo=O.EmpNo\n"
+                              "Where \n"
+                              "(\n"
+                              "E.LastName like 'S%'\n"
+                              ")\n"
+                              "Order By Company ASC, SaleDate DESC\n";
+
+const std::string SampleOld = "Select C.Company, O.SaleDate\n"
+                              "From CUSTOMER C\n"
+                              "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, \n"
+                              "     EMPLOYEE E\n"
+                              "Where \n"
+                              "   E.EmpNo=O.EmpNo and\n"
+                              "(\n"
+                              "E.LastName like 'S%'\n"
+                              ")\n"
+                              "Order By Company ASC, SaleDate DESC\n";
+
+const std::string NestedWhere = "(\n"
+                                "C.Company like 'A%' and\n"
+                                "(\n"
+                                "O.PaymentMethod = 'AmEx' or\n"
+                                "O.PaymentMethod = 'Visa'\n"
+                                ") and\n"
+                                " not (\n"
+                                "E.LastName like '%son%'\n"
+                                ") and\n"
+                                "O.SaleDate between '1996-01-01 00:00:00' and '1996-12-31 12:00:00'\n"
+                                ")\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TesseraSqlTest,
+    ::testing::Values(
+        ToolCase{"sample_new_joins_by_default", "'" + Dbs + "' '" + Sample + "'", 0, SampleNew, ""},
+        ToolCase{"sample_old_joins", "--joins=old '" + Dbs + "' '" + Sample + "'", 0, SampleOld, ""},
+        ToolCase{"sample_inactive", "'" + Dbs + "' '" + Sample + "' --inactive", 0,
+                 "Select C.Company, O.SaleDate\n"
+                 "From CUSTOMER C\n"
+                 "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo\n"
+                 "Order By Company ASC, SaleDate DESC\n",
+                 ""},
+        ToolCase{"nested_renames_non_ascii_names", "'" + Dbs + "' '" + Nested + "'", 0,
+                 "Select C.Company as C1, COUNT(O.SaleDate) as Orders\n"
+                 "From CUSTOMER C\n"
+                 "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo\n"
+                 "     INNER JOIN EMPLOYEE E ON E.EmpNo=O.EmpNo\n"
+                 "Where \n"
+                     + NestedWhere
+                     + "Group By C.Company\n"
+                       "Order By C1 ASC, Orders DESC\n",
+                 ""},
+        ToolCase{"nested_old_joins_keeping_names", "--joins=old --no-ascii-names '" + Dbs + "' '" + Nested + "'", 0,
+                 "Select C.Company as Soci\xe9t\xe9, COUNT(O.SaleDate) as Orders\n"
+                 "From CUSTOMER C\n"
+                 "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, \n"
+                 "     EMPLOYEE E\n"
+                 "Where \n"
+                 "   E.EmpNo=O.EmpNo and\n"
+                     + NestedWhere
+                     + "Group By C.Company\n"
+                       "Order By Soci\xe9t\xe9 ASC, Orders DESC\n",
+                 ""},
+        ToolCase{"other_main_table", "--inactive --main-table=orders '" + Dbs + "' '" + Nested + "'", 0,
+                 "Select C.Company as C1, COUNT(O.SaleDate) as Orders\n"
+                 "From ORDERS O\n"
+                 "     LEFT JOIN CUSTOMER C ON C.CustNo=O.CustNo\n"
+                 "Group By C.Company\n"
+                 "Order By C1 ASC, Orders DESC\n",
+                 ""},
+        ToolCase{"path", "--path '" + Dbs + "' customer VENDORS", 0, "CUSTOMER\nORDERS\nITEMS\nPARTS\nVENDORS\n", ""},
+        ToolCase{"path_to_unknown_table", "--path '" + Dbs + "' CUSTOMER NOSUCH", 1, "", "No such table NOSUCH\n"},
+        ToolCase{"unknown_main_table", "--main-table=NOSUCH '" + Dbs + "' '" + Sample + "'", 1, "",
+                 "No such table NOSUCH\n"},
+        ToolCase{"missing_query_file", "'" + Dbs + "' /nonexistent/q.qry", 1, "",
+                 "Cannot open file \"/nonexistent/q.qry\"\n"},
+        ToolCase{"query_file_as_structure", "'" + Sample + "' '" + Sample + "' --inactive", 1, "",
+                 "No such table CUSTOMER\n"},
+        ToolCase{"version", "--version", 0, "tessera-sql 0.1.0\n", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TesseraSqlTextTest, WritesTextsBackAsSaved)
+{
+    RunResult query = RunTool("--write-query '" + Dbs + "' '" + Sample + "'");
+    EXPECT_EQ(query.exitCode, 0);
+    EXPECT_EQ(query.out, ReadFile(Sample));
+
+    RunResult structure = RunTool("--write-structure '" + Dbs + "'");
+    EXPECT_EQ(structure.exitCode, 0);
+    EXPECT_EQ(structure.out, ReadFile(Dbs));
+}
+
+TEST(TesseraSqlTextTest, WrongUsageExitsTwoWithUsage)
+{
+    for (const char *arguments : {"", "--joins=sideways a b", "--bogus a b", "--path a b", "--path --write-query a b",
+                                  "one"}) {
+        SCOPED_TRACE(arguments);
+        const RunResult result = RunTool(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("Usage: tessera-sql [options] STRUCTURE.dbs QUERY.qry\n"), std::string::npos);
+    }
+    const RunResult help = RunTool("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: tessera-sql", 0), 0u);
+}
+
+} // namespace
