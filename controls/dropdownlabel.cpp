@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-
 #include <stdexcept>
 #include <string>
 
@@ -181,7 +180,8 @@ bool TDropDownLabel::EditKeyDown(int key)
 {
     // Measured before the key is applied; the extra "A" leaves room for the
     // character about to be inserted. The box never shrinks while open.
-    const int wanted = QFontMetrics(font()).horizontalAdvance(m_edit->text() + QLatin1Char('A')) + 8;
+    const int wanted
+        = QFontMetrics(font()).horizontalAdvance(m_edit->text() + QLatin1Char('A')) + 8;
     if (m_edit->width() < wanted)
         m_edit->resize(wanted, m_edit->height());
 

@@ -11,7 +11,6 @@
 #include <QRegion>
 #include <QShortcutEvent>
 #include <QVariant>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -21,8 +20,8 @@ namespace tessera {
 namespace {
 
 const QColor FlatOutlineColor(128, 128, 128);
-const int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic
-    | Qt::TextDontClip;
+const int TextFlags
+    = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic | Qt::TextDontClip;
 
 // The pixels of the outline of the rectangle (0, 0)-(w - 1, h - 1) whose
 // corners are quarters of an ellipse d wide and d high. Qt's own rounded
@@ -34,8 +33,8 @@ std::vector<QPoint> RoundRectOutline(int w, int h, int d)
     const auto set = [&](int x, int y) {
         if (x < 0 || x >= w || y < 0 || y >= h)
             return;
-        for (const int px : {x, w - 1 - x})
-            for (const int py : {y, h - 1 - y})
+        for (const int px : { x, w - 1 - x })
+            for (const int py : { y, h - 1 - y })
                 on[static_cast<size_t>(py * w + px)] = true;
     };
     const int ellipseW = std::min(d, w);
@@ -149,7 +148,8 @@ bool TOxRndBtn::ShowHint() const
     if (!m_parentShowHint)
         return m_showHint;
     // A parent without the setting shows hints, as Qt does by default.
-    const QVariant parentSetting = parentWidget() ? parentWidget()->property("ShowHint") : QVariant();
+    const QVariant parentSetting
+        = parentWidget() ? parentWidget()->property("ShowHint") : QVariant();
     return parentSetting.isValid() ? parentSetting.toBool() : true;
 }
 

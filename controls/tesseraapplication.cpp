@@ -1,15 +1,13 @@
 #include "tesseraapplication.h"
 
 #include <QMessageBox>
-
 #include <exception>
 
 namespace tessera {
 
 TesseraApplication::TesseraApplication(int &argc, char **argv)
     : QApplication(argc, argv)
-{
-}
+{ }
 
 bool TesseraApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -6,9 +6,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
 
@@ -160,16 +158,22 @@ TEST_P(DropDownLabelListPick, pick_sets_caption_value_and_index_and_raises_after
 INSTANTIATE_TEST_SUITE_P(
     Cases, DropDownLabelListPick,
     ::testing::Values(
-        ListPickCase{"no_values_caption_is_the_value", {"all", "any"}, {}, 1, "any", "any"},
-        ListPickCase{"values_shorter_than_items_past_the_end", {"Cash", "Check"}, {"C"}, 1,
-                     "Check", "Check"},
-        ListPickCase{"values_shorter_than_items_within", {"Cash", "Check"}, {"C"}, 0, "Cash", "C"},
-        ListPickCase{"blank_caption_shows_placeholder", {"   ", "x"}, {"v0", "v1"}, 0, "_____", ""}),
+        ListPickCase { "no_values_caption_is_the_value", { "all", "any" }, {}, 1, "any", "any" },
+        ListPickCase { "values_shorter_than_items_past_the_end",
+                       { "Cash", "Check" },
+                       { "C" },
+                       1,
+                       "Check",
+                       "Check" },
+        ListPickCase {
+            "values_shorter_than_items_within", { "Cash", "Check" }, { "C" }, 0, "Cash", "C" },
+        ListPickCase {
+            "blank_caption_shows_placeholder", { "   ", "x" }, { "v0", "v1" }, 0, "_____", "" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DropDownLabelTest, value_is_looked_up_in_values_only)
 {
-    label->SetItems({"all", "any"});
+    label->SetItems({ "all", "any" });
     Pick(1);
     ExpectState("any", "any", 1);
 
@@ -179,8 +183,8 @@ TEST_F(DropDownLabelTest, value_is_looked_up_in_values_only)
 
 TEST_F(DropDownLabelTest, value_lookup_ignores_case_and_keeps_the_stored_entry)
 {
-    label->SetItems({"American Express", "Cash"});
-    label->SetValues({"amex", "cash"});
+    label->SetItems({ "American Express", "Cash" });
+    label->SetValues({ "amex", "cash" });
     label->SetValue("AMEX");
     ExpectState("American Express", "amex", 0);
     EXPECT_EQ(dropUps, 0);
@@ -188,7 +192,7 @@ TEST_F(DropDownLabelTest, value_lookup_ignores_case_and_keeps_the_stored_entry)
 
 TEST_F(DropDownLabelTest, picking_the_current_item_again_still_raises_after_drop_up)
 {
-    label->SetItems({"all", "any"});
+    label->SetItems({ "all", "any" });
     Pick(1);
     Pick(1);
     ExpectState("any", "any", 1);
@@ -197,7 +201,7 @@ TEST_F(DropDownLabelTest, picking_the_current_item_again_still_raises_after_drop
 
 TEST_F(DropDownLabelTest, dismissed_menu_changes_nothing)
 {
-    label->SetItems({"all", "any"});
+    label->SetItems({ "all", "any" });
     Pick(0);
     Pick(-1);
     ExpectState("all", "all", 0);
@@ -216,7 +220,7 @@ TEST_F(DropDownLabelTest, empty_items_offer_nothing_to_pick)
 
 TEST_F(DropDownLabelTest, index_below_minus_one_on_a_list_label_fails_and_changes_nothing)
 {
-    label->SetItems({"all", "any"});
+    label->SetItems({ "all", "any" });
     label->SetItemIndex(1);
     try {
         label->SetItemIndex(-2);
@@ -229,7 +233,7 @@ TEST_F(DropDownLabelTest, index_below_minus_one_on_a_list_label_fails_and_change
 
 TEST_F(DropDownLabelTest, index_past_both_lists_keeps_the_caption_and_never_stores_the_placeholder)
 {
-    label->SetItems({"all"});
+    label->SetItems({ "all" });
     label->SetItemIndex(5);
     ExpectState("_____", "", 5);
     label->SetItemIndex(0);
@@ -245,8 +249,8 @@ class DropDownLabelNonList : public DropDownLabelTest,
 TEST_P(DropDownLabelNonList, item_index_is_only_remembered_except_minus_one)
 {
     label->SetDropDownType(GetParam());
-    label->SetItems({"a", "b", "c", "d"});
-    label->SetValues({"1", "2", "3", "4"});
+    label->SetItems({ "a", "b", "c", "d" });
+    label->SetValues({ "1", "2", "3", "4" });
     label->SetValue("typed");
     ExpectState("typed", "typed", -1);
 
@@ -275,7 +279,7 @@ TEST_F(DropDownLabelTest, custom_label_raises_click_then_custom_drop_down)
     });
     ClickLabel();
     QTest::mouseClick(label, Qt::RightButton, {}, QPoint(2, 2));
-    EXPECT_EQ(events, QStringList({"click", "custom"}));
+    EXPECT_EQ(events, QStringList({ "click", "custom" }));
     EXPECT_FALSE(label->IsEditOpen());
 }
 
@@ -329,10 +333,10 @@ TEST_P(DropDownLabelEditCommit, enter_commits_the_typed_text)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DropDownLabelEditCommit,
-    ::testing::Values(EditCommitCase{"blanks_only", "   ", "_____", ""},
-                      EditCommitCase{"two_words", "New York", "New York", "New York"},
-                      EditCommitCase{"outer_blanks_kept", " a b ", " a b ", " a b "},
-                      EditCommitCase{"unchanged_text", "old", "old", "old"}),
+    ::testing::Values(EditCommitCase { "blanks_only", "   ", "_____", "" },
+                      EditCommitCase { "two_words", "New York", "New York", "New York" },
+                      EditCommitCase { "outer_blanks_kept", " a b ", " a b ", " a b " },
+                      EditCommitCase { "unchanged_text", "old", "old", "old" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DropDownLabelTest, enter_on_the_keypad_also_commits)
@@ -375,9 +379,8 @@ TEST_F(DropDownLabelTest, edit_box_widens_before_each_key_and_never_shrinks)
     OpenEdit("");
     QLineEdit *edit = label->EditBox();
     const QFontMetrics metrics(label->font());
-    const auto widthFor = [&](const QString &before) {
-        return metrics.horizontalAdvance(before + "A") + 8;
-    };
+    const auto widthFor
+        = [&](const QString &before) { return metrics.horizontalAdvance(before + "A") + 8; };
     const int start = edit->width();
     ASSERT_LT(start, widthFor("abcdefghi"));
 

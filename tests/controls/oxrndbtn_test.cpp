@@ -3,10 +3,8 @@
 #include <QImage>
 #include <QPointer>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -97,8 +95,8 @@ TEST_F(OxRndBtnTest, new_button_defaults)
     EXPECT_FALSE(fresh.Dragging());
     EXPECT_FALSE(fresh.MouseInControl());
     EXPECT_TRUE(fresh.IsOpaque());
-    for (const char *name : {"Caption", "Enabled", "Flat", "Rounded", "Font", "Margin",
-                             "ParentFont", "ParentShowHint", "ShowHint", "Visible"})
+    for (const char *name : { "Caption", "Enabled", "Flat", "Rounded", "Font", "Margin",
+                              "ParentFont", "ParentShowHint", "ShowHint", "Visible" })
         EXPECT_TRUE(fresh.property(name).isValid()) << name;
     EXPECT_EQ(fresh.property("Margin").toInt(), -1);
 }
@@ -195,10 +193,10 @@ TEST_P(OxRndBtnOutline, hot_outline_is_split_by_the_shifted_clip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, OxRndBtnOutline,
-                         ::testing::Values(OutlineCase{"rounded_up", true, false, 3, 4},
-                                           OutlineCase{"rounded_down", true, true, 3, 4},
-                                           OutlineCase{"square_up", false, false, 1, 1},
-                                           OutlineCase{"square_down", false, true, 1, 1}),
+                         ::testing::Values(OutlineCase { "rounded_up", true, false, 3, 4 },
+                                           OutlineCase { "rounded_down", true, true, 3, 4 },
+                                           OutlineCase { "square_up", false, false, 1, 1 },
+                                           OutlineCase { "square_down", false, true, 1, 1 }),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(OxRndBtnTest, non_flat_button_is_raised_without_hover)
@@ -260,6 +258,19 @@ TEST_F(OxRndBtnTest, margin_ignores_values_below_minus_one_and_never_moves_the_c
     button->SetMargin(7);
     EXPECT_EQ(button->Margin(), 7);
     EXPECT_EQ(Render(), before);
+}
+
+TEST_F(OxRndBtnTest, disabled_button_paints_like_an_enabled_one)
+{
+    button->SetCaption("1.");
+    // A style would gray a disabled caption; this button must not.
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, Gray);
+    palette.setColor(QPalette::Disabled, QPalette::Button, Background);
+    button->setPalette(palette);
+    const QImage enabled = Render();
+    button->setEnabled(false);
+    EXPECT_EQ(Render(), enabled);
 }
 
 TEST_F(OxRndBtnTest, flat_setter_moves_the_opaque_mark)
@@ -329,58 +340,58 @@ const QPoint Out(-1, -1);
 INSTANTIATE_TEST_SUITE_P(
     Gestures, OxRndBtnGesture,
     ::testing::Values(
-        GestureCase{"press_release_inside",
-                    {{Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown},
-                     {Step::Release, In, Qt::LeftButton, TOxRndBtn::bsUp}},
-                    1},
-        GestureCase{"drag_out_and_back_in",
-                    {{Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown},
-                     {Step::Move, Out, Qt::LeftButton, TOxRndBtn::bsUp},
-                     {Step::Move, In, Qt::LeftButton, TOxRndBtn::bsDown},
-                     {Step::Release, In, Qt::LeftButton, TOxRndBtn::bsUp}},
-                    1},
-        GestureCase{"release_outside",
-                    {{Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown},
-                     {Step::Move, Out, Qt::LeftButton, TOxRndBtn::bsUp},
-                     {Step::Release, Out, Qt::LeftButton, TOxRndBtn::bsUp}},
-                    0},
-        GestureCase{"release_outside_without_a_move",
-                    {{Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown},
-                     {Step::Release, Out, Qt::LeftButton, TOxRndBtn::bsUp}},
-                    0},
-        GestureCase{"bottom_edge_counts_as_inside",
-                    {{Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown},
-                     {Step::Move, QPoint(5, 18), Qt::LeftButton, TOxRndBtn::bsDown},
-                     {Step::Release, QPoint(5, 18), Qt::LeftButton, TOxRndBtn::bsUp}},
-                    1},
-        GestureCase{"right_edge_is_outside",
-                    {{Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown},
-                     {Step::Move, QPoint(25, 5), Qt::LeftButton, TOxRndBtn::bsUp},
-                     {Step::Release, QPoint(25, 5), Qt::LeftButton, TOxRndBtn::bsUp}},
-                    0},
-        GestureCase{"right_button_is_ignored",
-                    {{Step::Press, In, Qt::RightButton, TOxRndBtn::bsUp},
-                     {Step::Release, In, Qt::RightButton, TOxRndBtn::bsUp}},
-                    0}),
+        GestureCase { "press_release_inside",
+                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown },
+                        { Step::Release, In, Qt::LeftButton, TOxRndBtn::bsUp } },
+                      1 },
+        GestureCase { "drag_out_and_back_in",
+                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown },
+                        { Step::Move, Out, Qt::LeftButton, TOxRndBtn::bsUp },
+                        { Step::Move, In, Qt::LeftButton, TOxRndBtn::bsDown },
+                        { Step::Release, In, Qt::LeftButton, TOxRndBtn::bsUp } },
+                      1 },
+        GestureCase { "release_outside",
+                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown },
+                        { Step::Move, Out, Qt::LeftButton, TOxRndBtn::bsUp },
+                        { Step::Release, Out, Qt::LeftButton, TOxRndBtn::bsUp } },
+                      0 },
+        GestureCase { "release_outside_without_a_move",
+                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown },
+                        { Step::Release, Out, Qt::LeftButton, TOxRndBtn::bsUp } },
+                      0 },
+        GestureCase { "bottom_edge_counts_as_inside",
+                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown },
+                        { Step::Move, QPoint(5, 18), Qt::LeftButton, TOxRndBtn::bsDown },
+                        { Step::Release, QPoint(5, 18), Qt::LeftButton, TOxRndBtn::bsUp } },
+                      1 },
+        GestureCase { "right_edge_is_outside",
+                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown },
+                        { Step::Move, QPoint(25, 5), Qt::LeftButton, TOxRndBtn::bsUp },
+                        { Step::Release, QPoint(25, 5), Qt::LeftButton, TOxRndBtn::bsUp } },
+                      0 },
+        GestureCase { "right_button_is_ignored",
+                      { { Step::Press, In, Qt::RightButton, TOxRndBtn::bsUp },
+                        { Step::Release, In, Qt::RightButton, TOxRndBtn::bsUp } },
+                      0 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(OxRndBtnTest, mouse_events_are_raised_before_the_button_reacts)
 {
     std::vector<TOxRndBtn::TButtonState> seenOnDown;
-    QObject::connect(button, &TOxRndBtn::OnMouseDown,
-                     [&](TOxRndBtn *, Qt::MouseButton mouseButton, Qt::KeyboardModifiers, int x,
-                         int y) {
-                         EXPECT_EQ(mouseButton, Qt::LeftButton);
-                         EXPECT_EQ(QPoint(x, y), In);
-                         seenOnDown.push_back(button->State());
-                     });
+    QObject::connect(
+        button, &TOxRndBtn::OnMouseDown,
+        [&](TOxRndBtn *, Qt::MouseButton mouseButton, Qt::KeyboardModifiers, int x, int y) {
+            EXPECT_EQ(mouseButton, Qt::LeftButton);
+            EXPECT_EQ(QPoint(x, y), In);
+            seenOnDown.push_back(button->State());
+        });
     bool upSeenWhileDragging = false;
     QObject::connect(button, &TOxRndBtn::OnMouseUp,
                      [&](TOxRndBtn *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
                          upSeenWhileDragging = button->Dragging();
                      });
     QTest::mouseClick(button, Qt::LeftButton, {}, In);
-    EXPECT_EQ(seenOnDown, std::vector<TOxRndBtn::TButtonState>({TOxRndBtn::bsUp}));
+    EXPECT_EQ(seenOnDown, std::vector<TOxRndBtn::TButtonState>({ TOxRndBtn::bsUp }));
     EXPECT_TRUE(upSeenWhileDragging);
     EXPECT_EQ(clicks, 1);
 }
@@ -434,9 +445,9 @@ TEST_P(OxRndBtnHover, only_a_flat_enabled_button_turns_hot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OxRndBtnHover,
-                         ::testing::Values(HoverCase{"flat", true, true, true},
-                                           HoverCase{"not_flat", false, true, false},
-                                           HoverCase{"flat_disabled", true, false, false}),
+                         ::testing::Values(HoverCase { "flat", true, true, true },
+                                           HoverCase { "not_flat", false, true, false },
+                                           HoverCase { "flat_disabled", true, false, false }),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(OxRndBtnTest, release_outside_after_a_drag_leaves_the_button_cold)

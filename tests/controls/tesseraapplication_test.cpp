@@ -3,10 +3,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 
@@ -108,12 +106,13 @@ TEST_P(TesseraApplicationTest, message_of_a_failed_handler_reaches_a_box_and_the
 
 INSTANTIATE_TEST_SUITE_P(
     Throws, TesseraApplicationTest,
-    ::testing::Values(
-        ThrowCase{"toolkit_error", [] { throw ToolkitError("Cann't find path between tabels"); },
-                  "Cann't find path between tabels"},
-        ThrowCase{"standard_exception", [] { throw std::out_of_range("List index out of bounds (7)"); },
-                  "List index out of bounds (7)"},
-        ThrowCase{"not_an_exception_class", [] { throw 42; }, "Unknown error"}),
+    ::testing::Values(ThrowCase { "toolkit_error",
+                                  [] { throw ToolkitError("Cann't find path between tabels"); },
+                                  "Cann't find path between tabels" },
+                      ThrowCase { "standard_exception",
+                                  [] { throw std::out_of_range("List index out of bounds (7)"); },
+                                  "List index out of bounds (7)" },
+                      ThrowCase { "not_an_exception_class", [] { throw 42; }, "Unknown error" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TesseraApplicationDirect, show_exception_is_not_stacked_while_a_box_is_open)
