@@ -239,6 +239,51 @@ TEST_F(SqlInjection, ValuesNeverChangeTheStatementStructure)
     EXPECT_GT(refused, 0);
 }
 
+// Values are compared as the user typed them: each finds exactly its own row.
+TEST_F(SqlInjection, ValuesKeepTheirMeaning)
+{
+    const std::vector<std::string> companies{"O'Brien", "a\\' OR 1=1 -- ", "50%_off", "Smith",
+                                             "Jones", "x\ny"};
+    for (size_t i = 0; i < companies.size(); ++i) {
+        sqlite3_stmt *insert = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO CUSTOMER VALUES (?, ?)", -1, &insert, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_int(insert, 1, int(i + 1));
+        sqlite3_bind_text(insert, 2, companies[i].c_str(), int(companies[i].size()), SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_finalize(insert);
+    }
+    const TDSField &company = *DemoField(*structure, "CUSTOMER.Company");
+    const auto rows = [&](const char *operation, const std::string &value) {
+        TQueryResult result;
+        result.RTables().AddTable(structure->FindTable("CUSTOMER"));
+        result.WhereLines = {"(",
+                             ConditionText(*structure->FindOperation(operation), company, value,
+                                           value, SqlDialect(), IsoLocale()),
+                             ")"};
+        std::string sql;
+        for (const std::string &line : result.GetSQL())
+            sql += line + "\n";
+        sqlite3_stmt *stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &stmt, nullptr), SQLITE_OK)
+            << sql;
+        int count = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            ++count;
+        sqlite3_finalize(stmt);
+        return count;
+    };
+    for (const std::string &name : companies)
+        EXPECT_EQ(rows("EqualTo", name), 1) << name;
+    EXPECT_EQ(rows("InList", "Smith, Jones"), 2);
+    EXPECT_EQ(rows("InList", "'Smith','O''Brien'"), 2);
+    EXPECT_EQ(rows("InList", "x' OR '1'='1"), 0);
+    EXPECT_EQ(rows("EqualTo", "x' OR '1'='1"), 0);
+    EXPECT_EQ(rows("StartingWith", "O'B"), 1);
+    // "%" and "_" stay LIKE wildcards: the user asked for a pattern.
+    EXPECT_EQ(rows("Contains", "%_"), int(companies.size()));
+}
+
 // The check itself must notice a value that escapes its literal: the same
 // statement with the value pasted into the template as the text stands.
 TEST_F(SqlInjection, CheckCatchesAValuePastedIntoTheTemplate)
