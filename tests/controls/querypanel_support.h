@@ -1,0 +1,136 @@
+#pragma once
+
+#include <dropdownlabel.h>
+#include <filterbtn.h>
+#include <filterrow.h>
+#include <filterrowcontrols.h>
+#include <oxdbstructure.h>
+#include <oxquerypanel.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace tessera::testing {
+
+inline std::string DataFile(const std::string &name)
+{
+    return std::string(TESSERA_TEST_DATA) + "/" + name;
+}
+
+inline TFilterRowControls &ControlsOf(const TOxQueryPanel &panel, const TFilterRow &row)
+{
+    TFilterRowControls *controls = panel.Controls(row);
+    if (!controls)
+        throw std::runtime_error("row has no controls");
+    return *controls;
+}
+
+inline QString CaptionOf(QWidget *control)
+{
+    if (auto *button = qobject_cast<TOxRndBtn *>(control))
+        return button->Caption();
+    if (auto *label = qobject_cast<QLabel *>(control))
+        return label->text();
+    return QString();
+}
+
+// The words a row shows, left to right, button caption first.
+inline QStringList LineCaptions(const TOxQueryPanel &panel, const TFilterRow &row)
+{
+    QStringList captions;
+    for (QWidget *control : ControlsOf(panel, row).LineControls())
+        captions.append(CaptionOf(control));
+    return captions;
+}
+
+// Picks the item with the caption from a list label's menu, as a user would:
+// the menu is modal, so the pick is made from inside its event loop.
+inline void PickFromLabel(TDropDownLabel *label, const QString &caption)
+{
+    bool found = false;
+    QTimer::singleShot(0, label, [label, caption, &found] {
+        auto *menu = label->findChild<QMenu *>(QStringLiteral("DropDownMenu"));
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == caption) {
+                found = true;
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    });
+    label->Click();
+    if (!found)
+        ADD_FAILURE() << "no item " << caption.toStdString() << " in the label's menu";
+}
+
+// Opens the edit box of an edit label, types the text and presses Enter.
+inline void TypeIntoLabel(TDropDownLabel *label, const QString &text)
+{
+    label->Click();
+    ASSERT_TRUE(label->IsEditOpen());
+    label->EditBox()->setText(text);
+    QTest::keyClick(label->EditBox(), Qt::Key_Return);
+}
+
+// Clicks the row's button and picks the command from the menu it opened.
+inline void RunMenuCommand(TOxQueryPanel &panel, const TFilterRow &row,
+                           TOxQueryPanel::TMenuCommand command)
+{
+    TFilterBtn *button = ControlsOf(panel, row).Button();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QMenu *menu = &row == panel.RootBracket() ? panel.HeaderMenu() : panel.RowMenu();
+    ASSERT_TRUE(menu->isVisible()) << "the button did not open its menu";
+    ASSERT_EQ(panel.CurrentButton(), button);
+    QAction *item = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->data().toInt() == command)
+            item = action;
+    ASSERT_NE(item, nullptr) << "the menu has no command " << command;
+    menu->hide();
+    item->trigger();
+}
+
+// The demo structure on a shown panel of its own.
+class PanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Structure.LoadFromFile(DataFile("dbdemos.dbs"));
+        Panel = std::make_unique<TOxQueryPanel>();
+        Panel->resize(640, 400);
+        Panel->SetDbStruct(&Structure);
+        Panel->show();
+    }
+
+    TFilterBracket &Root() { return *Panel->RootBracket(); }
+    TFilterRowControls &Controls(const TFilterRow &row) { return ControlsOf(*Panel, row); }
+    TCondControls &CondControls(const TFilterRow &row)
+    {
+        return dynamic_cast<TCondControls &>(Controls(row));
+    }
+    TDSField *Field(const std::string &fullName)
+    {
+        return Structure.FindField(TDSNameKind::nkFullName, fullName);
+    }
+    // Line pitch of the panel's rows with its current spacing.
+    int Pitch() const { return Panel->TextHeight(QStringLiteral("1")) + 1 + 3 + Panel->RowSpace(); }
+
+    TOxDBStructure Structure;
+    std::unique_ptr<TOxQueryPanel> Panel;
+};
+
+} // namespace tessera::testing

@@ -1,0 +1,174 @@
+#include "querypanel_support.h"
+
+#include <exceptions.h>
+#include <queryresult.h>
+
+#include <QSignalSpy>
+
+namespace tessera::testing {
+namespace {
+
+TEST(QueryPanelDefaults, NewPanelHasTheDocumentedPropertyValues)
+{
+    TOxQueryPanel panel;
+    EXPECT_EQ(panel.property("RowSpace").toInt(), 3);
+    EXPECT_EQ(panel.property("TabSpace").toInt(), 20);
+    EXPECT_EQ(panel.property("ElemSpace").toInt(), 5);
+    EXPECT_EQ(panel.property("HeaderLeft").toInt(), 5);
+    EXPECT_EQ(panel.property("HeaderTop").toInt(), 5);
+    EXPECT_TRUE(panel.property("SaveTitles").toBool());
+    EXPECT_FALSE(panel.property("Active").toBool());
+    EXPECT_TRUE(panel.property("Description").toStringList().isEmpty());
+    EXPECT_TRUE(panel.property("MainTableName").toString().isEmpty());
+    EXPECT_EQ(panel.property("DbStruct").value<TOxDBStructure *>(), nullptr);
+    EXPECT_EQ(panel.RootBracket(), nullptr);
+
+    const QStringList titles = panel.property("Titles").toStringList();
+    ASSERT_EQ(titles.size(), 20);
+    EXPECT_EQ(titles.at(0), "Choose records where @ of the following apply");
+    EXPECT_EQ(titles.at(1), "@ of the following apply");
+    EXPECT_EQ(titles.mid(2, 4), QStringList({"all", "any", "none", "not all"}));
+    EXPECT_EQ(titles.mid(6, 3),
+              QStringList({"Add &Bracket", "Add &Condition", "&Delete Current Row"}));
+    EXPECT_EQ(titles.at(9), " &Available fields");
+    EXPECT_EQ(titles.at(19), "Delete");
+
+    // Stored by name, all five set.
+    const QMetaProperty options
+        = panel.metaObject()->property(panel.metaObject()->indexOfProperty("Options"));
+    const QByteArray keys
+        = options.enumerator().valueToKeys(panel.property("Options").toInt());
+    EXPECT_EQ(keys, "poFlatButtons|poRoundButtons|poNonEmptyBrackets|poNewJoinsStyle|poAsciiRFields");
+}
+
+TEST(QueryPanelDefaults, OptionsSetByNameReachTheModel)
+{
+    TOxQueryPanel panel;
+    const QMetaProperty options
+        = panel.metaObject()->property(panel.metaObject()->indexOfProperty("Options"));
+    const int value = options.enumerator().keysToValue("poFlatButtons|poNewJoinsStyle");
+    ASSERT_TRUE(panel.setProperty("Options", value));
+    EXPECT_EQ(panel.Options(), (TQPOptions{poFlatButtons, poNewJoinsStyle}));
+}
+
+TEST(QueryPanelDefaults, ShortTitleListFailsAtTheFirstMissingEntry)
+{
+    TOxQueryPanel panel;
+    QStringList titles = panel.Titles();
+    titles[2] = "every";
+    titles = titles.mid(0, 5);
+    EXPECT_THROW(panel.SetTitles(titles), EListError);
+    EXPECT_EQ(panel.Titles().at(2), "every");
+    EXPECT_EQ(panel.Titles().at(5), "not all");
+}
+
+TEST(QueryPanelDefaults, ResultFieldsWaitForTheStructure)
+{
+    TOxDBStructure structure;
+    structure.LoadFromFile(DataFile("dbdemos.dbs"));
+    TOxQueryPanel panel;
+    const QStringList stored{"[RFields]",  "Count=1",      "",
+                             "[RField1]",  "Formula=@1",   "Fields=CUSTOMER.Company",
+                             "Name=Company", "Caption=Company", "Sorting=0",
+                             ""};
+    panel.setProperty("RFields", stored);
+    // Before a structure arrives the stored lines are what the panel keeps.
+    EXPECT_EQ(panel.RFields(), stored);
+    panel.SetDbStruct(&structure);
+    EXPECT_EQ(panel.QResult().RFields().Count(), 1);
+    EXPECT_EQ(panel.MainTableName(), "CUSTOMER");
+}
+
+class QueryPanelActivation : public PanelTest
+{
+};
+
+TEST_F(QueryPanelActivation, SettingActiveTwiceRaisesOnActiveOnce)
+{
+    QSignalSpy spy(Panel.get(), &TOxQueryPanel::OnActive);
+    Panel->SetActive(true);
+    Panel->SetActive(true);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).value<TOxQueryPanel *>(), Panel.get());
+    Panel->setProperty("Active", false);
+    Panel->SetActive(false);
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(QueryPanelActivation, HeaderReadsHeadLinkWordAndTail)
+{
+    Panel->SetActive(true);
+    TFilterRowControls &header = Controls(Root());
+    EXPECT_EQ(LineCaptions(*Panel, Root()),
+              QStringList({"", "Choose records where ", "all", " of the following apply"}));
+    EXPECT_TRUE(header.Button()->isVisible());
+    EXPECT_EQ(header.Elem2()->Items(), QStringList({"all", "any", "none", "not all"}));
+}
+
+TEST_F(QueryPanelActivation, HeaderTakesChangedTitlesOnTheNextActivation)
+{
+    Panel->SetActive(true);
+    QStringList titles = Panel->Titles();
+    titles[0] = "Find rows where @";
+    titles[3] = "at least one";
+    Panel->SetTitles(titles);
+    // What is shown stays until the header is shown again.
+    EXPECT_EQ(LineCaptions(*Panel, Root()).at(1), "Choose records where ");
+
+    Panel->SetActive(false);
+    Panel->SetActive(true);
+    EXPECT_EQ(LineCaptions(*Panel, Root()), QStringList({"", "Find rows where ", "all", ""}));
+    EXPECT_EQ(Controls(Root()).Elem2()->Items().at(1), "at least one");
+}
+
+TEST_F(QueryPanelActivation, TitleWithoutAtSignFailsAndShowsNothing)
+{
+    QStringList titles = Panel->Titles();
+    titles[0] = "Choose records";
+    Panel->SetTitles(titles);
+    QSignalSpy spy(Panel.get(), &TOxQueryPanel::OnActive);
+    try {
+        Panel->SetActive(true);
+        FAIL() << "activation did not fail";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), "Invalid filter title");
+    }
+    EXPECT_TRUE(Panel->Active());
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_FALSE(Controls(Root()).Button()->isVisible());
+}
+
+TEST_F(QueryPanelActivation, DeactivationHidesEveryRowAndKeepsIt)
+{
+    Panel->SetActive(true);
+    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
+    TFilterRow &cond = *Root().Rows(0);
+    ASSERT_TRUE(Controls(cond).Elem1()->isVisible());
+
+    Panel->SetActive(false);
+    for (const TFilterRow *row : {static_cast<TFilterRow *>(&Root()), &cond})
+        for (QWidget *control : Controls(*row).LineControls())
+            EXPECT_FALSE(control->isVisible()) << control->objectName().toStdString();
+    EXPECT_EQ(Root().Count(), 1);
+
+    Panel->SetActive(true);
+    EXPECT_TRUE(Controls(cond).Elem1()->isVisible());
+    EXPECT_EQ(cond.LineIndex(), 1);
+}
+
+TEST_F(QueryPanelActivation, NewStructureGivesANewEmptyRootWithItsControls)
+{
+    Panel->SetActive(true);
+    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
+    TOxDBStructure other;
+    other.LoadFromFile(DataFile("dbdemos.dbs"));
+    Panel->SetDbStruct(&other);
+    ASSERT_NE(Panel->RootBracket(), nullptr);
+    EXPECT_EQ(Root().Count(), 0);
+    // Only the new header's button is left in the panel.
+    EXPECT_EQ(Panel->Content()->findChildren<TFilterBtn *>().size(), 1);
+    Panel->SetDbStruct(nullptr);
+}
+
+} // namespace
+} // namespace tessera::testing

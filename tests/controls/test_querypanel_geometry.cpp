@@ -1,0 +1,175 @@
+#include "querypanel_support.h"
+
+#include <QScrollBar>
+
+namespace tessera::testing {
+namespace {
+
+class QueryPanelGeometry : public PanelTest
+{
+protected:
+    // Root: 1. condition, 2. bracket holding 2.1., 2.2., 2.3.; lines 1 to 5.
+    void BuildTree()
+    {
+        Panel->SetOptions({poFlatButtons, poRoundButtons});
+        Panel->SetActive(true);
+        RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
+        RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddBracket);
+        TFilterRow &bracket = *Root().Rows(1);
+        for (int i = 0; i < 3; ++i)
+            RunMenuCommand(*Panel, bracket, TOxQueryPanel::mcAddCondition);
+    }
+
+    // Position of a control in the visible area of the panel.
+    QPoint OnScreen(QWidget *control) const { return control->mapTo(Panel->viewport(), QPoint()); }
+
+    void ExpectElementsElemSpaceApart(const TFilterRow &row)
+    {
+        const std::vector<QWidget *> controls = Controls(row).LineControls();
+        for (std::size_t i = 1; i < controls.size(); ++i) {
+            SCOPED_TRACE(controls[i]->objectName().toStdString());
+            EXPECT_EQ(controls[i]->x(),
+                      controls[i - 1]->x() + controls[i - 1]->width() + Panel->ElemSpace());
+            EXPECT_EQ(controls[i]->y(), controls[0]->y());
+        }
+    }
+};
+
+TEST_F(QueryPanelGeometry, HeaderButtonIsAnEmptySquareAtTheHeaderPosition)
+{
+    Panel->SetHeaderLeft(12);
+    Panel->SetHeaderTop(9);
+    Panel->SetActive(true);
+    const int side = Panel->TextHeight("1") + 1;
+    TFilterBtn *button = Controls(Root()).Button();
+    EXPECT_EQ(button->geometry(), QRect(12, 9, side, side));
+    EXPECT_EQ(button->Caption(), "");
+    ExpectElementsElemSpaceApart(Root());
+}
+
+struct Spacing
+{
+    const char *Name;
+    int RowSpace;
+    int TabSpace;
+};
+
+class QueryPanelLines : public QueryPanelGeometry, public ::testing::WithParamInterface<Spacing>
+{
+};
+
+TEST_P(QueryPanelLines, RowsStandOnTheirLineIndentedByDepth)
+{
+    Panel->SetRowSpace(GetParam().RowSpace);
+    Panel->SetTabSpace(GetParam().TabSpace);
+    BuildTree();
+    const int h = Panel->TextHeight("1");
+    struct Expected
+    {
+        const TFilterRow *Row;
+        const char *RowNo;
+        int Line;
+        int Depth;
+    };
+    TFilterBracket &bracket = *Root().Rows(1)->AsBracket();
+    const Expected rows[] = {
+        {Root().Rows(0), "1.", 1, 1},    {&bracket, "2.", 2, 1},
+        {bracket.Rows(0), "2.1.", 3, 2}, {bracket.Rows(1), "2.2.", 4, 2},
+        {bracket.Rows(2), "2.3.", 5, 2},
+    };
+    for (const Expected &e : rows) {
+        SCOPED_TRACE(e.RowNo);
+        TFilterBtn *button = Controls(*e.Row).Button();
+        EXPECT_EQ(button->Caption(), e.RowNo);
+        EXPECT_EQ(button->geometry(),
+                  QRect(e.Depth * GetParam().TabSpace,
+                        (h + 1 + 3 + GetParam().RowSpace) * e.Line + 5,
+                        Panel->TextWidth(e.RowNo) + 8, h + 1));
+        ExpectElementsElemSpaceApart(*e.Row);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, QueryPanelLines,
+                         ::testing::Values(Spacing{"default_spacing", 3, 20},
+                                           Spacing{"wide_spacing", 9, 32},
+                                           Spacing{"no_row_space", 0, 20}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(QueryPanelGeometry, ScrolledRowsStandAtTheirPlaceLessTheScrollPositions)
+{
+    Panel->resize(160, 90);
+    BuildTree();
+    QScrollBar *vertical = Panel->verticalScrollBar();
+    QScrollBar *horizontal = Panel->horizontalScrollBar();
+    ASSERT_GE(vertical->maximum(), 30);
+    ASSERT_GE(horizontal->maximum(), 10);
+    vertical->setValue(30);
+    horizontal->setValue(10);
+
+    TFilterRow &lineTwo = *Root().Rows(1);
+    ASSERT_EQ(lineTwo.LineIndex(), 2);
+    EXPECT_EQ(OnScreen(Controls(lineTwo).Button()), QPoint(20 - 10, Pitch() * 2 + 5 - 30));
+    // A row placed while scrolled lands at its place in the content too.
+    RunMenuCommand(*Panel, lineTwo, TOxQueryPanel::mcAddCondition);
+    TFilterRow &added = *lineTwo.AsBracket()->Rows(3);
+    EXPECT_EQ(OnScreen(Controls(added).Button()), QPoint(40 - 10, Pitch() * 6 + 5 - 30));
+    EXPECT_EQ(OnScreen(Controls(Root()).Button()), QPoint(5 - 10, 5 - 30));
+}
+
+TEST_F(QueryPanelGeometry, ScrollRangeFollowsTheShownRows)
+{
+    Panel->resize(300, 90);
+    BuildTree();
+    const int tall = Panel->verticalScrollBar()->maximum();
+    EXPECT_GT(tall, 0);
+    TFilterRow &bracket = *Root().Rows(1);
+    RunMenuCommand(*Panel, bracket, TOxQueryPanel::mcDeleteRow);
+    QCoreApplication::processEvents();
+    EXPECT_LT(Panel->verticalScrollBar()->maximum(), tall);
+    Panel->SetActive(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Panel->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(QueryPanelGeometry, ChangedRowSpaceMovesRowsOnlyWhenTheyAreArrangedAgain)
+{
+    BuildTree();
+    TFilterRow &first = *Root().Rows(0);
+    const int before = Controls(first).Button()->y();
+    Panel->SetRowSpace(Panel->RowSpace() + 10);
+    EXPECT_EQ(Controls(first).Button()->y(), before);
+    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
+    EXPECT_EQ(Controls(first).Button()->y(), Pitch() * 1 + 5);
+}
+
+TEST_F(QueryPanelGeometry, PickedHeaderLinkWordMovesTheTail)
+{
+    Panel->SetActive(true);
+    TFilterRowControls &header = Controls(Root());
+    PickFromLabel(header.Elem2(), "not all");
+    EXPECT_EQ(Root().LinkType(), 3);
+    EXPECT_EQ(header.Elem2()->Caption(), "not all");
+    EXPECT_EQ(header.Elem3()->x(),
+              header.Elem2()->x() + header.Elem2()->width() + Panel->ElemSpace());
+    PickFromLabel(header.Elem2(), "any");
+    EXPECT_EQ(Root().LinkType(), 1);
+    EXPECT_EQ(header.Elem3()->x(),
+              header.Elem2()->x() + header.Elem2()->width() + Panel->ElemSpace());
+}
+
+TEST_F(QueryPanelGeometry, PickedLinkWordInANestedBracketMovesItsTail)
+{
+    BuildTree();
+    TFilterBracket &bracket = *Root().Rows(1)->AsBracket();
+    TFilterRowControls &controls = Controls(bracket);
+    const int wordLeft = controls.Elem2()->x();
+    PickFromLabel(controls.Elem2(), "not all");
+    EXPECT_EQ(bracket.LinkType(), 3);
+    EXPECT_EQ(controls.Elem2()->x(), wordLeft);
+    EXPECT_EQ(controls.Elem3()->x(),
+              controls.Elem2()->x() + controls.Elem2()->width() + Panel->ElemSpace());
+    EXPECT_EQ(bracket.Rows(0)->RowNo(), "2.1.");
+}
+
+} // namespace
+} // namespace tessera::testing

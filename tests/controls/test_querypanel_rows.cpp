@@ -1,0 +1,206 @@
+#include "querypanel_support.h"
+
+#include <QSignalSpy>
+
+namespace tessera::testing {
+namespace {
+
+class QueryPanelRows : public PanelTest
+{
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        Panel->SetActive(true);
+        RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
+        Cond = Root().Rows(0)->AsCond();
+    }
+
+    TCondControls &Row() { return CondControls(*Cond); }
+
+    // Field and operation picked in the labels, as the user does.
+    void Pick(const QString &field, const QString &operat)
+    {
+        PickFromLabel(Row().FieldLabel(), field);
+        if (!operat.isEmpty())
+            PickFromLabel(Row().Elem2(), operat);
+    }
+
+    int AliveCount(const QString &objectName) const
+    {
+        return int(Panel->Content()->findChildren<QLabel *>(objectName).size());
+    }
+
+    TFilterCond *Cond = nullptr;
+};
+
+TEST_F(QueryPanelRows, BetweenShowsAndAndASecondValueInLineOrder)
+{
+    Pick("SaleDate", "is between");
+    EXPECT_EQ(LineCaptions(*Panel, *Cond),
+              QStringList({"1.", "SaleDate", "is between", "_____", "and", "_____"}));
+    const std::vector<QWidget *> controls = Row().LineControls();
+    ASSERT_EQ(controls.size(), 6u);
+    EXPECT_EQ(controls[4], Row().ValFormatLabel());
+    EXPECT_EQ(controls[5], Row().Value2Label());
+    for (std::size_t i = 1; i < controls.size(); ++i) {
+        EXPECT_TRUE(controls[i]->isVisible()) << i;
+        EXPECT_EQ(controls[i]->x(),
+                  controls[i - 1]->x() + controls[i - 1]->width() + Panel->ElemSpace());
+    }
+    EXPECT_EQ(Row().Value2Label()->DropDownType(), ddtCustom);
+}
+
+TEST_F(QueryPanelRows, SwitchingAwayFromBetweenRemovesTheSecondValueAndClearsBoth)
+{
+    Pick("SaleDate", "is between");
+    Cond->SetValue(1, "1/1/95");
+    Cond->SetValue(2, "12/31/95");
+    EXPECT_EQ(LineCaptions(*Panel, *Cond).mid(3),
+              QStringList({"1/1/95", "and", "12/31/95"}));
+
+    PickFromLabel(Row().Elem2(), "is equal to");
+    EXPECT_EQ(Row().ValFormatLabel(), nullptr);
+    EXPECT_EQ(Row().Value2Label(), nullptr);
+    EXPECT_EQ(AliveCount("ValFormatLabel") + AliveCount("Value2Label"), 0);
+    EXPECT_EQ(Cond->Value1(), "");
+    EXPECT_EQ(Cond->Value2(), "");
+    EXPECT_EQ(LineCaptions(*Panel, *Cond), QStringList({"1.", "SaleDate", "is equal to", "_____"}));
+}
+
+TEST_F(QueryPanelRows, ChoosingBetweenAgainKeepsOneOfEachAndClearsTheValues)
+{
+    Pick("SaleDate", "is between");
+    Cond->SetValue(1, "1/1/95");
+    Cond->SetValue(2, "12/31/95");
+    PickFromLabel(Row().Elem2(), "is between");
+    EXPECT_EQ(AliveCount("ValFormatLabel"), 1);
+    EXPECT_EQ(AliveCount("Value2Label"), 1);
+    EXPECT_EQ(Cond->Value1(), "");
+    EXPECT_EQ(Cond->Value2(), "");
+    EXPECT_EQ(LineCaptions(*Panel, *Cond).mid(3), QStringList({"_____", "and", "_____"}));
+}
+
+TEST_F(QueryPanelRows, AnotherFieldTakesItsFirstOperationAndItsValueKind)
+{
+    Pick("Company", "is starting with");
+    TypeIntoLabel(Row().Value1Label(), "Ocean Paradise");
+    EXPECT_EQ(Cond->Value1(), "Ocean Paradise");
+
+    PickFromLabel(Row().FieldLabel(), "PaymentMethod");
+    EXPECT_EQ(Cond->Field(), Field("ORDERS.PaymentMethod"));
+    EXPECT_EQ(Cond->Operat()->Name, "EqualTo");
+    EXPECT_EQ(Cond->Value1(), "");
+    EXPECT_EQ(Row().Elem2()->Items(), QStringList({"is equal to", "is not equal to"}));
+    EXPECT_EQ(Row().Value1Label()->DropDownType(), ddtList);
+    EXPECT_EQ(LineCaptions(*Panel, *Cond),
+              QStringList({"1.", "PaymentMethod", "is equal to", "_____"}));
+}
+
+TEST_F(QueryPanelRows, ListValueStoresTheValueAndShowsTheCaption)
+{
+    Pick("PaymentMethod", "");
+    PickFromLabel(Row().Value1Label(), "American Express");
+    EXPECT_EQ(Cond->Value1(), "AmEx");
+    EXPECT_EQ(Row().Value1Label()->Caption(), "American Express");
+    // A value set through the model finds its caption the same way.
+    Cond->SetValue(1, "MC");
+    EXPECT_EQ(Row().Value1Label()->Caption(), "MC");
+    Cond->SetValue(1, "Gold");
+    EXPECT_EQ(Row().Value1Label()->Caption(), "_____");
+}
+
+TEST_F(QueryPanelRows, ChangeValueHandlerRecaptionsWithoutChangingTheValue)
+{
+    Pick("Company", "");
+    QList<QStringList> calls;
+    QObject::connect(Panel.get(), &TOxQueryPanel::OnChangeValue,
+                     [&calls](TDSField *field, const QString &value, QString *caption) {
+                         calls.append({QString::fromStdString(field->FullName()), value, *caption});
+                         *caption = "<" + value.toUpper() + ">";
+                     });
+    TypeIntoLabel(Row().Value1Label(), "acme");
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls.at(0), QStringList({"CUSTOMER.Company", "acme", "acme"}));
+    EXPECT_EQ(Cond->Value1(), "acme");
+    EXPECT_EQ(Row().Value1Label()->Caption(), "<ACME>");
+    // The label's width follows the new caption, and the line is arranged again.
+    EXPECT_EQ(Row().Value1Label()->width(), Row().Value1Label()->sizeHint().width());
+}
+
+TEST_F(QueryPanelRows, CustomValueWithoutHandlerChangesNothing)
+{
+    Pick("SaleDate", "is equal to");
+    Cond->SetValue(1, "1/1/95");
+    Row().Value1Label()->Click();
+    EXPECT_EQ(Cond->Value1(), "1/1/95");
+    EXPECT_EQ(Row().Value1Label()->Caption(), "1/1/95");
+}
+
+TEST_F(QueryPanelRows, CustomValueHandlerEditsTheValueInPlace)
+{
+    Pick("SaleDate", "is between");
+    Cond->SetValue(2, "1/1/95");
+    QStringList seen;
+    QObject::connect(Panel.get(), &TOxQueryPanel::OnCustomEdit,
+                     [&seen](TDSField *field, QString *value) {
+                         seen.append(QString::fromStdString(field->FieldName) + ":" + *value);
+                         *value = "12/31/95";
+                     });
+    Row().Value1Label()->Click();
+    Row().Value2Label()->Click();
+    EXPECT_EQ(seen, QStringList({"SaleDate:", "SaleDate:1/1/95"}));
+    EXPECT_EQ(Cond->Value1(), "12/31/95");
+    EXPECT_EQ(Cond->Value2(), "12/31/95");
+    EXPECT_EQ(LineCaptions(*Panel, *Cond).mid(3), QStringList({"12/31/95", "and", "12/31/95"}));
+}
+
+TEST_F(QueryPanelRows, ShownDropDownLabelsAreBlueAndUnderlined)
+{
+    Pick("SaleDate", "is between");
+    for (QWidget *control : Row().LineControls()) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const bool link = qobject_cast<TDropDownLabel *>(control) != nullptr;
+        if (!qobject_cast<QLabel *>(control))
+            continue;
+        EXPECT_EQ(control->font().underline(), link);
+        EXPECT_EQ(control->palette().color(QPalette::WindowText) == QColor(Qt::blue), link);
+    }
+    // The header's words around its link word are plain.
+    TFilterRowControls &header = Controls(Root());
+    EXPECT_FALSE(header.Elem1()->font().underline());
+    EXPECT_TRUE(header.Elem2()->font().underline());
+}
+
+TEST_F(QueryPanelRows, SecondValueOfAHiddenRowStaysHidden)
+{
+    Panel->SetActive(false);
+    Cond->SetField(Field("ORDERS.SaleDate"));
+    Cond->SetOperat(Structure.FindOperation("Between"));
+    ASSERT_NE(Row().Value2Label(), nullptr);
+    EXPECT_FALSE(Row().Value2Label()->isVisible());
+    EXPECT_FALSE(Row().ValFormatLabel()->isVisible());
+    Panel->SetActive(true);
+    EXPECT_TRUE(Row().Value2Label()->isVisible());
+    EXPECT_TRUE(Row().Value2Label()->font().underline());
+}
+
+TEST_F(QueryPanelRows, ConditionWithUnknownNamesShowsThem)
+{
+    StringList text;
+    Panel->SaveToStrings(text);
+    for (std::string &line : text) {
+        if (line.rfind("FldName=", 0) == 0)
+            line = "FldName=EMPLOYEE.Nickname";
+    }
+    TOxQueryPanel other;
+    other.SetDbStruct(&Structure);
+    other.LoadFromStrings(text);
+    ASSERT_EQ(other.RootBracket()->Count(), 1);
+    const TFilterCond &cond = *other.RootBracket()->Rows(0)->AsCond();
+    ASSERT_EQ(cond.Field(), nullptr) << "the query text names its field differently";
+    EXPECT_EQ(LineCaptions(other, cond).at(1), "EMPLOYEE.Nickname");
+}
+
+} // namespace
+} // namespace tessera::testing
