@@ -9,9 +9,12 @@ namespace tessera {
 
 namespace {
 
+// Tables are compared by identity, which within one structure is the same
+// as comparing their Index, without touching the table object: on large
+// structures the search is bound by memory latency.
 TDSTable *OtherEnd(const TDSLink *link, const TDSTable *from)
 {
-    return link->Table1->Index == from->Index ? link->Table2 : link->Table1;
+    return link->Table1 == from ? link->Table2 : link->Table1;
 }
 
 } // namespace

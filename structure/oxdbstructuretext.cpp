@@ -13,6 +13,11 @@ namespace {
 
 constexpr const char *LinkTypeWords[] = {"Inner", "Left", "Right", "Full"};
 
+constexpr std::array<std::string_view, 9> FieldKeys = {
+    "FieldName", "TableName", "DisplayName", "EditType", "FieldType",
+    "FieldSize", "Items",     "Values",      "Operats",
+};
+
 std::uint8_t LinkTypeFromText(std::string_view text)
 {
     if (SameText(text, "left"))
@@ -98,12 +103,11 @@ void TOxDBStructure::ReadStruct(const StringList &lines)
 
 void TOxDBStructure::ReadContent(const StringList &lines)
 {
-    const SectionIndex sections(lines);
+    SectionIndex sections(lines);
 
-    const SectionLines mainSection = sections.Section("Main");
-    const std::string versionText = KeyValueIn(mainSection, "Version");
+    const auto [versionText, defaultMainName] = KeyValuesIn(
+        sections.Section("Main"), std::array<std::string_view, 2>{"Version", "DefaultMainTable"});
     Version = versionText.empty() ? 1.1 : StrToFloat(versionText);
-    const std::string defaultMainName = KeyValueIn(mainSection, "DefaultMainTable");
 
     const SectionLines operations = sections.Section("Operations");
     if (Version < 1.2) {
@@ -119,10 +123,12 @@ void TOxDBStructure::ReadContent(const StringList &lines)
             const std::string name = EntryName(line);
             if (name.empty())
                 continue;
-            const SectionLines section = sections.Section("Operation:" + name);
-            AddOperation(name, displayNames.Value(name), KeyValueIn(section, "SQLName"),
-                         KeyValueIn(section, "ValFormat"),
-                         TextToTypes(KeyValueIn(section, "AppliedTypes")));
+            const auto [sqlName, valFormat, appliedTypes]
+                = KeyValuesIn(sections.Section("Operation:" + name),
+                              std::array<std::string_view, 3>{"SQLName", "ValFormat",
+                                                              "AppliedTypes"});
+            AddOperation(name, displayNames.Value(name), std::string(sqlName),
+                         std::string(valFormat), TextToTypes(std::string(appliedTypes)));
         }
     }
 
@@ -136,21 +142,23 @@ void TOxDBStructure::ReadContent(const StringList &lines)
     // that come later.
     for (int i = 0; i < TableCount(); ++i) {
         TDSTable *table = m_tables[std::size_t(i)].get();
-        const SectionLines section = sections.Section("Table:" + table->TableName());
-        table->Alias = KeyValueIn(section, "Alias");
-        for (const std::string &other : SplitCommaList(KeyValueIn(section, "Links"))) {
-            const SectionLines linkSection
-                = sections.Section("Link:" + table->TableName() + "-" + other);
+        const auto [alias, linkNames]
+            = KeyValuesIn(sections.Section("Table:" + table->TableName()),
+                          std::array<std::string_view, 2>{"Alias", "Links"});
+        table->Alias = std::string(alias);
+        for (const std::string &other : SplitCommaList(linkNames)) {
+            const auto [fldName1, fldName2, linkType]
+                = KeyValuesIn(sections.Section("Link:" + table->TableName() + "-" + other),
+                              std::array<std::string_view, 3>{"FldName1", "FldName2", "LinkType"});
             TDSTable *table1 = tables.Require(table->TableName());
             TDSTable *table2 = tables.Require(other);
-            const int position = AddLinkBetween(table1, table2, KeyValueIn(linkSection, "FldName1"),
-                                                KeyValueIn(linkSection, "FldName2"), ltInner);
-            m_links[std::size_t(position)]->LinkType
-                = LinkTypeFromText(KeyValueIn(linkSection, "LinkType"));
+            const int position = AddLinkBetween(table1, table2, std::string(fldName1),
+                                                std::string(fldName2), ltInner);
+            m_links[std::size_t(position)]->LinkType = LinkTypeFromText(linkType);
         }
     }
 
-    DefaultMainTable = tables.Find(defaultMainName);
+    DefaultMainTable = tables.Find(std::string(defaultMainName));
 
     std::unordered_map<std::string, int> operatPositions;
     for (int i = OperationCount() - 1; i >= 0; --i)
@@ -162,25 +170,26 @@ void TOxDBStructure::ReadContent(const StringList &lines)
         const bool keyHoldsDisplayName = Version <= 1.21;
         const std::string key = keyHoldsDisplayName ? TextBefore(line, '=') : line;
         const std::string displayName = keyHoldsDisplayName ? TextAfter(line, '=') : std::string();
-        const SectionLines section = sections.Section("Field:" + key);
-        const std::string fieldName = Version < 1.21 ? key : KeyValueIn(section, "FieldName");
+        const auto [fieldNameValue, tableName, displayNameValue, editTypeText, fieldType,
+                    fieldSize, items, values, operats]
+            = KeyValuesIn(sections.Section("Field:" + key), FieldKeys);
+        const std::string fieldName = Version < 1.21 ? key : std::string(fieldNameValue);
         TDSField *field = m_fields[std::size_t(AddField(fieldName, displayName, nullptr))].get();
-        field->Table = tables.Require(KeyValueIn(section, "TableName"));
+        field->Table = tables.Require(std::string(tableName));
         if (Version > 1.21)
-            field->DisplayName = KeyValueIn(section, "DisplayName");
+            field->DisplayName = std::string(displayNameValue);
 
-        const std::string editTypeText = KeyValueIn(section, "EditType");
         const int editType = StrToInt(editTypeText);
         if (editType < 0 || editType > 255)
-            throw EDBSError("Invalid edit type " + editTypeText);
+            throw EDBSError("Invalid edit type " + std::string(editTypeText));
         field->SetEditType(std::uint8_t(editType));
-        field->FieldType = StrToInt(KeyValueIn(section, "FieldType"));
-        field->FieldSize = StrToInt(KeyValueIn(section, "FieldSize"));
+        field->FieldType = StrToInt(fieldType);
+        field->FieldSize = StrToInt(fieldSize);
         if (TDSListEditor *list = field->ListEditor()) {
-            list->Items = SplitCommaList(KeyValueIn(section, "Items"));
-            list->Values = SplitCommaList(KeyValueIn(section, "Values"));
+            list->Items = SplitCommaList(items);
+            list->Values = SplitCommaList(values);
         }
-        for (const std::string &name : SplitCommaList(KeyValueIn(section, "Operats"))) {
+        for (const std::string &name : SplitCommaList(operats)) {
             const auto it = operatPositions.find(name);
             if (it == operatPositions.end())
                 throw EDBSError("Operator not found " + name);

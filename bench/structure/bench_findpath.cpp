@@ -1,0 +1,93 @@
+// FindPath on structures of 100 to 10,000 tables with about three links per
+// table, from the first table to the table a search reaches last; and the
+// plain level-by-level expansion on the same structures where it finishes.
+#include "oxdbstructure.h"
+#include "plainfindpath.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <random>
+
+using namespace tessera;
+
+namespace {
+
+struct Sample
+{
+    std::unique_ptr<TOxDBStructure> structure;
+    std::string first;
+    std::string farthest;
+};
+
+Sample &SampleOf(int tableCount)
+{
+    static std::map<int, Sample> samples;
+    Sample &sample = samples[tableCount];
+    if (sample.structure)
+        return sample;
+    sample.structure = std::make_unique<TOxDBStructure>();
+    TOxDBStructure &structure = *sample.structure;
+    std::mt19937 random{unsigned(tableCount)};
+    for (int i = 0; i < tableCount; ++i)
+        structure.AddTable("T" + std::to_string(i), "");
+    // A chain keeps every table reachable; two more random links per table
+    // make about three in all.
+    for (int i = 1; i < tableCount; ++i)
+        structure.AddLink("T" + std::to_string(random() % i), "T" + std::to_string(i), "a", "b", 0);
+    for (int i = 0; i < tableCount * 2; ++i)
+        structure.AddLink("T" + std::to_string(random() % tableCount),
+                          "T" + std::to_string(random() % tableCount), "a", "b", 0);
+
+    // The table a breadth-first walk from the first table reaches last.
+    std::vector<char> seen(std::size_t(tableCount), 0);
+    std::vector<TDSTable *> queue{structure.Tables(0)};
+    seen[0] = 1;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        for (const TDSLink *link : queue[head]->LinkList()) {
+            TDSTable *other = link->Table1 == queue[head] ? link->Table2 : link->Table1;
+            if (!seen[std::size_t(other->Index)]) {
+                seen[std::size_t(other->Index)] = 1;
+                queue.push_back(other);
+            }
+        }
+    }
+    sample.first = structure.Tables(0)->TableName();
+    sample.farthest = queue.back()->TableName();
+    return sample;
+}
+
+void BM_FindPath(benchmark::State &state)
+{
+    Sample &sample = SampleOf(int(state.range(0)));
+    int length = 0;
+    for (auto _ : state) {
+        TDSPath &path = sample.structure->FindPath(sample.first, sample.farthest);
+        length = path.Count();
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["path_tables"] = length;
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FindPath)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Complexity(benchmark::oN);
+
+void BM_PlainFindPath(benchmark::State &state)
+{
+    Sample &sample = SampleOf(int(state.range(0)));
+    for (auto _ : state) {
+        try {
+            auto path = tessera::testing::PlainFindPath(*sample.structure, sample.first,
+                                                         sample.farthest, 20'000'000);
+            benchmark::DoNotOptimize(path.data());
+        } catch (const tessera::testing::PlainPathBudgetExceeded &) {
+            state.SkipWithError("did not finish within 20,000,000 chains");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_PlainFindPath)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
