@@ -1,6 +1,7 @@
 #include "dropdownlabel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -168,10 +169,14 @@ void TDropDownLabel::DropDownEdit()
     m_edit->show();
     m_edit->raise();
     m_edit->setFocus(Qt::MouseFocusReason);
+    // A click on something that takes no focus (the panel's background) must
+    // close the box as well; watched only while it is open.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void TDropDownLabel::CloseEdit()
 {
+    QCoreApplication::instance()->removeEventFilter(this);
     if (m_edit)
         m_edit->hide();
 }
@@ -216,6 +221,12 @@ bool TDropDownLabel::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
+    } else if (event->type() == QEvent::MouseButtonPress && m_edit && m_edit->isVisible()) {
+        // Clicks in a popup (the edit box's context menu) belong to the box.
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (target && target != m_edit && !QApplication::activePopupWidget()
+            && !m_edit->isAncestorOf(target))
+            CloseEdit();
     }
     return QLabel::eventFilter(watched, event);
 }

@@ -348,7 +348,7 @@ TEST_F(DropDownLabelTest, enter_on_the_keypad_also_commits)
     EXPECT_EQ(dropUps, 1);
 }
 
-enum class CancelBy { Escape, FocusLoss };
+enum class CancelBy { Escape, FocusLoss, ClickOnBackground };
 
 class DropDownLabelEditCancel : public DropDownLabelTest,
                                 public ::testing::WithParamInterface<CancelBy>
@@ -361,17 +361,28 @@ TEST_P(DropDownLabelEditCancel, cancel_changes_nothing_and_raises_nothing)
     QTest::keyClicks(label->EditBox(), "zzz");
     if (GetParam() == CancelBy::Escape)
         QTest::keyClick(label->EditBox(), Qt::Key_Escape);
-    else
+    else if (GetParam() == CancelBy::FocusLoss)
         other->setFocus(Qt::MouseFocusReason);
+    else
+        QTest::mouseClick(host.get(), Qt::LeftButton, {}, QPoint(150, 90));
     EXPECT_FALSE(label->IsEditOpen());
     ExpectState("Smith", "Smith", -1);
     EXPECT_EQ(dropUps, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DropDownLabelEditCancel,
-                         ::testing::Values(CancelBy::Escape, CancelBy::FocusLoss),
+                         ::testing::Values(CancelBy::Escape, CancelBy::FocusLoss,
+                                           CancelBy::ClickOnBackground),
                          [](const auto &info) {
-                             return info.param == CancelBy::Escape ? "escape" : "focus_loss";
+                             switch (info.param) {
+                             case CancelBy::Escape:
+                                 return "escape";
+                             case CancelBy::FocusLoss:
+                                 return "focus_loss";
+                             case CancelBy::ClickOnBackground:
+                                 break;
+                             }
+                             return "click_on_background";
                          });
 
 TEST_F(DropDownLabelTest, edit_box_widens_before_each_key_and_never_shrinks)
