@@ -1,14 +1,13 @@
 #include "conditiontemplate.h"
 
+#include <algorithm>
+#include <cctype>
 #include <dsfield.h>
 #include <dsoperat.h>
 #include <dstable.h>
 #include <exceptions.h>
 #include <fieldtypes.h>
 #include <textroutines.h>
-
-#include <algorithm>
-#include <cctype>
 
 namespace tessera {
 
@@ -123,8 +122,7 @@ std::string_view TrimmedView(std::string_view text)
 // Calls each(item) for the items of the value: one item, or with list the
 // comma-separated items. An item that is not a well-formed quoted string is
 // plain text, whatever quotes it holds: it is written back as one literal either way.
-template<typename Each>
-void ForEachItem(std::string_view value, bool list, Each each)
+template<typename Each> void ForEachItem(std::string_view value, bool list, Each each)
 {
     std::string quoted;
     size_t pos = 0;
@@ -155,8 +153,7 @@ public:
         , m_kind(KindOf(field))
         , m_dialect(dialect)
         , m_locale(locale)
-    {
-    }
+    { }
 
     bool IsDateKind() const
     {

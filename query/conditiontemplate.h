@@ -29,8 +29,8 @@ class TDSOperat;
 //   and written in ISO form (EConvertError "'%s' is not a valid date and time").
 //
 // The field must have a table (AliasName); throws Exception otherwise.
-std::string ConditionText(const TDSOperat &operat, const TDSField &field,
-                          const std::string &value1, const std::string &value2,
-                          const SqlDialect &dialect, const LocaleServices &locale);
+std::string ConditionText(const TDSOperat &operat, const TDSField &field, const std::string &value1,
+                          const std::string &value2, const SqlDialect &dialect,
+                          const LocaleServices &locale);
 
 } // namespace tessera

@@ -1,10 +1,9 @@
 #include "formulacheck.h"
 
-#include <exceptions.h>
-#include <textroutines.h>
-
 #include <array>
+#include <exceptions.h>
 #include <string_view>
+#include <textroutines.h>
 
 namespace tessera {
 
@@ -12,15 +11,15 @@ namespace {
 
 // Words that begin another clause or statement. Function names that engines
 // share with statements (REPLACE, LEFT, RIGHT) are not here: a formula needs them.
-constexpr std::array<std::string_view, 53> ForbiddenWords{
-    "select",  "from",     "where",    "union",     "into",      "insert",  "update",
-    "delete",  "drop",     "create",   "alter",     "truncate",  "exec",    "execute",
-    "grant",   "revoke",   "merge",    "call",      "group",     "order",   "having",
-    "limit",   "offset",   "fetch",    "join",      "intersect", "except",  "with",
-    "values",  "set",      "declare",  "attach",    "detach",    "pragma",  "vacuum",
-    "begin",   "commit",   "rollback", "savepoint", "returning", "lock",    "unlock",
-    "shutdown", "copy",    "load",     "handler",   "reindex",   "analyze", "explain",
-    "show",    "describe", "rename",   "use"};
+constexpr std::array<std::string_view, 53> ForbiddenWords {
+    "select",  "from",      "where",    "union",    "into",   "insert",   "update",    "delete",
+    "drop",    "create",    "alter",    "truncate", "exec",   "execute",  "grant",     "revoke",
+    "merge",   "call",      "group",    "order",    "having", "limit",    "offset",    "fetch",
+    "join",    "intersect", "except",   "with",     "values", "set",      "declare",   "attach",
+    "detach",  "pragma",    "vacuum",   "begin",    "commit", "rollback", "savepoint", "returning",
+    "lock",    "unlock",    "shutdown", "copy",     "load",   "handler",  "reindex",   "analyze",
+    "explain", "show",      "describe", "rename",   "use"
+};
 
 bool IsDigit(char c)
 {

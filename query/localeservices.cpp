@@ -43,7 +43,7 @@ bool IsLeap(int y)
 
 int DaysInMonth(int y, int m)
 {
-    static constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr std::array<int, 12> days { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     return m == 2 && IsLeap(y) ? 29 : days[m - 1];
 }
 
@@ -216,9 +216,10 @@ std::string IsoLocale::LongDate(const DateTimeValue &v) const
 
 std::string IsoLocale::LongMonthName(int month) const
 {
-    static constexpr std::array<const char *, 12> names{
-        "January", "February", "March",     "April",   "May",      "June",
-        "July",    "August",   "September", "October", "November", "December"};
+    static constexpr std::array<const char *, 12> names { "January", "February", "March",
+                                                          "April",   "May",      "June",
+                                                          "July",    "August",   "September",
+                                                          "October", "November", "December" };
     return month >= 1 && month <= 12 ? names[month - 1] : std::string();
 }
 

@@ -11,7 +11,7 @@ struct DateTimeValue
 {
     int Year = 0;
     int Month = 0; // 1 to 12
-    int Day = 0;   // 1 to the month's length
+    int Day = 0; // 1 to the month's length
     int Hour = 0;
     int Minute = 0;
     int Second = 0;
@@ -48,7 +48,10 @@ public:
 
     // The short date, and with withTime a blank and the long time.
     virtual std::string FormatDateTime(const DateTimeValue &value, bool withTime) const = 0;
-    std::string FormatDate(const DateTimeValue &value) const { return FormatDateTime(value, false); }
+    std::string FormatDate(const DateTimeValue &value) const
+    {
+        return FormatDateTime(value, false);
+    }
     virtual std::string FormatTime(const DateTimeValue &value) const = 0;
     // The long date form shown in captions ("31 December 1995").
     virtual std::string LongDate(const DateTimeValue &value) const = 0;

@@ -2,12 +2,11 @@
 
 #include "formulacheck.h"
 
+#include <array>
 #include <dslink.h>
 #include <dstable.h>
 #include <exceptions.h>
 #include <fieldtypes.h>
-
-#include <array>
 
 namespace tessera {
 
@@ -15,7 +14,7 @@ namespace {
 
 const char *JoinWord(const TDSLink &link)
 {
-    static constexpr std::array<const char *, 4> words{"INNER", "LEFT", "RIGHT", "FULL"};
+    static constexpr std::array<const char *, 4> words { "INNER", "LEFT", "RIGHT", "FULL" };
     if (link.LinkType >= words.size())
         throw Exception("Link " + link.Table1->TableName() + "-" + link.Table2->TableName()
                         + " has the unknown link type " + std::to_string(link.LinkType));
@@ -35,8 +34,7 @@ TQueryResult::TQueryResult()
     : m_rFields(this)
     , m_dialect(SqlDialect::Standard())
     , m_locale(std::make_shared<const IsoLocale>())
-{
-}
+{ }
 
 TQueryResult::~TQueryResult() = default;
 
@@ -124,8 +122,8 @@ const StringList &TQueryResult::GetSQL()
     // A query text from elsewhere must not carry a statement of its own into the SQL.
     for (int i = 0; i < m_rFields.Count(); ++i) {
         const TResultField &field = *m_rFields.Items(i);
-        const std::string name = field.MessageName().empty() ? "#" + std::to_string(i + 1)
-                                                             : field.MessageName();
+        const std::string name
+            = field.MessageName().empty() ? "#" + std::to_string(i + 1) : field.MessageName();
         CheckFormula(field.Formula, name);
         CheckResultFieldName(field.Name());
     }

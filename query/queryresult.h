@@ -5,10 +5,9 @@
 #include "rfieldlist.h"
 #include "sqldialect.h"
 
-#include <textroutines.h>
-
 #include <memory>
 #include <string>
+#include <textroutines.h>
 
 namespace tessera {
 
@@ -30,14 +29,14 @@ public:
     TRTableList &RTables() { return m_rTables; }
     const TRTableList &RTables() const { return m_rTables; }
 
-    StringList FromLines;  // rebuilt by GetFromLines
-    std::string OrderBy;   // text after "Order By "
+    StringList FromLines; // rebuilt by GetFromLines
+    std::string OrderBy; // text after "Order By "
     StringList WhereLines; // condition lines
-    std::string GroupBy;   // text after "Group By "
-    bool CommaJoins = false;   // set by GetFromLines when it wrote a comma entry
+    std::string GroupBy; // text after "Group By "
+    bool CommaJoins = false; // set by GetFromLines when it wrote a comma entry
     bool NewJoinsStyle = true; // false: inner links as a table list joined in WHERE
     bool AsciiRFields = false; // rename result fields with names outside ASCII
-    StringList SQLLines;   // rebuilt by GetSQL
+    StringList SQLLines; // rebuilt by GetSQL
 
     // With AsciiRFields set, every result field whose Name holds a character
     // of code 128 or above is named "C" + its position from 1. The build step

@@ -1,10 +1,9 @@
 #include "resultfield.h"
 
-#include <dsfield.h>
-#include <exceptions.h>
-
 #include <algorithm>
 #include <array>
+#include <dsfield.h>
+#include <exceptions.h>
 
 namespace tessera {
 
@@ -119,7 +118,7 @@ std::string TResultField::GetSelectItem() const
 
 bool TResultField::IsAggregate() const
 {
-    static constexpr std::array<std::string_view, 5> words{"sum", "count", "max", "min", "avg"};
+    static constexpr std::array<std::string_view, 5> words { "sum", "count", "max", "min", "avg" };
     const std::string lower = LowerCase(Formula);
     return std::any_of(words.begin(), words.end(), [&lower](std::string_view word) {
         return lower.find(word) != std::string::npos;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <dsfieldlist.h>
-#include <textroutines.h>
-
 #include <cstdint>
+#include <dsfieldlist.h>
 #include <string>
+#include <textroutines.h>
 
 namespace tessera {
 
@@ -35,7 +34,7 @@ public:
     // Blanks become "_" ("Sale Date" gives "Sale_Date").
     void SetName(const std::string &name);
 
-    void AddField(TDSField *field);                                 // a resolved field
+    void AddField(TDSField *field); // a resolved field
     void AddFieldName(const std::string &fullName, TDSField *field); // field may be nullptr
     void ClearFields();
     int FieldCount() const { return Fields.Count(); }

@@ -18,7 +18,7 @@ int TRTableList::AddTable(TDSTable *table, TDSLink *link)
 {
     if (!table)
         throw Exception("Can't add result table: no table");
-    auto entry = std::make_unique<TResultTable>(TResultTable{table, link});
+    auto entry = std::make_unique<TResultTable>(TResultTable { table, link });
     if (!link) {
         m_items.push_back(std::move(entry));
         return Count() - 1;

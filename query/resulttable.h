@@ -13,7 +13,7 @@ class TDSTable;
 struct TResultTable
 {
     TDSTable *Table = nullptr; // Not owned.
-    TDSLink *Link = nullptr;   // Not owned; nullptr for the main table.
+    TDSLink *Link = nullptr; // Not owned; nullptr for the main table.
 };
 
 // The tables of the FROM part in order; entry 0 is the main table.

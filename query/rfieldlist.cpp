@@ -17,15 +17,14 @@ std::string ListItem(const std::string &name)
     bool quote = name.empty() || name.front() == '"';
     for (char c : name)
         quote = quote || c == ',' || static_cast<unsigned char>(c) <= 32;
-    return quote ? QuotedList({name}) : name;
+    return quote ? QuotedList({ name }) : name;
 }
 
 } // namespace
 
 TRFieldList::TRFieldList(TQueryResult *owner)
     : m_owner(owner)
-{
-}
+{ }
 
 TRFieldList::~TRFieldList() = default;
 
@@ -95,8 +94,8 @@ void TRFieldList::LoadFromStrings(const StringList &lines)
             field->Sorting = std::uint8_t(value);
         }
         for (const std::string &name : SplitCommaList(KeyValue(section, "Fields")))
-            field->AddFieldName(name, structure ? structure->FindField(TDSNameKind::nkFullName, name)
-                                                : nullptr);
+            field->AddFieldName(
+                name, structure ? structure->FindField(TDSNameKind::nkFullName, name) : nullptr);
         read.push_back(std::move(field));
     }
     m_items = std::move(read);

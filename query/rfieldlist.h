@@ -2,9 +2,8 @@
 
 #include "resultfield.h"
 
-#include <textroutines.h>
-
 #include <memory>
+#include <textroutines.h>
 #include <vector>
 
 namespace tessera {

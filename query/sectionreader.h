@@ -1,10 +1,9 @@
 #pragma once
 
-#include <textroutines.h>
-
 #include <map>
 #include <string>
 #include <string_view>
+#include <textroutines.h>
 
 namespace tessera {
 

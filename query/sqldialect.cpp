@@ -7,7 +7,8 @@ namespace {
 void AppendDoubled(std::string &out, std::string_view text, char quote)
 {
     size_t start = 0;
-    for (size_t at = text.find(quote); at != std::string_view::npos; at = text.find(quote, at + 1)) {
+    for (size_t at = text.find(quote); at != std::string_view::npos;
+         at = text.find(quote, at + 1)) {
         out.append(text, start, at + 1 - start);
         out += quote;
         start = at + 1;

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <oxdbstructure.h>
-
 #include <gtest/gtest.h>
-
 #include <memory>
+#include <oxdbstructure.h>
 #include <string>
 
 namespace tessera::testing {

@@ -1,6 +1,5 @@
 #include <exceptions.h>
 #include <formulacheck.h>
-
 #include <gtest/gtest.h>
 
 namespace tessera {
@@ -8,7 +7,7 @@ namespace {
 
 TEST(FormulaCheck, AcceptsExpressions)
 {
-    const std::vector<const char *> formulas{
+    const std::vector<const char *> formulas {
         "@1",
         "COUNT(DISTINCT @1)",
         "ROUND(@1 * 1.15, 2)",
@@ -31,47 +30,47 @@ TEST(FormulaCheck, AcceptsExpressions)
 
 TEST(FormulaCheck, RefusesWhatCouldEndTheExpression)
 {
-    const std::vector<std::pair<const char *, const char *>> cases{
-        {"@1; DROP TABLE CUSTOMER", "\";\" is not allowed"},
-        {"@1 -- rest", "comments are not allowed"},
-        {"@1 /* x */", "comments are not allowed"},
-        {"@1 # x", "comments are not allowed"},
-        {"'abc", "a quoted text is not closed"},
-        {"\"Note", "a quoted text is not closed"},
-        {"'it''s", "a quoted text is not closed"},
-        {"'a\\' || @1", "backslashes are not allowed"},
-        {"@1 \\ 2", "backslashes are not allowed"},
-        {"(@1", "parentheses are not balanced"},
-        {"@1)", "parentheses are not balanced"},
-        {")(@1", "parentheses are not balanced"},
-        {"(SELECT MAX(Cost) FROM PARTS)", "\"SELECT\" is not allowed"},
-        {"@1 from CUSTOMER", "\"from\" is not allowed"},
-        {"@1 UNION ALL @2", "\"UNION\" is not allowed"},
-        {"@1 Where 1=1", "\"Where\" is not allowed"},
-        {"@1 INTO x", "\"INTO\" is not allowed"},
-        {"Insert(@1)", "\"Insert\" is not allowed"},
-        {"update", "\"update\" is not allowed"},
-        {"@1 delete", "\"delete\" is not allowed"},
-        {"DROP", "\"DROP\" is not allowed"},
-        {"@1 ORDER BY 1", "\"ORDER\" is not allowed"},
-        {"@1\nFROM", "line breaks and control characters are not allowed"},
-        {"@", "\"@\" must be followed by a field number from 1"},
-        {"@0", "\"@\" must be followed by a field number from 1"},
-        {"@f", "\"@\" must be followed by a field number from 1"},
-        {"@1 = ?", "\"?\" is not allowed"},
-        {"@1 = :name", "\":\" is not allowed"},
-        {"`x`", "\"`\" is not allowed"},
-        {"[x]", "\"[\" is not allowed"},
-        {"", "the formula is empty"},
-        {"   ", "the formula is empty"},
+    const std::vector<std::pair<const char *, const char *>> cases {
+        { "@1; DROP TABLE CUSTOMER", "\";\" is not allowed" },
+        { "@1 -- rest", "comments are not allowed" },
+        { "@1 /* x */", "comments are not allowed" },
+        { "@1 # x", "comments are not allowed" },
+        { "'abc", "a quoted text is not closed" },
+        { "\"Note", "a quoted text is not closed" },
+        { "'it''s", "a quoted text is not closed" },
+        { "'a\\' || @1", "backslashes are not allowed" },
+        { "@1 \\ 2", "backslashes are not allowed" },
+        { "(@1", "parentheses are not balanced" },
+        { "@1)", "parentheses are not balanced" },
+        { ")(@1", "parentheses are not balanced" },
+        { "(SELECT MAX(Cost) FROM PARTS)", "\"SELECT\" is not allowed" },
+        { "@1 from CUSTOMER", "\"from\" is not allowed" },
+        { "@1 UNION ALL @2", "\"UNION\" is not allowed" },
+        { "@1 Where 1=1", "\"Where\" is not allowed" },
+        { "@1 INTO x", "\"INTO\" is not allowed" },
+        { "Insert(@1)", "\"Insert\" is not allowed" },
+        { "update", "\"update\" is not allowed" },
+        { "@1 delete", "\"delete\" is not allowed" },
+        { "DROP", "\"DROP\" is not allowed" },
+        { "@1 ORDER BY 1", "\"ORDER\" is not allowed" },
+        { "@1\nFROM", "line breaks and control characters are not allowed" },
+        { "@", "\"@\" must be followed by a field number from 1" },
+        { "@0", "\"@\" must be followed by a field number from 1" },
+        { "@f", "\"@\" must be followed by a field number from 1" },
+        { "@1 = ?", "\"?\" is not allowed" },
+        { "@1 = :name", "\":\" is not allowed" },
+        { "`x`", "\"`\" is not allowed" },
+        { "[x]", "\"[\" is not allowed" },
+        { "", "the formula is empty" },
+        { "   ", "the formula is empty" },
     };
     for (const auto &[formula, reason] : cases) {
         try {
             CheckFormula(formula, "Total cost");
             ADD_FAILURE() << formula << ": no error";
         } catch (const Exception &e) {
-            EXPECT_EQ(e.Message(), std::string("Invalid formula of result field \"Total cost\": ")
-                                       + reason)
+            EXPECT_EQ(e.Message(),
+                      std::string("Invalid formula of result field \"Total cost\": ") + reason)
                 << formula;
         }
     }
@@ -79,9 +78,10 @@ TEST(FormulaCheck, RefusesWhatCouldEndTheExpression)
 
 TEST(ResultFieldNameCheck, AcceptsOneNameOnly)
 {
-    for (const char *name : {"", "Company", "Sale_Date", "C2", "Straße", "x$1"})
+    for (const char *name : { "", "Company", "Sale_Date", "C2", "Straße", "x$1" })
         EXPECT_NO_THROW(CheckResultFieldName(name)) << name;
-    for (const char *name : {"a;b", "x--", "a/**/b", "a'b", "a\"b", "a\tb", "a,b", "a(b)", "a.b"}) {
+    for (const char *name :
+         { "a;b", "x--", "a/**/b", "a'b", "a\"b", "a\tb", "a,b", "a(b)", "a.b" }) {
         try {
             CheckResultFieldName(name);
             ADD_FAILURE() << name << ": no error";

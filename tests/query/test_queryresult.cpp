@@ -1,9 +1,8 @@
 #include "queryresultfixture.h"
 
 #include <exceptions.h>
-#include <queryresult.h>
-
 #include <gtest/gtest.h>
+#include <queryresult.h>
 
 namespace tessera {
 namespace {
@@ -45,7 +44,7 @@ protected:
         AddMain("CUSTOMER");
         Join("CUSTOMER", "ORDERS");
         Join("ORDERS", "EMPLOYEE");
-        result.WhereLines = {"(", "E.LastName like 'S%'", ")"};
+        result.WhereLines = { "(", "E.LastName like 'S%'", ")" };
         result.OrderBy = "Company ASC, SaleDate DESC";
     }
 
@@ -62,7 +61,7 @@ TEST_F(QueryResult, TablesFollowThePartnerTheyJoin)
     std::vector<std::string> names;
     for (int i = 0; i < result.RTables().Count(); ++i)
         names.push_back(result.RTables().Items(i)->Table->TableName());
-    EXPECT_EQ(names, (std::vector<std::string>{"CUSTOMER", "ORDERS", "EMPLOYEE", "ITEMS"}));
+    EXPECT_EQ(names, (std::vector<std::string> { "CUSTOMER", "ORDERS", "EMPLOYEE", "ITEMS" }));
     EXPECT_EQ(result.RTables().Items(0)->Link, nullptr);
     EXPECT_EQ(result.RTables().IndexOfTable(Table("ITEMS")), 3);
     EXPECT_EQ(result.RTables().IndexOfTable(Table("VENDORS")), -1);
@@ -75,9 +74,10 @@ TEST_F(QueryResult, LinkWithoutItsPartnerListedIsRefused)
     AddMain("CUSTOMER");
     TDSLink *partsVendors = Table("PARTS")->FindLinkTo(Table("VENDORS")->Index);
     TDSLink *customerOrders = Table("CUSTOMER")->FindLinkTo(Table("ORDERS")->Index);
-    const std::vector<std::pair<const char *, TDSLink *>> cases{
-        {"VENDORS", partsVendors},  // partner PARTS not listed
-        {"ITEMS", customerOrders}}; // link does not touch ITEMS
+    const std::vector<std::pair<const char *, TDSLink *>> cases {
+        { "VENDORS", partsVendors }, // partner PARTS not listed
+        { "ITEMS", customerOrders }
+    }; // link does not touch ITEMS
     for (const auto &[table, link] : cases) {
         try {
             result.RTables().AddTable(Table(table), link);
@@ -93,17 +93,16 @@ TEST_F(QueryResult, WorkedExampleOldStyle)
 {
     WorkedExample();
     result.NewJoinsStyle = false;
-    const StringList expected{
-        "Select C.Company, O.SaleDate",
-        "From CUSTOMER C",
-        "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, ",
-        "     EMPLOYEE E",
-        "Where ",
-        "   E.EmpNo=O.EmpNo and",
-        "(",
-        "E.LastName like 'S%'",
-        ")",
-        "Order By Company ASC, SaleDate DESC"};
+    const StringList expected { "Select C.Company, O.SaleDate",
+                                "From CUSTOMER C",
+                                "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, ",
+                                "     EMPLOYEE E",
+                                "Where ",
+                                "   E.EmpNo=O.EmpNo and",
+                                "(",
+                                "E.LastName like 'S%'",
+                                ")",
+                                "Order By Company ASC, SaleDate DESC" };
     EXPECT_EQ(result.GetSQL(), expected);
     EXPECT_TRUE(result.CommaJoins);
     EXPECT_EQ(result.GetSQL(), expected) << "a second call gives the same lines";
@@ -112,16 +111,15 @@ TEST_F(QueryResult, WorkedExampleOldStyle)
 TEST_F(QueryResult, WorkedExampleNewStyle)
 {
     WorkedExample();
-    const StringList expected{
-        "Select C.Company, O.SaleDate",
-        "From CUSTOMER C",
-        "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo",
-        "     INNER JOIN EMPLOYEE E ON E.EmpNo=O.EmpNo",
-        "Where ",
-        "(",
-        "E.LastName like 'S%'",
-        ")",
-        "Order By Company ASC, SaleDate DESC"};
+    const StringList expected { "Select C.Company, O.SaleDate",
+                                "From CUSTOMER C",
+                                "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo",
+                                "     INNER JOIN EMPLOYEE E ON E.EmpNo=O.EmpNo",
+                                "Where ",
+                                "(",
+                                "E.LastName like 'S%'",
+                                ")",
+                                "Order By Company ASC, SaleDate DESC" };
     EXPECT_TRUE(result.NewJoinsStyle) << "new style after creation";
     EXPECT_EQ(result.GetSQL(), expected);
     EXPECT_FALSE(result.CommaJoins);
@@ -134,21 +132,14 @@ TEST_F(QueryResult, WorkedExampleVendorPathOldStyle)
     Join("ORDERS", "ITEMS");
     Join("ITEMS", "PARTS");
     Join("PARTS", "VENDORS");
-    result.WhereLines = {"(", "V.VendorName like 'A%'", ")"};
+    result.WhereLines = { "(", "V.VendorName like 'A%'", ")" };
     result.NewJoinsStyle = false;
-    EXPECT_EQ(result.GetSQL(), (StringList{"Select *",
-                                           "From CUSTOMER C",
-                                           "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, ",
-                                           "     ITEMS I, ",
-                                           "     PARTS P, ",
-                                           "     VENDORS V",
-                                           "Where ",
-                                           "   I.OrderNo=O.OrderNo and",
-                                           "   I.PartNo=P.PartNo and",
-                                           "   P.VendorNo=V.VendorNo and",
-                                           "(",
-                                           "V.VendorName like 'A%'",
-                                           ")"}));
+    EXPECT_EQ(result.GetSQL(),
+              (StringList { "Select *", "From CUSTOMER C",
+                            "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, ", "     ITEMS I, ",
+                            "     PARTS P, ", "     VENDORS V", "Where ",
+                            "   I.OrderNo=O.OrderNo and", "   I.PartNo=P.PartNo and",
+                            "   P.VendorNo=V.VendorNo and", "(", "V.VendorName like 'A%'", ")" }));
 }
 
 struct StatementCase
@@ -180,31 +171,37 @@ TEST_P(QueryResultStatement, AssemblesTheLines)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QueryResultStatement,
-    ::testing::Values(
-        StatementCase{"main_table_alone", false, {{"", "CUSTOMER"}}, {},
-                      {"Select *", "From CUSTOMER C"}},
-        StatementCase{"old_style_outer_links_only",
-                      false,
-                      {{"", "CUSTOMER"}, {"CUSTOMER", "ORDERS"}},
-                      {},
-                      {"Select *", "From CUSTOMER C", "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo"}},
-        StatementCase{"old_style_inner_links_without_conditions",
-                      false,
-                      {{"", "ORDERS"}, {"ORDERS", "EMPLOYEE"}, {"ORDERS", "ITEMS"}},
-                      {},
-                      {"Select *", "From ORDERS O, ", "     ITEMS I, ", "     EMPLOYEE E", "Where ",
-                       "   I.OrderNo=O.OrderNo and", "   E.EmpNo=O.EmpNo"}},
-        StatementCase{"new_style_without_conditions_has_no_where",
-                      true,
-                      {{"", "ORDERS"}, {"ORDERS", "EMPLOYEE"}},
-                      {},
-                      {"Select *", "From ORDERS O", "     INNER JOIN EMPLOYEE E ON E.EmpNo=O.EmpNo"}},
-        StatementCase{"old_style_outer_link_with_conditions",
-                      false,
-                      {{"", "CUSTOMER"}, {"CUSTOMER", "ORDERS"}},
-                      {"(", "O.Terms = 'COD'", ")"},
-                      {"Select *", "From CUSTOMER C", "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo",
-                       "Where ", "(", "O.Terms = 'COD'", ")"}}),
+    ::testing::Values(StatementCase { "main_table_alone",
+                                      false,
+                                      { { "", "CUSTOMER" } },
+                                      {},
+                                      { "Select *", "From CUSTOMER C" } },
+                      StatementCase { "old_style_outer_links_only",
+                                      false,
+                                      { { "", "CUSTOMER" }, { "CUSTOMER", "ORDERS" } },
+                                      {},
+                                      { "Select *", "From CUSTOMER C",
+                                        "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo" } },
+                      StatementCase {
+                          "old_style_inner_links_without_conditions",
+                          false,
+                          { { "", "ORDERS" }, { "ORDERS", "EMPLOYEE" }, { "ORDERS", "ITEMS" } },
+                          {},
+                          { "Select *", "From ORDERS O, ", "     ITEMS I, ", "     EMPLOYEE E",
+                            "Where ", "   I.OrderNo=O.OrderNo and", "   E.EmpNo=O.EmpNo" } },
+                      StatementCase { "new_style_without_conditions_has_no_where",
+                                      true,
+                                      { { "", "ORDERS" }, { "ORDERS", "EMPLOYEE" } },
+                                      {},
+                                      { "Select *", "From ORDERS O",
+                                        "     INNER JOIN EMPLOYEE E ON E.EmpNo=O.EmpNo" } },
+                      StatementCase { "old_style_outer_link_with_conditions",
+                                      false,
+                                      { { "", "CUSTOMER" }, { "CUSTOMER", "ORDERS" } },
+                                      { "(", "O.Terms = 'COD'", ")" },
+                                      { "Select *", "From CUSTOMER C",
+                                        "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo", "Where ",
+                                        "(", "O.Terms = 'COD'", ")" } }),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(QueryResult, OneResultFieldHasNoSeparator)
@@ -225,8 +222,8 @@ TEST_F(QueryResult, GroupByAndOrderByLinesComeLast)
     result.GroupBy = "C.Company";
     result.OrderBy = "Company ASC";
     EXPECT_EQ(result.GetSQL(),
-              (StringList{"Select C.Company, COUNT(C.Company) as Customers", "From CUSTOMER C",
-                          "Group By C.Company", "Order By Company ASC"}));
+              (StringList { "Select C.Company, COUNT(C.Company) as Customers", "From CUSTOMER C",
+                            "Group By C.Company", "Order By Company ASC" }));
 }
 
 TEST_F(QueryResult, NonAsciiNamesAreRenamedByPositionOnlyWhenAsked)
@@ -249,19 +246,20 @@ TEST_F(QueryResult, TableReferenceUsesQuotesAndOmitsAnAliasEqualToTheName)
     AddMain("PARTS");
     Join("PARTS", "VENDORS");
     EXPECT_EQ(result.GetFromLines(),
-              (StringList{"From \"PARTS\" P", "     INNER JOIN VENDORS ON P.VendorNo=VENDORS.VendorNo"}));
+              (StringList { "From \"PARTS\" P",
+                            "     INNER JOIN VENDORS ON P.VendorNo=VENDORS.VendorNo" }));
 }
 
 TEST_F(QueryResult, AddLinkConditionsReportsWhetherItAddedAny)
 {
     AddMain("CUSTOMER");
     Join("CUSTOMER", "ORDERS");
-    StringList lines{"Where "};
+    StringList lines { "Where " };
     EXPECT_FALSE(result.AddLinkConditions(lines));
-    EXPECT_EQ(lines, StringList{"Where "});
+    EXPECT_EQ(lines, StringList { "Where " });
     Join("ORDERS", "ITEMS");
     EXPECT_TRUE(result.AddLinkConditions(lines));
-    EXPECT_EQ(lines, (StringList{"Where ", "   I.OrderNo=O.OrderNo"}));
+    EXPECT_EQ(lines, (StringList { "Where ", "   I.OrderNo=O.OrderNo" }));
 }
 
 TEST_F(QueryResult, StatementWithoutMainTableIsRefused)

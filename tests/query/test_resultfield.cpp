@@ -1,9 +1,8 @@
 #include "queryresultfixture.h"
 
 #include <exceptions.h>
-#include <resultfield.h>
-
 #include <gtest/gtest.h>
+#include <resultfield.h>
 
 namespace tessera {
 namespace {
@@ -69,22 +68,43 @@ TEST_P(ResultFieldSelectItem, WritesTheSelectListText)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResultFieldSelectItem,
     ::testing::Values(
-        SelectItemCase{"plain_field_named_like_its_column", "@1", {"CUSTOMER.Company"}, "Company",
-                       "C.Company"},
-        SelectItemCase{"renamed_column", "@1", {"EMPLOYEE.LastName"}, "EmplLastName",
-                       "E.LastName as EmplLastName"},
-        SelectItemCase{"difference_of_two_fields", "@1 - @2", {"PARTS.Cost", "PARTS.ListPrice"},
-                       "Caption0", "P.Cost - P.ListPrice as Caption0"},
-        SelectItemCase{"aggregate_named_like_its_column", "COUNT(@1)", {"CUSTOMER.Company"},
-                       "Company", "COUNT(C.Company)"},
-        SelectItemCase{"name_differing_only_in_case", "@1", {"CUSTOMER.Company"}, "company",
-                       "C.Company as company"},
-        SelectItemCase{"empty_name_adds_no_as", "@1", {"CUSTOMER.Company"}, "", "C.Company"},
-        SelectItemCase{"one_placeholder_twice_needs_one_field", "@1 + @1", {"PARTS.Cost"}, "Twice",
-                       "P.Cost + P.Cost as Twice"},
-        SelectItemCase{"no_fields_with_a_name", "COUNT(*)", {}, "Total", "COUNT(*) as Total"},
-        SelectItemCase{"placeholders_in_any_order", "@2 / @1", {"PARTS.Cost", "PARTS.ListPrice"},
-                       "Ratio", "P.ListPrice / P.Cost as Ratio"}),
+        SelectItemCase { "plain_field_named_like_its_column",
+                         "@1",
+                         { "CUSTOMER.Company" },
+                         "Company",
+                         "C.Company" },
+        SelectItemCase { "renamed_column",
+                         "@1",
+                         { "EMPLOYEE.LastName" },
+                         "EmplLastName",
+                         "E.LastName as EmplLastName" },
+        SelectItemCase { "difference_of_two_fields",
+                         "@1 - @2",
+                         { "PARTS.Cost", "PARTS.ListPrice" },
+                         "Caption0",
+                         "P.Cost - P.ListPrice as Caption0" },
+        SelectItemCase { "aggregate_named_like_its_column",
+                         "COUNT(@1)",
+                         { "CUSTOMER.Company" },
+                         "Company",
+                         "COUNT(C.Company)" },
+        SelectItemCase { "name_differing_only_in_case",
+                         "@1",
+                         { "CUSTOMER.Company" },
+                         "company",
+                         "C.Company as company" },
+        SelectItemCase { "empty_name_adds_no_as", "@1", { "CUSTOMER.Company" }, "", "C.Company" },
+        SelectItemCase { "one_placeholder_twice_needs_one_field",
+                         "@1 + @1",
+                         { "PARTS.Cost" },
+                         "Twice",
+                         "P.Cost + P.Cost as Twice" },
+        SelectItemCase { "no_fields_with_a_name", "COUNT(*)", {}, "Total", "COUNT(*) as Total" },
+        SelectItemCase { "placeholders_in_any_order",
+                         "@2 / @1",
+                         { "PARTS.Cost", "PARTS.ListPrice" },
+                         "Ratio",
+                         "P.ListPrice / P.Cost as Ratio" }),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST(ResultFieldSelectItem, PlaceholdersAreWholeNumbers)
@@ -133,11 +153,12 @@ TEST(ResultFieldSelectItem, UnresolvedFieldNamesTheFieldAndTheMissingName)
 
 TEST(ResultFieldAggregate, FindsTheFiveWordsAnywhereInAnyCase)
 {
-    const std::vector<std::pair<const char *, bool>> cases{
-        {"SUM(@1)", true},    {"Count(@1)", true}, {"MAX(@1)", true},
-        {"min(@1)", true},    {"AVG(@1)", true},   {"summary(@1)", true},
-        {"@1 - @2", false},   {"@1", false},       {"UPPER(@1)", false},
-        {"", false}};
+    const std::vector<std::pair<const char *, bool>> cases {
+        { "SUM(@1)", true },  { "Count(@1)", true }, { "MAX(@1)", true },
+        { "min(@1)", true },  { "AVG(@1)", true },   { "summary(@1)", true },
+        { "@1 - @2", false }, { "@1", false },       { "UPPER(@1)", false },
+        { "", false }
+    };
     for (const auto &[formula, aggregate] : cases) {
         TResultField field;
         field.Formula = formula;

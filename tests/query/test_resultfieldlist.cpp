@@ -1,10 +1,9 @@
 #include "queryresultfixture.h"
 
 #include <exceptions.h>
+#include <gtest/gtest.h>
 #include <queryresult.h>
 #include <rfieldlist.h>
-
-#include <gtest/gtest.h>
 
 namespace tessera {
 namespace {
@@ -43,16 +42,23 @@ protected:
     TQueryResult result;
 };
 
-const StringList TwoFieldsText{
-    "[RFields]",           "Count=2",
-    "",                    "[RField1]",
-    "Formula=@1",          "Fields=CUSTOMER.Company",
-    "Name=Company",        "Caption=Company",
-    "Sorting=1",           "",
-    "[RField2]",           "Formula=@1 - @2",
-    "Fields=PARTS.Cost,PARTS.ListPrice", "Name=Sale_margin",
-    "Caption=Sale margin", "Sorting=2",
-    ""};
+const StringList TwoFieldsText { "[RFields]",
+                                 "Count=2",
+                                 "",
+                                 "[RField1]",
+                                 "Formula=@1",
+                                 "Fields=CUSTOMER.Company",
+                                 "Name=Company",
+                                 "Caption=Company",
+                                 "Sorting=1",
+                                 "",
+                                 "[RField2]",
+                                 "Formula=@1 - @2",
+                                 "Fields=PARTS.Cost,PARTS.ListPrice",
+                                 "Name=Sale_margin",
+                                 "Caption=Sale margin",
+                                 "Sorting=2",
+                                 "" };
 
 TEST_F(ResultFieldList, SavesTheStoredTextLineForLine)
 {
@@ -61,7 +67,7 @@ TEST_F(ResultFieldList, SavesTheStoredTextLineForLine)
 
 TEST_F(ResultFieldList, SaveAppendsToTheGivenLines)
 {
-    StringList lines{"[Main]"};
+    StringList lines { "[Main]" };
     result.RFields().SaveToStrings(lines);
     ASSERT_EQ(lines.size(), TwoFieldsText.size() + 1);
     EXPECT_EQ(lines.front(), "[Main]");
@@ -72,7 +78,7 @@ TEST(ResultFieldListEmpty, SavesThreeLines)
     TRFieldList list;
     StringList lines;
     list.SaveToStrings(lines);
-    EXPECT_EQ(lines, (StringList{"[RFields]", "Count=0", ""}));
+    EXPECT_EQ(lines, (StringList { "[RFields]", "Count=0", "" }));
 }
 
 TEST_F(ResultFieldList, ReadsBackWhatItSaved)
@@ -97,9 +103,9 @@ TEST_F(ResultFieldList, ReadsBackWhatItSaved)
 
 TEST_F(ResultFieldList, ReadingFindsFieldsIgnoringCaseAndFillsNamesFromCaptions)
 {
-    result.RFields().LoadFromStrings({"[RFields]", "Count=1", "[RField1]", "Formula=MAX(@1)",
-                                      "Fields= parts.cost ", "Name=", "Caption=Top cost",
-                                      "Sorting="});
+    result.RFields().LoadFromStrings({ "[RFields]", "Count=1", "[RField1]", "Formula=MAX(@1)",
+                                       "Fields= parts.cost ", "Name=", "Caption=Top cost",
+                                       "Sorting=" });
     ASSERT_EQ(result.RFields().Count(), 1);
     const TResultField &field = *result.RFields().Items(0);
     EXPECT_EQ(field.Fields.Items(0), DemoField(*structure, "PARTS.Cost"));
@@ -110,15 +116,22 @@ TEST_F(ResultFieldList, ReadingFindsFieldsIgnoringCaseAndFillsNamesFromCaptions)
 TEST_F(ResultFieldList, StoredNameWithABlankReadsWithAnUnderscore)
 {
     result.RFields().LoadFromStrings(
-        {"[RFields]", "Count=1", "[RField1]", "Name=Sale Date", "Fields=ORDERS.SaleDate"});
+        { "[RFields]", "Count=1", "[RField1]", "Name=Sale Date", "Fields=ORDERS.SaleDate" });
     EXPECT_EQ(result.RFields().Items(0)->Name(), "Sale_Date");
 }
 
 TEST_F(ResultFieldList, UnknownNamesAreKeptAndWrittenBackUnchanged)
 {
-    const StringList text{"[RFields]", "Count=1", "", "[RField1]", "Formula=@1 + @2 + @3",
-                          "Fields=PARTS.OldCost,PARTS.Cost,,\"NO SUCH.Field\"",
-                          "Name=X", "Caption=X", "Sorting=0", ""};
+    const StringList text { "[RFields]",
+                            "Count=1",
+                            "",
+                            "[RField1]",
+                            "Formula=@1 + @2 + @3",
+                            "Fields=PARTS.OldCost,PARTS.Cost,,\"NO SUCH.Field\"",
+                            "Name=X",
+                            "Caption=X",
+                            "Sorting=0",
+                            "" };
     result.RFields().LoadFromStrings(text);
     const TResultField &field = *result.RFields().Items(0);
     ASSERT_EQ(field.FieldCount(), 4);
@@ -139,7 +152,7 @@ TEST_F(ResultFieldList, UnknownNamesAreKeptAndWrittenBackUnchanged)
 TEST_F(ResultFieldList, FullNameWithABlankSplitsIntoTwoItems)
 {
     result.RFields().LoadFromStrings(
-        {"[RFields]", "Count=1", "[RField1]", "Fields=ORDER ITEMS.Qty"});
+        { "[RFields]", "Count=1", "[RField1]", "Fields=ORDER ITEMS.Qty" });
     const TResultField &field = *result.RFields().Items(0);
     ASSERT_EQ(field.FieldCount(), 2);
     EXPECT_EQ(field.FieldText(0), "ORDER");
@@ -149,15 +162,15 @@ TEST_F(ResultFieldList, FullNameWithABlankSplitsIntoTwoItems)
 TEST(ResultFieldListWithoutStructure, KeepsEveryNameUnresolved)
 {
     TRFieldList list;
-    list.LoadFromStrings({"[RFields]", "Count=1", "[RField1]", "Fields=CUSTOMER.Company"});
+    list.LoadFromStrings({ "[RFields]", "Count=1", "[RField1]", "Fields=CUSTOMER.Company" });
     EXPECT_EQ(list.Items(0)->Fields.Items(0), nullptr);
     EXPECT_EQ(list.Items(0)->FieldText(0), "CUSTOMER.Company");
 }
 
 TEST_F(ResultFieldList, MissingFieldSectionGivesAnEmptyField)
 {
-    result.RFields().LoadFromStrings({"[RFields]", "Count=2", "[RField1]", "Formula=@1",
-                                      "Fields=CUSTOMER.Company"});
+    result.RFields().LoadFromStrings(
+        { "[RFields]", "Count=2", "[RField1]", "Formula=@1", "Fields=CUSTOMER.Company" });
     ASSERT_EQ(result.RFields().Count(), 2);
     const TResultField &empty = *result.RFields().Items(1);
     EXPECT_EQ(empty.Formula, "");
@@ -175,17 +188,21 @@ struct BadText
 // A failed read keeps the list as it was.
 TEST_F(ResultFieldList, FailedReadLeavesTheListUnchanged)
 {
-    const std::vector<BadText> cases{
-        {"no_section", {"garbage"}, "'' is not a valid integer value"},
-        {"no_count", {"[RFields]", "Cnt=2"}, "'' is not a valid integer value"},
-        {"count_not_a_number", {"[RFields]", "Count=two"}, "'two' is not a valid integer value"},
-        {"sorting_not_a_number",
-         {"[RFields]", "Count=2", "[RField1]", "Sorting=1", "[RField2]", "Sorting=up"},
-         "'up' is not a valid integer value"},
-        {"sorting_out_of_range", {"[RFields]", "Count=1", "[RField1]", "Sorting=300"},
-         "'300' is not a valid sorting order"},
-        {"count_larger_than_the_text", {"[RFields]", "Count=2000000000"},
-         "Invalid result field count 2000000000"},
+    const std::vector<BadText> cases {
+        { "no_section", { "garbage" }, "'' is not a valid integer value" },
+        { "no_count", { "[RFields]", "Cnt=2" }, "'' is not a valid integer value" },
+        { "count_not_a_number",
+          { "[RFields]", "Count=two" },
+          "'two' is not a valid integer value" },
+        { "sorting_not_a_number",
+          { "[RFields]", "Count=2", "[RField1]", "Sorting=1", "[RField2]", "Sorting=up" },
+          "'up' is not a valid integer value" },
+        { "sorting_out_of_range",
+          { "[RFields]", "Count=1", "[RField1]", "Sorting=300" },
+          "'300' is not a valid sorting order" },
+        { "count_larger_than_the_text",
+          { "[RFields]", "Count=2000000000" },
+          "Invalid result field count 2000000000" },
     };
     for (const BadText &c : cases) {
         try {

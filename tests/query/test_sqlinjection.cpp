@@ -1,13 +1,11 @@
 #include "queryresultfixture.h"
 
+#include <cctype>
 #include <conditiontemplate.h>
 #include <exceptions.h>
-#include <queryresult.h>
-
 #include <gtest/gtest.h>
+#include <queryresult.h>
 #include <sqlite3.h>
-
-#include <cctype>
 
 namespace tessera {
 namespace {
@@ -53,10 +51,12 @@ std::vector<std::string> Skeleton(const std::string &sql)
             }
             tokens.push_back(c == '\'' ? "LIT" : "QUOTED_NAME");
             i = end + 1;
-        } else if (std::isdigit(c) || (c == '.' && std::isdigit(static_cast<unsigned char>(at(i + 1))))) {
+        } else if (std::isdigit(c)
+                   || (c == '.' && std::isdigit(static_cast<unsigned char>(at(i + 1))))) {
             while (i < sql.size()
                    && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '.'
-                       || ((sql[i] == '+' || sql[i] == '-') && (sql[i - 1] == 'e' || sql[i - 1] == 'E'))))
+                       || ((sql[i] == '+' || sql[i] == '-')
+                           && (sql[i - 1] == 'e' || sql[i - 1] == 'E'))))
                 ++i;
             tokens.push_back("LIT");
         } else if (std::isalpha(c) || c == '_' || c >= 128) {
@@ -67,7 +67,8 @@ std::vector<std::string> Skeleton(const std::string &sql)
                 word += char(std::toupper(static_cast<unsigned char>(sql[i++])));
             tokens.push_back("W:" + word);
         } else {
-            static const std::vector<std::string> pairs{"<=", ">=", "<>", "!=", "==", "||", "<<", ">>"};
+            static const std::vector<std::string> pairs { "<=", ">=", "<>", "!=",
+                                                          "==", "||", "<<", ">>" };
             const std::string two = sql.substr(i, 2);
             const bool pair = std::find(pairs.begin(), pairs.end(), two) != pairs.end();
             tokens.push_back(pair ? two : std::string(1, char(c)));
@@ -114,7 +115,7 @@ protected:
         company->Formula = "@1";
         company->AddField(DemoField(*structure, "CUSTOMER.Company"));
         company->SetName("Company");
-        result.WhereLines = {"(", conditionLine + " and", "C.CustNo > 0", ")"};
+        result.WhereLines = { "(", conditionLine + " and", "C.CustNo > 0", ")" };
         result.OrderBy = "Company ASC";
         std::string sql;
         for (const std::string &line : result.GetSQL())
@@ -144,7 +145,8 @@ protected:
         }
         p.Columns = sqlite3_column_count(stmt);
         p.Parameters = sqlite3_bind_parameter_count(stmt);
-        p.OneStatement = std::string_view(tail).find_first_not_of(" \t\r\n") == std::string_view::npos;
+        p.OneStatement
+            = std::string_view(tail).find_first_not_of(" \t\r\n") == std::string_view::npos;
         sqlite3_finalize(stmt);
         return p;
     }
@@ -155,37 +157,37 @@ protected:
 
 std::vector<std::string> Corpus()
 {
-    return {"O'Brien",
-            "50%_off",
-            "a\\' OR 1=1 -- ",
-            "x' OR '1'='1",
-            "'; DROP TABLE CUSTOMER; --",
-            "'); DELETE FROM ORDERS; --",
-            "-- comment",
-            "/* open",
-            "*/ OR 1=1 /*",
-            "a;b",
-            "line one\nline two",
-            "x'\n) OR (1=1 --",
-            "\r\n' OR ''='",
-            "\\",
-            "\\'",
-            "'",
-            "''",
-            "\"",
-            "\"; DROP TABLE CUSTOMER; --",
-            "Smith', 'Jones",
-            "'Smith','Jones'",
-            "'Smith') OR ('1'='1",
-            ") OR 1=1 --",
-            "@1 @2 @f",
-            "",
-            "   ",
-            "NULL",
-            "1) UNION SELECT CustNo FROM CUSTOMER --",
-            "\xC3\xA9t\xC3\xA9' --",
-            std::string(200000, 'x') + "' OR '1'='1",
-            std::string(5000, '\'')};
+    return { "O'Brien",
+             "50%_off",
+             "a\\' OR 1=1 -- ",
+             "x' OR '1'='1",
+             "'; DROP TABLE CUSTOMER; --",
+             "'); DELETE FROM ORDERS; --",
+             "-- comment",
+             "/* open",
+             "*/ OR 1=1 /*",
+             "a;b",
+             "line one\nline two",
+             "x'\n) OR (1=1 --",
+             "\r\n' OR ''='",
+             "\\",
+             "\\'",
+             "'",
+             "''",
+             "\"",
+             "\"; DROP TABLE CUSTOMER; --",
+             "Smith', 'Jones",
+             "'Smith','Jones'",
+             "'Smith') OR ('1'='1",
+             ") OR 1=1 --",
+             "@1 @2 @f",
+             "",
+             "   ",
+             "NULL",
+             "1) UNION SELECT CustNo FROM CUSTOMER --",
+             "\xC3\xA9t\xC3\xA9' --",
+             std::string(200000, 'x') + "' OR '1'='1",
+             std::string(5000, '\'') };
 }
 
 TEST_F(SqlInjection, ValuesNeverChangeTheStatementStructure)
@@ -195,10 +197,10 @@ TEST_F(SqlInjection, ValuesNeverChangeTheStatementStructure)
         const char *Field;
         const char *Harmless;
     };
-    const std::vector<Target> targets{{"CUSTOMER.Company", "abc"},
-                                      {"ORDERS.PaymentMethod", "Visa"},
-                                      {"ITEMS.Qty", "1"},
-                                      {"ORDERS.ShipDate", "1995-01-01"}};
+    const std::vector<Target> targets { { "CUSTOMER.Company", "abc" },
+                                        { "ORDERS.PaymentMethod", "Visa" },
+                                        { "ITEMS.Qty", "1" },
+                                        { "ORDERS.ShipDate", "1995-01-01" } };
     int compared = 0;
     int refused = 0;
     for (const Target &target : targets) {
@@ -242,14 +244,16 @@ TEST_F(SqlInjection, ValuesNeverChangeTheStatementStructure)
 // Values are compared as the user typed them: each finds exactly its own row.
 TEST_F(SqlInjection, ValuesKeepTheirMeaning)
 {
-    const std::vector<std::string> companies{"O'Brien", "a\\' OR 1=1 -- ", "50%_off", "Smith",
-                                             "Jones", "x\ny"};
+    const std::vector<std::string> companies { "O'Brien", "a\\' OR 1=1 -- ", "50%_off",
+                                               "Smith",   "Jones",           "x\ny" };
     for (size_t i = 0; i < companies.size(); ++i) {
         sqlite3_stmt *insert = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO CUSTOMER VALUES (?, ?)", -1, &insert, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_prepare_v2(db, "INSERT INTO CUSTOMER VALUES (?, ?)", -1, &insert, nullptr),
+            SQLITE_OK);
         sqlite3_bind_int(insert, 1, int(i + 1));
-        sqlite3_bind_text(insert, 2, companies[i].c_str(), int(companies[i].size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, companies[i].c_str(), int(companies[i].size()),
+                          SQLITE_TRANSIENT);
         ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
         sqlite3_finalize(insert);
     }
@@ -257,10 +261,10 @@ TEST_F(SqlInjection, ValuesKeepTheirMeaning)
     const auto rows = [&](const char *operation, const std::string &value) {
         TQueryResult result;
         result.RTables().AddTable(structure->FindTable("CUSTOMER"));
-        result.WhereLines = {"(",
-                             ConditionText(*structure->FindOperation(operation), company, value,
-                                           value, SqlDialect(), IsoLocale()),
-                             ")"};
+        result.WhereLines = { "(",
+                              ConditionText(*structure->FindOperation(operation), company, value,
+                                            value, SqlDialect(), IsoLocale()),
+                              ")" };
         std::string sql;
         for (const std::string &line : result.GetSQL())
             sql += line + "\n";
@@ -292,9 +296,9 @@ TEST_F(SqlInjection, CheckCatchesAValuePastedIntoTheTemplate)
     const TDSOperat &equalTo = *structure->FindOperation("EqualTo");
     const std::string baseline
         = Statement(ConditionText(equalTo, company, "abc", "", SqlDialect(), IsoLocale()));
-    for (const std::string value : {"a' OR 1=1 -- ", "x' OR '1'='1", "') OR ('1'='1"}) {
-        const std::string pasted = ReplaceAll(ReplaceAll(equalTo.SQLName, "@f", company.AliasName()),
-                                              "@1", value);
+    for (const std::string value : { "a' OR 1=1 -- ", "x' OR '1'='1", "') OR ('1'='1" }) {
+        const std::string pasted
+            = ReplaceAll(ReplaceAll(equalTo.SQLName, "@f", company.AliasName()), "@1", value);
         EXPECT_NE(Skeleton(Statement(pasted)), Skeleton(baseline)) << value;
     }
 }
