@@ -17,6 +17,8 @@ TDropDownLabel::TDropDownLabel(QWidget *parent)
     : QLabel(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    // Captions are data (typed values such as "a<b"), never markup.
+    setTextFormat(Qt::PlainText);
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("DropDownMenu"));

@@ -421,6 +421,13 @@ TEST_F(DropDownLabelTest, destroying_the_label_takes_its_open_edit_box_along)
     EXPECT_TRUE(edit.isNull());
 }
 
+TEST_F(DropDownLabelTest, caption_is_shown_as_typed_never_as_markup)
+{
+    label->SetDropDownType(tessera::ddtEdit);
+    label->SetValue("<b>a</b>");
+    EXPECT_EQ(label->width(), QFontMetrics(label->font()).horizontalAdvance("<b>a</b>"));
+}
+
 TEST_F(DropDownLabelTest, label_resizes_to_its_caption_and_font)
 {
     label->SetCaption("a much longer caption");
