@@ -68,9 +68,23 @@ void BM_FindPath(benchmark::State &state)
         benchmark::DoNotOptimize(length);
     }
     state.counters["path_tables"] = length;
+    // The work of one search: every table once and every entry of the
+    // tables' link lists once (each link stands in two lists).
+    const double entries = double(sample.structure->TableCount())
+        + 2.0 * double(sample.structure->LinkCount());
+    state.counters["list_entries"] = entries;
+    state.counters["time_per_entry"] = benchmark::Counter(
+        entries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_FindPath)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Complexity(benchmark::oN);
+// 3,000 and 30,000 show where the structure outgrows the processor's caches.
+BENCHMARK(BM_FindPath)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Complexity(benchmark::oN);
 
 void BM_PlainFindPath(benchmark::State &state)
 {
