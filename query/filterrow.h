@@ -85,6 +85,8 @@ public:
 
     int Count() const { return int(m_rows.size()); }
     TFilterRow *Rows(int index) const; // EListError on a bad position
+    // The child rows in order, for walks over large trees.
+    const std::vector<std::unique_ptr<TFilterRow>> &RowList() const { return m_rows; }
     // Appends the row, makes this bracket its parent and numbers it.
     int AddRow(std::unique_ptr<TFilterRow> row);
     TFilterBracket *AddBracket();

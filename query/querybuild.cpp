@@ -18,7 +18,19 @@ namespace {
 
 std::string RowLabel(const TFilterRow &row)
 {
-    return row.RowNo().empty() ? std::string("the header row") : "row " + row.RowNo();
+    return row.RowNo().empty() ? std::string("The header row") : "Row " + row.RowNo();
+}
+
+void Prefetch(const TFilterRow *row)
+{
+#if defined(__GNUC__)
+    const char *bytes = reinterpret_cast<const char *>(row);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+#else
+    (void)row;
+#endif
 }
 
 class QueryBuilder
@@ -32,10 +44,12 @@ public:
     {
     }
 
-    void EnsureTableOf(const TDSField &field, const std::string &owner)
+    // The owner's label is made only for the message: this runs once per condition.
+    template <typename Label> void EnsureTableOf(const TDSField &field, Label ownerLabel)
     {
         if (!field.Table)
-            throw Exception("Field " + field.FieldName + " of " + owner + " has no table");
+            throw Exception(ownerLabel() + " refers to the field " + field.FieldName
+                            + " that has no table");
         // Seeing the very table object settles it without comparing names.
         if (m_tables.IndexOfTable(field.Table) >= 0)
             return;
@@ -67,14 +81,21 @@ public:
         static const char *const joining[] = {" and", " or", " or", " and"};
         const int linkType = bracket.LinkType();
         if (linkType > 3)
-            throw Exception("Invalid link type " + std::to_string(linkType) + " in "
-                            + RowLabel(bracket));
+            throw Exception(RowLabel(bracket) + " has the invalid link type "
+                            + std::to_string(linkType));
         StringList &lines = m_result.WhereLines;
         const std::size_t openLine = lines.size();
         lines.emplace_back(opening[linkType]);
         std::size_t lastLineOfPrevious = std::string::npos;
-        for (int i = 0; i < bracket.Count(); ++i) {
-            const TFilterRow *row = bracket.Rows(i);
+        const auto &rows = bracket.RowList();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const TFilterRow *row = rows[i].get();
+            // Rows of a large tree are spread over the heap; asking for the
+            // next one now hides most of the wait for it behind this one's work.
+            if (i + 2 < rows.size())
+                Prefetch(rows[i + 2].get());
+            if (i == 0 && rows.size() > 1)
+                Prefetch(rows[1].get());
             bool added = true;
             if (row->IsBracket())
                 added = AddBracketLines(*static_cast<const TFilterBracket *>(row));
@@ -100,16 +121,16 @@ private:
         const TDSField *field = cond.Field();
         if (!field)
             throw Exception(cond.UnresolvedFieldName().empty()
-                                ? "No field chosen in " + RowLabel(cond)
-                                : "Unknown field " + cond.UnresolvedFieldName() + " in "
-                                      + RowLabel(cond));
+                                ? RowLabel(cond) + " has no field"
+                                : RowLabel(cond) + " refers to a missing field "
+                                      + cond.UnresolvedFieldName());
         const TDSOperat *operat = cond.Operat();
         if (!operat)
             throw Exception(cond.UnresolvedOperatName().empty()
-                                ? "No operation chosen in " + RowLabel(cond)
-                                : "Unknown operation " + cond.UnresolvedOperatName() + " in "
-                                      + RowLabel(cond));
-        EnsureTableOf(*field, RowLabel(cond));
+                                ? RowLabel(cond) + " has no operation"
+                                : RowLabel(cond) + " refers to a missing operation "
+                                      + cond.UnresolvedOperatName());
+        EnsureTableOf(*field, [&cond] { return RowLabel(cond); });
         m_result.WhereLines.push_back(ConditionText(*operat, *field, cond.Value1(), cond.Value2(),
                                                     m_result.Dialect(), m_result.Locale()));
     }
@@ -158,7 +179,9 @@ void TOxQueryModel::BuildQuery()
         const TResultField &field = *fields.Items(i);
         anyAggregate = anyAggregate || field.IsAggregate();
         for (int j = 0; j < field.FieldCount(); ++j)
-            builder.EnsureTableOf(*field.ResolvedField(j), "result field " + field.MessageName());
+            builder.EnsureTableOf(*field.ResolvedField(j), [&field] {
+                return "Result field \"" + field.MessageName() + "\"";
+            });
         if (field.Sorting == 1)
             result.OrderBy += field.Name() + " ASC, ";
         else if (field.Sorting == 2)
