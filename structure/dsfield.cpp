@@ -28,8 +28,7 @@ std::unique_ptr<TDSFieldEditor> NewEditor(std::uint8_t editType)
 TDSField::TDSField(TOxDBStructure *structure)
     : m_structure(structure)
     , m_editor(std::make_unique<TDSTextEditor>())
-{
-}
+{ }
 
 void TDSField::SetEditType(std::uint8_t editType)
 {

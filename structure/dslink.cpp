@@ -24,8 +24,7 @@ TDSLink::TDSLink(TOxDBStructure *structure, TDSTable *table1, TDSTable *table2)
     : Table1(table1)
     , Table2(table2)
     , m_structure(structure)
-{
-}
+{ }
 
 TDSLink::~TDSLink()
 {

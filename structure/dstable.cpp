@@ -8,8 +8,7 @@ namespace tessera {
 
 TDSTable::TDSTable(TOxDBStructure *structure)
     : m_structure(structure)
-{
-}
+{ }
 
 TDSTable::~TDSTable()
 {

@@ -14,8 +14,7 @@ constexpr TFieldTypes TypesA = TypeBit(1) | TypeBit(2) | TypeBit(3) | TypeBit(4)
 constexpr TFieldTypes TypesB = TypesA | TypeBit(16) | TypeBit(18);
 constexpr TFieldTypes TypesC = TypeBit(1) | TypeBit(16) | TypeBit(18);
 
-template<typename List>
-void CheckListIndex(const List &list, int index)
+template<typename List> void CheckListIndex(const List &list, int index)
 {
     if (index < 0 || std::size_t(index) >= list.size())
         throw EListError(index);
@@ -131,7 +130,8 @@ int TOxDBStructure::AddField(const std::string &fieldName, const std::string &di
     m_fields.push_back(std::move(field));
     const int position = FieldCount() - 1;
     if (table) {
-        const ColumnInfo info = m_accessor->FieldInfo(m_databaseName, table->TableName(), fieldName);
+        const ColumnInfo info
+            = m_accessor->FieldInfo(m_databaseName, table->TableName(), fieldName);
         added->FieldType = info.FieldType;
         added->FieldSize = info.FieldSize;
     }
@@ -277,7 +277,7 @@ void TOxDBStructure::SwapContent(TOxDBStructure &other)
     std::swap(m_links, other.m_links);
     std::swap(DefaultMainTable, other.DefaultMainTable);
     std::swap(Version, other.Version);
-    for (TOxDBStructure *owner : {this, &other}) {
+    for (TOxDBStructure *owner : { this, &other }) {
         for (auto &field : owner->m_fields)
             field->m_structure = owner;
         for (auto &table : owner->m_tables)
@@ -317,8 +317,8 @@ TDSField *TOxDBStructure::FindField(TDSNameKind kind, const std::string &name) c
             text = field->AliasName();
             break;
         }
-        const bool filtered = kind == TDSNameKind::nkFilterDisplayName
-            || kind == TDSNameKind::nkFilterFullName;
+        const bool filtered
+            = kind == TDSNameKind::nkFilterDisplayName || kind == TDSNameKind::nkFilterFullName;
         if (filtered && field->Operats.empty())
             continue;
         if (SameText(text, name))

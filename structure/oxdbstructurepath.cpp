@@ -1,7 +1,6 @@
 // The search for a chain of links between two tables.
-#include "oxdbstructure.h"
-
 #include "exceptions.h"
+#include "oxdbstructure.h"
 
 #include <algorithm>
 

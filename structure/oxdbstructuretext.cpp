@@ -1,7 +1,6 @@
 // The structure text: reading, writing and the files that hold it.
-#include "oxdbstructure.h"
-
 #include "exceptions.h"
+#include "oxdbstructure.h"
 #include "sectionindex_p.h"
 
 #include <algorithm>
@@ -11,7 +10,7 @@ namespace tessera {
 
 namespace {
 
-constexpr const char *LinkTypeWords[] = {"Inner", "Left", "Right", "Full"};
+constexpr const char *LinkTypeWords[] = { "Inner", "Left", "Right", "Full" };
 
 constexpr std::array<std::string_view, 9> FieldKeys = {
     "FieldName", "TableName", "DisplayName", "EditType", "FieldType",
@@ -80,8 +79,8 @@ TFieldTypes TOxDBStructure::TextToTypes(const std::string &text)
         // Every code, the last one too, is followed by ","; without it the
         // code converts as the empty text and fails.
         const auto comma = rest.find(',');
-        const std::string_view item = comma == std::string_view::npos ? std::string_view()
-                                                                       : rest.substr(0, comma);
+        const std::string_view item
+            = comma == std::string_view::npos ? std::string_view() : rest.substr(0, comma);
         const int code = StrToInt(item);
         if (code < 0 || code >= FieldTypeCount)
             throw EDBSError("Invalid field type code " + std::string(item));
@@ -105,8 +104,9 @@ void TOxDBStructure::ReadContent(const StringList &lines)
 {
     SectionIndex sections(lines);
 
-    const auto [versionText, defaultMainName] = KeyValuesIn(
-        sections.Section("Main"), std::array<std::string_view, 2>{"Version", "DefaultMainTable"});
+    const auto [versionText, defaultMainName]
+        = KeyValuesIn(sections.Section("Main"),
+                      std::array<std::string_view, 2> { "Version", "DefaultMainTable" });
     Version = versionText.empty() ? 1.1 : StrToFloat(versionText);
 
     const SectionLines operations = sections.Section("Operations");
@@ -123,10 +123,9 @@ void TOxDBStructure::ReadContent(const StringList &lines)
             const std::string name = EntryName(line);
             if (name.empty())
                 continue;
-            const auto [sqlName, valFormat, appliedTypes]
-                = KeyValuesIn(sections.Section("Operation:" + name),
-                              std::array<std::string_view, 3>{"SQLName", "ValFormat",
-                                                              "AppliedTypes"});
+            const auto [sqlName, valFormat, appliedTypes] = KeyValuesIn(
+                sections.Section("Operation:" + name),
+                std::array<std::string_view, 3> { "SQLName", "ValFormat", "AppliedTypes" });
             AddOperation(name, displayNames.Value(name), std::string(sqlName),
                          std::string(valFormat), TextToTypes(std::string(appliedTypes)));
         }
@@ -144,12 +143,12 @@ void TOxDBStructure::ReadContent(const StringList &lines)
         TDSTable *table = m_tables[std::size_t(i)].get();
         const auto [alias, linkNames]
             = KeyValuesIn(sections.Section("Table:" + table->TableName()),
-                          std::array<std::string_view, 2>{"Alias", "Links"});
+                          std::array<std::string_view, 2> { "Alias", "Links" });
         table->Alias = std::string(alias);
         for (const std::string &other : SplitCommaList(linkNames)) {
-            const auto [fldName1, fldName2, linkType]
-                = KeyValuesIn(sections.Section("Link:" + table->TableName() + "-" + other),
-                              std::array<std::string_view, 3>{"FldName1", "FldName2", "LinkType"});
+            const auto [fldName1, fldName2, linkType] = KeyValuesIn(
+                sections.Section("Link:" + table->TableName() + "-" + other),
+                std::array<std::string_view, 3> { "FldName1", "FldName2", "LinkType" });
             TDSTable *table1 = tables.Require(table->TableName());
             TDSTable *table2 = tables.Require(other);
             const int position = AddLinkBetween(table1, table2, std::string(fldName1),
@@ -170,8 +169,8 @@ void TOxDBStructure::ReadContent(const StringList &lines)
         const bool keyHoldsDisplayName = Version <= 1.21;
         const std::string key = keyHoldsDisplayName ? TextBefore(line, '=') : line;
         const std::string displayName = keyHoldsDisplayName ? TextAfter(line, '=') : std::string();
-        const auto [fieldNameValue, tableName, displayNameValue, editTypeText, fieldType,
-                    fieldSize, items, values, operats]
+        const auto [fieldNameValue, tableName, displayNameValue, editTypeText, fieldType, fieldSize,
+                    items, values, operats]
             = KeyValuesIn(sections.Section("Field:" + key), FieldKeys);
         const std::string fieldName = Version < 1.21 ? key : std::string(fieldNameValue);
         TDSField *field = m_fields[std::size_t(AddField(fieldName, displayName, nullptr))].get();

@@ -20,7 +20,7 @@ std::string_view TrimmedView(std::string_view text)
 
 std::size_t HashOf(std::string_view text)
 {
-    return std::hash<std::string_view>{}(text);
+    return std::hash<std::string_view> {}(text);
 }
 
 } // namespace
@@ -34,7 +34,7 @@ SectionIndex::SectionIndex(const StringList &lines)
             continue;
         if (!m_headers.empty())
             m_headers.back().end = i;
-        m_headers.push_back({trimmed, HashOf(trimmed), i + 1, lines.size(), true});
+        m_headers.push_back({ trimmed, HashOf(trimmed), i + 1, lines.size(), true });
     }
 
     std::size_t slotCount = 16;
@@ -126,10 +126,9 @@ KeyIndex::KeyIndex(SectionLines section)
 std::string KeyIndex::Value(std::string_view key) const
 {
     const std::string lower = LowerCase(key);
-    const auto it = std::lower_bound(m_values.begin(), m_values.end(), lower,
-                                     [](const auto &entry, const std::string &k) {
-                                         return entry.first < k;
-                                     });
+    const auto it
+        = std::lower_bound(m_values.begin(), m_values.end(), lower,
+                           [](const auto &entry, const std::string &k) { return entry.first < k; });
     return it != m_values.end() && it->first == lower ? std::string(it->second) : std::string();
 }
 

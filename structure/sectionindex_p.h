@@ -40,8 +40,8 @@ private:
         std::string_view text; // the trimmed header line, "[Main]"
         std::size_t hash;
         std::size_t begin; // first line after the header
-        std::size_t end;   // the next header line, or the end of the text
-        bool first;        // no earlier header has the same text
+        std::size_t end; // the next header line, or the end of the text
+        bool first; // no earlier header has the same text
     };
 
     std::size_t Find(std::string_view header, std::size_t hash) const;
@@ -62,10 +62,10 @@ std::string KeyValueIn(SectionLines section, std::string_view key);
 // over the section. The views point into the section's lines.
 template<std::size_t N>
 std::array<std::string_view, N> KeyValuesIn(SectionLines section,
-                                             const std::array<std::string_view, N> &keys)
+                                            const std::array<std::string_view, N> &keys)
 {
-    std::array<std::string_view, N> values{};
-    std::array<bool, N> found{};
+    std::array<std::string_view, N> values {};
+    std::array<bool, N> found {};
     std::size_t missing = N;
     for (const std::string &line : section) {
         const auto eq = line.find('=');

@@ -5,7 +5,6 @@
 #include "plainfindpath.h"
 
 #include <benchmark/benchmark.h>
-
 #include <map>
 #include <memory>
 #include <random>
@@ -29,7 +28,7 @@ Sample &SampleOf(int tableCount)
         return sample;
     sample.structure = std::make_unique<TOxDBStructure>();
     TOxDBStructure &structure = *sample.structure;
-    std::mt19937 random{unsigned(tableCount)};
+    std::mt19937 random { unsigned(tableCount) };
     for (int i = 0; i < tableCount; ++i)
         structure.AddTable("T" + std::to_string(i), "");
     // A chain keeps every table reachable; two more random links per table
@@ -42,7 +41,7 @@ Sample &SampleOf(int tableCount)
 
     // The table a breadth-first walk from the first table reaches last.
     std::vector<char> seen(std::size_t(tableCount), 0);
-    std::vector<TDSTable *> queue{structure.Tables(0)};
+    std::vector<TDSTable *> queue { structure.Tables(0) };
     seen[0] = 1;
     for (std::size_t head = 0; head < queue.size(); ++head) {
         for (const TDSLink *link : queue[head]->LinkList()) {
@@ -70,8 +69,8 @@ void BM_FindPath(benchmark::State &state)
     state.counters["path_tables"] = length;
     // The work of one search: every table once and every entry of the
     // tables' link lists once (each link stands in two lists).
-    const double entries = double(sample.structure->TableCount())
-        + 2.0 * double(sample.structure->LinkCount());
+    const double entries
+        = double(sample.structure->TableCount()) + 2.0 * double(sample.structure->LinkCount());
     state.counters["list_entries"] = entries;
     state.counters["time_per_entry"] = benchmark::Counter(
         entries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -92,7 +91,7 @@ void BM_PlainFindPath(benchmark::State &state)
     for (auto _ : state) {
         try {
             auto path = tessera::testing::PlainFindPath(*sample.structure, sample.first,
-                                                         sample.farthest, 20'000'000);
+                                                        sample.farthest, 20'000'000);
             benchmark::DoNotOptimize(path.data());
         } catch (const tessera::testing::PlainPathBudgetExceeded &) {
             state.SkipWithError("did not finish within 20,000,000 chains");

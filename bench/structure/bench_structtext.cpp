@@ -3,7 +3,6 @@
 #include "oxdbstructure.h"
 
 #include <benchmark/benchmark.h>
-
 #include <map>
 #include <random>
 
@@ -25,7 +24,7 @@ const Sample &SampleOf(int fieldCount)
     Sample &sample = samples[fieldCount];
     if (!sample.lines.empty())
         return sample;
-    std::mt19937 random{unsigned(fieldCount)};
+    std::mt19937 random { unsigned(fieldCount) };
     TOxDBStructure structure;
     const int tableCount = std::max(1, fieldCount / 10);
     for (int i = 0; i < tableCount; ++i) {
@@ -48,8 +47,8 @@ const Sample &SampleOf(int fieldCount)
             field->Operats.push_back(int(random() % structure.OperationCount()));
         if (i % 5 == 0) {
             field->SetEditType(etList);
-            field->ListEditor()->Items = {"First \"choice\"", "Second", "Third", "Fourth"};
-            field->ListEditor()->Values = {"1", "2", "3", "4"};
+            field->ListEditor()->Items = { "First \"choice\"", "Second", "Third", "Fourth" };
+            field->ListEditor()->Values = { "1", "2", "3", "4" };
         } else if (i % 7 == 0) {
             field->SetEditType(etCustom);
         }

@@ -31,7 +31,7 @@ inline std::vector<TDSTable *> PlainFindPath(const TOxDBStructure &structure,
     if (!second)
         throw EDBSError("No such table " + secondName);
 
-    std::vector<Chain> frontier{Chain{first}};
+    std::vector<Chain> frontier { Chain { first } };
     std::size_t created = 1;
     for (;;) {
         std::vector<Chain> next;

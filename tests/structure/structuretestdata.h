@@ -39,8 +39,7 @@ inline std::string WrittenText(const TOxDBStructure &structure)
 }
 
 // The names of a list of tables, joined by blanks, for exact comparison.
-template<typename Tables>
-std::string TableNames(const Tables &tables)
+template<typename Tables> std::string TableNames(const Tables &tables)
 {
     std::string names;
     for (const auto *table : tables) {

@@ -5,7 +5,6 @@
 #include "structuretestdata.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 using namespace tessera;
@@ -49,47 +48,50 @@ TEST(BadInput, FailingTextsKeepTheStructureAsItWas)
 {
     const std::string nulValue = std::string("FieldSize=2\0", 12) + "0";
     const BadText rows[] = {
-        {"version_not_a_number", ReplacedOnce("Version=1.23", {"Version=abc"}),
-         "'abc' is not a valid floating point value", true},
-        {"version_with_decimal_comma", ReplacedOnce("Version=1.23", {"Version=1,23"}),
-         "'1,23' is not a valid floating point value", true},
-        {"edit_type_missing", ReplacedOnce("EditType=0", {}), "'' is not a valid integer value",
-         true},
-        {"edit_type_text", ReplacedOnce("EditType=0", {"EditType=zero"}),
-         "'zero' is not a valid integer value", true},
-        {"edit_type_negative", ReplacedOnce("EditType=0", {"EditType=-1"}), "Invalid edit type -1",
-         false},
-        {"edit_type_beyond_a_byte", ReplacedOnce("EditType=2", {"EditType=256"}),
-         "Invalid edit type 256", false},
-        {"field_type_decimal", ReplacedOnce("FieldType=11", {"FieldType=11.0"}),
-         "'11.0' is not a valid integer value", true},
-        {"field_size_overflow", ReplacedOnce("FieldSize=20", {"FieldSize=99999999999"}),
-         "'99999999999' is not a valid integer value", true},
-        {"field_size_with_nul", ReplacedOnce("FieldSize=20", {nulValue}),
-         "'" + nulValue.substr(10) + "' is not a valid integer value", true},
-        {"applied_types_without_last_comma",
-         ReplacedOnce("AppliedTypes=1,16,18,", {"AppliedTypes=1,16,18"}),
-         "'' is not a valid integer value", true},
-        {"applied_types_letter", ReplacedOnce("AppliedTypes=1,16,18,", {"AppliedTypes=1,x,"}),
-         "'x' is not a valid integer value", true},
-        {"applied_types_beyond_cursor", ReplacedOnce("AppliedTypes=1,16,18,", {"AppliedTypes=1,23,"}),
-         "Invalid field type code 23", false},
-        {"applied_types_negative", ReplacedOnce("AppliedTypes=1,16,18,", {"AppliedTypes=-1,"}),
-         "Invalid field type code -1", false},
-        {"unknown_operator", ReplacedOnce("Operats=EqualTo,NotEqual", {"Operats=EqualTo,Equals"}),
-         "Operator not found Equals", false},
-        {"operator_in_other_letter_case",
-         ReplacedOnce("Operats=EqualTo,NotEqual", {"Operats=equalto"}),
-         "Operator not found equalto", false},
-        {"link_to_missing_table", ReplacedOnce("Links=ORDERS,PARTS", {"Links=ORDERS,PART"}),
-         "No such table PART", false},
-        {"field_table_unknown", ReplacedOnce("TableName=VENDORS", {"TableName=VENDOR"}),
-         "No such table VENDOR", false},
-        {"field_table_key_missing", ReplacedOnce("TableName=VENDORS", {}), "No such table ", false},
-        {"field_section_missing", ReplacedOnce("[Field:PARTS.Cost]", {"[Field:PARTS.Costs]"}),
-         "No such table ", false},
-        {"tables_section_missing", ReplacedOnce("[Tables]", {"[Tablez]"}),
-         "No such table EMPLOYEE", false},
+        { "version_not_a_number", ReplacedOnce("Version=1.23", { "Version=abc" }),
+          "'abc' is not a valid floating point value", true },
+        { "version_with_decimal_comma", ReplacedOnce("Version=1.23", { "Version=1,23" }),
+          "'1,23' is not a valid floating point value", true },
+        { "edit_type_missing", ReplacedOnce("EditType=0", {}), "'' is not a valid integer value",
+          true },
+        { "edit_type_text", ReplacedOnce("EditType=0", { "EditType=zero" }),
+          "'zero' is not a valid integer value", true },
+        { "edit_type_negative", ReplacedOnce("EditType=0", { "EditType=-1" }),
+          "Invalid edit type -1", false },
+        { "edit_type_beyond_a_byte", ReplacedOnce("EditType=2", { "EditType=256" }),
+          "Invalid edit type 256", false },
+        { "field_type_decimal", ReplacedOnce("FieldType=11", { "FieldType=11.0" }),
+          "'11.0' is not a valid integer value", true },
+        { "field_size_overflow", ReplacedOnce("FieldSize=20", { "FieldSize=99999999999" }),
+          "'99999999999' is not a valid integer value", true },
+        { "field_size_with_nul", ReplacedOnce("FieldSize=20", { nulValue }),
+          "'" + nulValue.substr(10) + "' is not a valid integer value", true },
+        { "applied_types_without_last_comma",
+          ReplacedOnce("AppliedTypes=1,16,18,", { "AppliedTypes=1,16,18" }),
+          "'' is not a valid integer value", true },
+        { "applied_types_letter", ReplacedOnce("AppliedTypes=1,16,18,", { "AppliedTypes=1,x," }),
+          "'x' is not a valid integer value", true },
+        { "applied_types_beyond_cursor",
+          ReplacedOnce("AppliedTypes=1,16,18,", { "AppliedTypes=1,23," }),
+          "Invalid field type code 23", false },
+        { "applied_types_negative", ReplacedOnce("AppliedTypes=1,16,18,", { "AppliedTypes=-1," }),
+          "Invalid field type code -1", false },
+        { "unknown_operator",
+          ReplacedOnce("Operats=EqualTo,NotEqual", { "Operats=EqualTo,Equals" }),
+          "Operator not found Equals", false },
+        { "operator_in_other_letter_case",
+          ReplacedOnce("Operats=EqualTo,NotEqual", { "Operats=equalto" }),
+          "Operator not found equalto", false },
+        { "link_to_missing_table", ReplacedOnce("Links=ORDERS,PARTS", { "Links=ORDERS,PART" }),
+          "No such table PART", false },
+        { "field_table_unknown", ReplacedOnce("TableName=VENDORS", { "TableName=VENDOR" }),
+          "No such table VENDOR", false },
+        { "field_table_key_missing", ReplacedOnce("TableName=VENDORS", {}), "No such table ",
+          false },
+        { "field_section_missing", ReplacedOnce("[Field:PARTS.Cost]", { "[Field:PARTS.Costs]" }),
+          "No such table ", false },
+        { "tables_section_missing", ReplacedOnce("[Tables]", { "[Tablez]" }),
+          "No such table EMPLOYEE", false },
     };
     for (const BadText &row : rows) {
         const auto structure = LoadDemo();
@@ -140,9 +142,9 @@ TEST(BadInput, LoneCrAndLoneLfLineEndsReadAsCrLf)
         const char *name;
         std::string text;
     } rows[] = {
-        {"lone_cr", ReplaceAll(crlf, "\r\n", "\r")},
-        {"lone_lf", ReplaceAll(crlf, "\r\n", "\n")},
-        {"mixed", ReplaceAll(ReplaceAll(crlf, "]\r\n", "]\n"), "=\r\n", "=\r")},
+        { "lone_cr", ReplaceAll(crlf, "\r\n", "\r") },
+        { "lone_lf", ReplaceAll(crlf, "\r\n", "\n") },
+        { "mixed", ReplaceAll(ReplaceAll(crlf, "]\r\n", "]\n"), "=\r\n", "=\r") },
     };
     for (const Row &row : rows) {
         TOxDBStructure structure;
@@ -156,10 +158,10 @@ TEST(BadInput, UnterminatedQuotedItemTakesTheRestOfTheValue)
     TOxDBStructure structure;
     structure.ReadStruct(ReplacedOnce(
         "Items=\"Visa\",\"American Express\",\"COD\",\"Cash\",\"Check\",\"Credit\",\"MC\"",
-        {"Items=\"Visa\",\"American Express, COD"}));
+        { "Items=\"Visa\",\"American Express, COD" }));
     const TDSListEditor *list = structure.Fields(8)->ListEditor();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->Items, (StringList{"Visa", "American Express, COD"}));
+    EXPECT_EQ(list->Items, (StringList { "Visa", "American Express, COD" }));
     EXPECT_EQ(list->Values.size(), 7u);
 }
 
@@ -167,7 +169,7 @@ TEST(BadInput, VeryLongLinesAreReadWhole)
 {
     const std::string longName(2'000'000, 'n');
     const std::string longGarbage(1'000'000, '[');
-    StringList lines = ReplacedOnce("DisplayName=EmplLastName", {"DisplayName=" + longName});
+    StringList lines = ReplacedOnce("DisplayName=EmplLastName", { "DisplayName=" + longName });
     lines.insert(lines.begin() + 4, longGarbage); // a header no one asks for
     lines.push_back(std::string(500'000, ',') + "=" + std::string(500'000, '"'));
     TOxDBStructure structure;
@@ -180,7 +182,7 @@ TEST(BadInput, VeryLongLinesAreReadWhole)
     TOxDBStructure lists;
     lists.ReadStruct(ReplacedOnce(
         "Items=\"Visa\",\"American Express\",\"COD\",\"Cash\",\"Check\",\"Credit\",\"MC\"",
-        {manyItems}));
+        { manyItems }));
     EXPECT_EQ(lists.Fields(8)->ListEditor()->Items.size(), 300'000u);
 }
 

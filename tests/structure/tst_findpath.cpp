@@ -6,7 +6,6 @@
 #include "structuretestdata.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 using namespace tessera;
@@ -53,18 +52,18 @@ TEST(FindPath, DemoStructure)
         const char *second;
         const char *outcome;
     } rows[] = {
-        {"direct_link", "CUSTOMER", "ORDERS", "CUSTOMER ORDERS"},
-        {"against_link_direction", "ORDERS", "CUSTOMER", "ORDERS CUSTOMER"},
-        {"longest_chain", "CUSTOMER", "VENDORS", "CUSTOMER ORDERS ITEMS PARTS VENDORS"},
-        {"through_shared_table", "EMPLOYEE", "CUSTOMER", "EMPLOYEE ORDERS CUSTOMER"},
-        {"names_ignore_case", "customer", "vendors", "CUSTOMER ORDERS ITEMS PARTS VENDORS"},
-        {"table_to_itself", "CUSTOMER", "CUSTOMER", "CUSTOMER ORDERS CUSTOMER"},
-        {"table_with_several_links_to_itself", "ITEMS", "ITEMS", "ITEMS ORDERS ITEMS"},
-        {"lonely_to_itself", "LONELY", "LONELY", "Exception: Cann't find path between tabels"},
-        {"lonely_as_second", "CUSTOMER", "LONELY", "Exception: Cann't find path between tabels"},
-        {"lonely_as_first", "LONELY", "ORDERS", "Exception: Cann't find path between tabels"},
-        {"unknown_second", "CUSTOMER", "Nowhere", "EDBSError: No such table Nowhere"},
-        {"unknown_first_looked_up_first", "Ghost", "Nowhere", "EDBSError: No such table Ghost"},
+        { "direct_link", "CUSTOMER", "ORDERS", "CUSTOMER ORDERS" },
+        { "against_link_direction", "ORDERS", "CUSTOMER", "ORDERS CUSTOMER" },
+        { "longest_chain", "CUSTOMER", "VENDORS", "CUSTOMER ORDERS ITEMS PARTS VENDORS" },
+        { "through_shared_table", "EMPLOYEE", "CUSTOMER", "EMPLOYEE ORDERS CUSTOMER" },
+        { "names_ignore_case", "customer", "vendors", "CUSTOMER ORDERS ITEMS PARTS VENDORS" },
+        { "table_to_itself", "CUSTOMER", "CUSTOMER", "CUSTOMER ORDERS CUSTOMER" },
+        { "table_with_several_links_to_itself", "ITEMS", "ITEMS", "ITEMS ORDERS ITEMS" },
+        { "lonely_to_itself", "LONELY", "LONELY", "Exception: Cann't find path between tabels" },
+        { "lonely_as_second", "CUSTOMER", "LONELY", "Exception: Cann't find path between tabels" },
+        { "lonely_as_first", "LONELY", "ORDERS", "Exception: Cann't find path between tabels" },
+        { "unknown_second", "CUSTOMER", "Nowhere", "EDBSError: No such table Nowhere" },
+        { "unknown_first_looked_up_first", "Ghost", "Nowhere", "EDBSError: No such table Ghost" },
     };
     for (const Row &row : rows) {
         EXPECT_EQ(FastOutcome(*demo, row.first, row.second), row.outcome) << row.name;
@@ -99,7 +98,7 @@ TEST(FindPath, ReturnsTheStructuresPathWhichAFailureLeavesAlone)
 TEST(FindPath, LinksToTheSameTableAndTwiceBetweenTwoTables)
 {
     TOxDBStructure structure;
-    for (const char *name : {"A", "B", "C"})
+    for (const char *name : { "A", "B", "C" })
         structure.AddTable(name, name);
     structure.AddLink("A", "B", "x", "x", 0);
     structure.AddLink("A", "B", "y", "y", 0);
@@ -111,10 +110,10 @@ TEST(FindPath, LinksToTheSameTableAndTwiceBetweenTwoTables)
         const char *second;
         const char *outcome;
     } rows[] = {
-        {"A", "C", "A B C"},
-        {"C", "C", "C C"}, // the link to itself is found while the start is expanded
-        {"A", "A", "A B A"},
-        {"C", "A", "C B A"},
+        { "A", "C", "A B C" },
+        { "C", "C", "C C" }, // the link to itself is found while the start is expanded
+        { "A", "A", "A B A" },
+        { "C", "A", "C B A" },
     };
     for (const Row &row : rows) {
         EXPECT_EQ(FastOutcome(structure, row.first, row.second), row.outcome);

@@ -5,9 +5,8 @@
 #include "oxdbstructure.h"
 #include "structuretestdata.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace tessera;
 using tessera::testing::LoadDemo;
@@ -15,8 +14,7 @@ using tessera::testing::TableNames;
 
 namespace {
 
-template<typename ExceptionType>
-std::string MessageOf(const std::function<void()> &action)
+template<typename ExceptionType> std::string MessageOf(const std::function<void()> &action)
 {
     try {
         action();
@@ -45,7 +43,7 @@ public:
         Asked = databaseName + "/" + tableName + "/" + fieldName;
         if (fieldName == "Missing")
             throw Exception("Field 'Missing' not found");
-        return {1, 30};
+        return { 1, 30 };
     }
     std::string Asked;
 };
@@ -96,19 +94,19 @@ TEST(Structure, BadPositionsRaiseTheModelsMessages)
         std::function<void()> action;
         const char *message;
     } rows[] = {
-        {"operation_past_end", [&] { empty.Operations(13); }, "Invalid operation index13"},
-        {"field_of_empty", [&] { empty.Fields(0); }, "Invalid field index 0"},
-        {"negative_table", [&] { demo->Tables(-1); }, "Invalid table index -1"},
-        {"structure_link", [&] { demo->Links(5); }, "Invalid link index 5"},
-        {"table_link", [&] { demo->Tables(3)->Links(3); }, "Invalid link index 3"},
-        {"field_operat", [&] { field->Operat(2); }, "Invalid operator index2"},
-        {"path_table", [&] { demo->Path().Tables(0); }, "Invalid table index0"},
-        {"path_add_table", [&] { demo->Path().AddTable(6); }, "Invalid table index 6"},
-        {"unknown_operator", [&] { field->AddOperat("equalto"); }, "Operator not found equalto"},
-        {"link_first_table", [&] { demo->AddLink("NOWHERE", "GHOST", "a", "b", 0); },
-         "No such table NOWHERE"},
-        {"link_second_table", [&] { demo->AddLink("customer", "GHOST", "a", "b", 0); },
-         "No such table GHOST"},
+        { "operation_past_end", [&] { empty.Operations(13); }, "Invalid operation index13" },
+        { "field_of_empty", [&] { empty.Fields(0); }, "Invalid field index 0" },
+        { "negative_table", [&] { demo->Tables(-1); }, "Invalid table index -1" },
+        { "structure_link", [&] { demo->Links(5); }, "Invalid link index 5" },
+        { "table_link", [&] { demo->Tables(3)->Links(3); }, "Invalid link index 3" },
+        { "field_operat", [&] { field->Operat(2); }, "Invalid operator index2" },
+        { "path_table", [&] { demo->Path().Tables(0); }, "Invalid table index0" },
+        { "path_add_table", [&] { demo->Path().AddTable(6); }, "Invalid table index 6" },
+        { "unknown_operator", [&] { field->AddOperat("equalto"); }, "Operator not found equalto" },
+        { "link_first_table", [&] { demo->AddLink("NOWHERE", "GHOST", "a", "b", 0); },
+          "No such table NOWHERE" },
+        { "link_second_table", [&] { demo->AddLink("customer", "GHOST", "a", "b", 0); },
+          "No such table GHOST" },
     };
     const std::string before = tessera::testing::WrittenText(*demo);
     for (const Row &row : rows)
@@ -132,17 +130,17 @@ TEST(Structure, BadPositionsOfPlainListsRaiseListErrors)
         std::function<void()> action;
         const char *message;
     } rows[] = {
-        {"delete_table", [&] { demo->DeleteTable(6); }, "List index out of bounds (6)"},
-        {"delete_field", [&] { demo->DeleteField(-1); }, "List index out of bounds (-1)"},
-        {"delete_operation", [&] { demo->DeleteOperation(13); }, "List index out of bounds (13)"},
-        {"delete_link", [&] { demo->DeleteLink(5); }, "List index out of bounds (5)"},
-        {"table_delete_link", [&] { demo->Tables(4)->DeleteLink(1); },
-         "List index out of bounds (1)"},
-        {"move_field_from", [&] { demo->MoveField(11, 0); }, "List index out of bounds (11)"},
-        {"move_field_to", [&] { demo->MoveField(0, 11); }, "List index out of bounds (11)"},
-        {"delete_operat", [&] { field->DeleteOperat(6); }, "List index out of bounds (6)"},
-        {"move_operat", [&] { field->MoveOperat(0, 6); }, "List index out of bounds (6)"},
-        {"field_list", [&] { list.Items(1); }, "List index out of bounds (1)"},
+        { "delete_table", [&] { demo->DeleteTable(6); }, "List index out of bounds (6)" },
+        { "delete_field", [&] { demo->DeleteField(-1); }, "List index out of bounds (-1)" },
+        { "delete_operation", [&] { demo->DeleteOperation(13); }, "List index out of bounds (13)" },
+        { "delete_link", [&] { demo->DeleteLink(5); }, "List index out of bounds (5)" },
+        { "table_delete_link", [&] { demo->Tables(4)->DeleteLink(1); },
+          "List index out of bounds (1)" },
+        { "move_field_from", [&] { demo->MoveField(11, 0); }, "List index out of bounds (11)" },
+        { "move_field_to", [&] { demo->MoveField(0, 11); }, "List index out of bounds (11)" },
+        { "delete_operat", [&] { field->DeleteOperat(6); }, "List index out of bounds (6)" },
+        { "move_operat", [&] { field->MoveOperat(0, 6); }, "List index out of bounds (6)" },
+        { "field_list", [&] { list.Items(1); }, "List index out of bounds (1)" },
     };
     const std::string before = tessera::testing::WrittenText(*demo);
     for (const Row &row : rows)
@@ -174,14 +172,16 @@ TEST(Structure, LookupsIgnoreLetterCaseButAddOperatDoesNot)
 TEST(Structure, NameListsOfTheDemo)
 {
     const auto demo = LoadDemo();
-    StringList names = {"stale"};
+    StringList names = { "stale" };
     demo->GetFieldNames(TDSNameKind::nkFilterDisplayName, names);
-    EXPECT_EQ(JoinList(names), "EmplLastName,EmplFirstName,SaleDate,VendorName,Company,ShipDate,"
-                               "PaymentMethod");
+    EXPECT_EQ(JoinList(names),
+              "EmplLastName,EmplFirstName,SaleDate,VendorName,Company,ShipDate,"
+              "PaymentMethod");
     demo->GetFieldNames(TDSNameKind::nkFilterFullName, names);
-    EXPECT_EQ(JoinList(names), "EMPLOYEE.LastName,EMPLOYEE.FirstName,ORDERS.SaleDate,"
-                               "VENDORS.VendorName,CUSTOMER.Company,ORDERS.ShipDate,"
-                               "ORDERS.PaymentMethod");
+    EXPECT_EQ(JoinList(names),
+              "EMPLOYEE.LastName,EMPLOYEE.FirstName,ORDERS.SaleDate,"
+              "VENDORS.VendorName,CUSTOMER.Company,ORDERS.ShipDate,"
+              "ORDERS.PaymentMethod");
     demo->GetFieldNames(TDSNameKind::nkDisplayName, names);
     EXPECT_EQ(names.size(), 11u);
     demo->GetFieldNames(TDSNameKind::nkAliasName, names);
@@ -206,8 +206,9 @@ TEST(Structure, DeleteTableTakesItsFieldsAndEveryLinkTouchingIt)
     for (int i = 0; i < demo->TableCount(); ++i)
         EXPECT_EQ(demo->Tables(i)->Index, i);
     demo->GetFieldNames(TDSNameKind::nkFullName, names);
-    EXPECT_EQ(JoinList(names), "EMPLOYEE.LastName,EMPLOYEE.FirstName,VENDORS.VendorName,"
-                               "CUSTOMER.Company,PARTS.Description,PARTS.Cost,PARTS.ListPrice");
+    EXPECT_EQ(JoinList(names),
+              "EMPLOYEE.LastName,EMPLOYEE.FirstName,VENDORS.VendorName,"
+              "CUSTOMER.Company,PARTS.Description,PARTS.Cost,PARTS.ListPrice");
     ASSERT_EQ(demo->LinkCount(), 2);
     EXPECT_EQ(demo->Links(0)->JoinText(), "I.PartNo=P.PartNo");
     EXPECT_EQ(demo->Links(1)->JoinText(), "P.VendorNo=V.VendorNo");
@@ -226,7 +227,8 @@ TEST(Structure, DeletingTheDefaultMainTableLeavesNone)
     EXPECT_EQ(demo->DefaultMainTable, nullptr);
     // The path held the deleted table; it must not keep a dangling reference.
     EXPECT_EQ(demo->Path().Count(), 0);
-    EXPECT_EQ(tessera::testing::WrittenText(*demo).find("DefaultMainTable=\r\n") != std::string::npos,
+    EXPECT_EQ(tessera::testing::WrittenText(*demo).find("DefaultMainTable=\r\n")
+                  != std::string::npos,
               true);
 }
 
@@ -237,8 +239,10 @@ TEST(Structure, DeleteOperationKeepsEveryOperatNamingTheSameOperation)
     TDSField *company = demo->FindField(TDSNameKind::nkFullName, "CUSTOMER.Company");
     demo->DeleteOperation(2); // LessThan
     EXPECT_EQ(demo->OperationCount(), 12);
-    EXPECT_EQ(OperatNames(*saleDate), "EqualTo,NotEqual,LessOrEqual,GreaterThan,GreaterOrEqual,Between");
-    EXPECT_EQ(OperatNames(*company), "EqualTo,NotEqual,StartingWith,NotStartingWith,Contains,NotContains");
+    EXPECT_EQ(OperatNames(*saleDate),
+              "EqualTo,NotEqual,LessOrEqual,GreaterThan,GreaterOrEqual,Between");
+    EXPECT_EQ(OperatNames(*company),
+              "EqualTo,NotEqual,StartingWith,NotStartingWith,Contains,NotContains");
     demo->DeleteOperation(0); // EqualTo, the first entry of most fields
     EXPECT_EQ(OperatNames(*company), "NotEqual,StartingWith,NotStartingWith,Contains,NotContains");
     // The written text reads back, so every entry is still a valid operation.
@@ -325,7 +329,9 @@ TEST(Structure, TextsOfTablesLinksAndOperations)
     {
         const char *sql;
         int count;
-    } rows[] = {{"@f = '@1'", 1}, {"@f between '@1' and '@2'", 2}, {"@f is null", 0}, {"", -1}};
+    } rows[] = {
+        { "@f = '@1'", 1 }, { "@f between '@1' and '@2'", 2 }, { "@f is null", 0 }, { "", -1 }
+    };
     for (const Row &row : rows) {
         TDSOperat operat;
         operat.SQLName = row.sql;
@@ -336,7 +342,7 @@ TEST(Structure, TextsOfTablesLinksAndOperations)
 TEST(Structure, LinksStandInThreeListsAndLeaveAllOfThem)
 {
     TOxDBStructure structure;
-    for (const char *name : {"A", "B", "C"})
+    for (const char *name : { "A", "B", "C" })
         structure.AddTable(name, name);
     structure.AddLink("A", "B", "x", "x", 0);
     structure.AddLink("C", "A", "y", "y", 0);

@@ -3,9 +3,8 @@
 #include "oxdbstructure.h"
 #include "structuretestdata.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 using namespace tessera;
 using tessera::testing::DemoFile;
@@ -37,47 +36,47 @@ std::string OperatNames(const TDSField &field)
 // A small version 1.23 text; the rows of a test change single lines of it.
 StringList SmallText()
 {
-    return {"[Main]",
-            "Version=1.23",
-            "DefaultMainTable=A",
-            " ",
-            "[Operations]",
-            "EqualTo=is equal to",
-            " ",
-            "[Operation:EqualTo]",
-            "DisplayName=ignored",
-            "SQLName=@f = '@1'",
-            "ValFormat=",
-            "AppliedTypes=1,",
-            " ",
-            "[Tables]",
-            "A=Table A",
-            "B=Table B",
-            " ",
-            "[Table:A]",
-            "Alias=TA",
-            "Links=B",
-            " ",
-            "[Link:A-B]",
-            "FldName1=x",
-            "FldName2=y",
-            "LinkType=Left",
-            " ",
-            "[Table:B]",
-            "Alias=TB",
-            "Links=",
-            " ",
-            "[Fields]",
-            "A.f",
-            " ",
-            "[Field:A.f]",
-            "FieldName=f",
-            "DisplayName=Field f",
-            "TableName=A",
-            "EditType=0",
-            "FieldType=1",
-            "FieldSize=10",
-            "Operats=EqualTo"};
+    return { "[Main]",
+             "Version=1.23",
+             "DefaultMainTable=A",
+             " ",
+             "[Operations]",
+             "EqualTo=is equal to",
+             " ",
+             "[Operation:EqualTo]",
+             "DisplayName=ignored",
+             "SQLName=@f = '@1'",
+             "ValFormat=",
+             "AppliedTypes=1,",
+             " ",
+             "[Tables]",
+             "A=Table A",
+             "B=Table B",
+             " ",
+             "[Table:A]",
+             "Alias=TA",
+             "Links=B",
+             " ",
+             "[Link:A-B]",
+             "FldName1=x",
+             "FldName2=y",
+             "LinkType=Left",
+             " ",
+             "[Table:B]",
+             "Alias=TB",
+             "Links=",
+             " ",
+             "[Fields]",
+             "A.f",
+             " ",
+             "[Field:A.f]",
+             "FieldName=f",
+             "DisplayName=Field f",
+             "TableName=A",
+             "EditType=0",
+             "FieldType=1",
+             "FieldSize=10",
+             "Operats=EqualTo" };
 }
 
 StringList Replaced(StringList lines, const std::string &from, const std::string &to)
@@ -120,7 +119,8 @@ TEST(StructText, DemoFileReadsTheDemoStructure)
     const TDSField *payment = demo->FindField(TDSNameKind::nkFullName, "ORDERS.PaymentMethod");
     ASSERT_NE(payment, nullptr);
     ASSERT_NE(payment->ListEditor(), nullptr);
-    EXPECT_EQ(JoinList(payment->ListEditor()->Items), "Visa,American Express,COD,Cash,Check,Credit,MC");
+    EXPECT_EQ(JoinList(payment->ListEditor()->Items),
+              "Visa,American Express,COD,Cash,Check,Credit,MC");
     EXPECT_EQ(JoinList(payment->ListEditor()->Values), "Visa,AmEx,COD,Cash,Check,Credit,MC");
     const TDSField *shipDate = demo->Fields(6);
     EXPECT_EQ(shipDate->EditType(), etCustom);
@@ -150,8 +150,8 @@ TEST(StructText, WriteAndReadCarryTheWholeModelButEditorDefaultsAndQuoting)
     TDSField *odd = original.Fields(1);
     list->Table = original.Tables(2);
     list->SetEditType(etList);
-    list->ListEditor()->Items = {"5\" disk", "", "a,b", " lead"};
-    list->ListEditor()->Values = {"D", "E", "AB", "L"};
+    list->ListEditor()->Items = { "5\" disk", "", "a,b", " lead" };
+    list->ListEditor()->Values = { "D", "E", "AB", "L" };
     list->ListEditor()->DefCaption = "not stored";
     list->FieldType = 1;
     list->FieldSize = -3;
@@ -167,8 +167,9 @@ TEST(StructText, WriteAndReadCarryTheWholeModelButEditorDefaultsAndQuoting)
     copy.ReadStruct(lines);
 
     EXPECT_EQ(copy.Version, 1.23);
-    EXPECT_EQ(TableNames(std::vector<TDSTable *>{copy.Tables(0), copy.Tables(1), copy.Tables(2)}),
-              "A B C");
+    EXPECT_EQ(
+        TableNames(std::vector<TDSTable *> { copy.Tables(0), copy.Tables(1), copy.Tables(2) }),
+        "A B C");
     EXPECT_EQ(copy.Tables(0)->Alias, "TA");
     EXPECT_EQ(copy.Tables(2)->DisplayName, "Table C");
     EXPECT_FALSE(copy.Tables(2)->Quoted);
@@ -214,7 +215,8 @@ TEST(StructText, TablesWithoutOwnLinksAndListLinesAreWrittenExactly)
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
     EXPECT_TRUE(has("Links=ORDERS,PARTS"));
-    EXPECT_TRUE(has("Items=\"Visa\",\"American Express\",\"COD\",\"Cash\",\"Check\",\"Credit\",\"MC\""));
+    EXPECT_TRUE(
+        has("Items=\"Visa\",\"American Express\",\"COD\",\"Cash\",\"Check\",\"Credit\",\"MC\""));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Links="), 2); // ORDERS and VENDORS
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Operats="), 4);
     EXPECT_EQ(lines.back(), "Operats=");
@@ -237,14 +239,14 @@ TEST(StructText, LayoutsOfEarlierVersions)
         const char *fieldName;
         const char *displayName;
     } rows[] = {
-        {"no_version_means_1_1", nullptr, "A.f=Shown", "FieldName=other", "DisplayName=other",
-         "A.f", "Shown"},
-        {"below_1_21_key_is_field_name", "Version=1.2", "A.f=Shown", "FieldName=other",
-         "DisplayName=other", "A.f", "Shown"},
-        {"exactly_1_21_field_name_key", "Version=1.21", "A.f=Shown", "FieldName=f",
-         "DisplayName=other", "f", "Shown"},
-        {"above_1_21_both_keys", "Version=1.22", "A.f", "FieldName=f", "DisplayName=Field f", "f",
-         "Field f"},
+        { "no_version_means_1_1", nullptr, "A.f=Shown", "FieldName=other", "DisplayName=other",
+          "A.f", "Shown" },
+        { "below_1_21_key_is_field_name", "Version=1.2", "A.f=Shown", "FieldName=other",
+          "DisplayName=other", "A.f", "Shown" },
+        { "exactly_1_21_field_name_key", "Version=1.21", "A.f=Shown", "FieldName=f",
+          "DisplayName=other", "f", "Shown" },
+        { "above_1_21_both_keys", "Version=1.22", "A.f", "FieldName=f", "DisplayName=Field f", "f",
+          "Field f" },
     };
     for (const Row &row : rows) {
         StringList text = Replaced(SmallText(), "A.f", row.fieldsLine);
@@ -267,8 +269,7 @@ TEST(StructText, LayoutsOfEarlierVersions)
 TEST(StructText, Version11CatalogueLine)
 {
     TOxDBStructure structure;
-    structure.ReadStruct({"[Operations]", "EqualTo=is equal to,@f = '@1'", "  ",
-                          "Odd=no comma"});
+    structure.ReadStruct({ "[Operations]", "EqualTo=is equal to,@f = '@1'", "  ", "Odd=no comma" });
     EXPECT_EQ(structure.Version, 1.1);
     ASSERT_EQ(structure.OperationCount(), 2);
     const TDSOperat *equal = structure.Operations(0);
@@ -303,11 +304,11 @@ TEST(StructText, LinkTypeWords)
     {
         const char *line;
         std::uint8_t type;
-    } rows[] = {{"LinkType=Left", ltLeft},         {"LinkType=LEFT", ltLeft},
-                {"LinkType=left", ltLeft},         {"LinkType=Right", ltRight},
-                {"LinkType=fULL", ltFull},         {"LinkType=Inner", ltInner},
-                {"LinkType=Outer Left", ltInner},  {"LinkType= Left", ltInner},
-                {"NoLinkType=Left", ltInner}};
+    } rows[] = { { "LinkType=Left", ltLeft },        { "LinkType=LEFT", ltLeft },
+                 { "LinkType=left", ltLeft },        { "LinkType=Right", ltRight },
+                 { "LinkType=fULL", ltFull },        { "LinkType=Inner", ltInner },
+                 { "LinkType=Outer Left", ltInner }, { "LinkType= Left", ltInner },
+                 { "NoLinkType=Left", ltInner } };
     for (const Row &row : rows) {
         TOxDBStructure structure;
         structure.ReadStruct(Replaced(SmallText(), "LinkType=Left", row.line));
@@ -326,12 +327,12 @@ TEST(StructText, KeysAndHeadersAsTheyAreFound)
         const char *alias;
         int links;
     } rows[] = {
-        {"blank_before_key_is_not_the_key", "Alias=TA", " Alias=X", "", 1},
-        {"key_in_lower_case_is_the_key", "Alias=TA", "alias=X", "X", 1},
-        {"header_with_blanks_is_found", "[Table:A]", "  [Table:A]\t", "TA", 1},
-        {"header_in_lower_case_is_not", "[Table:A]", "[table:A]", "", 0},
-        {"bare_links_line_reads_as_none", "Links=B", "Links", "TA", 0},
-        {"blank_links_value", "Links=B", "Links=  ", "TA", 0},
+        { "blank_before_key_is_not_the_key", "Alias=TA", " Alias=X", "", 1 },
+        { "key_in_lower_case_is_the_key", "Alias=TA", "alias=X", "X", 1 },
+        { "header_with_blanks_is_found", "[Table:A]", "  [Table:A]\t", "TA", 1 },
+        { "header_in_lower_case_is_not", "[Table:A]", "[table:A]", "", 0 },
+        { "bare_links_line_reads_as_none", "Links=B", "Links", "TA", 0 },
+        { "blank_links_value", "Links=B", "Links=  ", "TA", 0 },
     };
     for (const Row &row : rows) {
         TOxDBStructure structure;
@@ -410,14 +411,14 @@ TEST(StructText, FieldWithoutTableCannotBeWritten)
 {
     TOxDBStructure structure;
     structure.AddField("Loose", "Loose", nullptr);
-    StringList lines = {"kept"};
+    StringList lines = { "kept" };
     try {
         structure.WriteStruct(lines);
         ADD_FAILURE();
     } catch (const EDBSError &e) {
         EXPECT_EQ(e.Message(), "Field without table Loose");
     }
-    EXPECT_EQ(lines, StringList{"kept"});
+    EXPECT_EQ(lines, StringList { "kept" });
 }
 
 TEST(StructText, TypeSets)
@@ -426,9 +427,9 @@ TEST(StructText, TypeSets)
     {
         TFieldTypes types;
         const char *text;
-    } rows[] = {{0, ""},
-                {TypeBit(1) | TypeBit(16) | TypeBit(18), "1,16,18,"},
-                {TypeBit(0) | TypeBit(22), "0,22,"}};
+    } rows[] = { { 0, "" },
+                 { TypeBit(1) | TypeBit(16) | TypeBit(18), "1,16,18," },
+                 { TypeBit(0) | TypeBit(22), "0,22," } };
     for (const Row &row : rows) {
         EXPECT_EQ(TOxDBStructure::TypesToText(row.types), row.text);
         EXPECT_EQ(TOxDBStructure::TextToTypes(row.text), row.types);

@@ -3,46 +3,36 @@
 #include "exceptions.h"
 #include "textroutines.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 using namespace tessera;
 
 namespace {
 
 const StringList SectionText = {
-    "[Main]",
-    "Version=1.23",
-    "  [Tables]  ",
-    "CUSTOMER=Customers",
-    "",
-    " Alias=X",
-    "alias=C",
-    "Links",
-    "Links=A=B",
-    "   ",
-    "[Next]",
-    "Key=1",
+    "[Main]",    "Version=1.23", "  [Tables]  ", "CUSTOMER=Customers",
+    "",          " Alias=X",     "alias=C",      "Links",
+    "Links=A=B", "   ",          "[Next]",       "Key=1",
 };
 
 } // namespace
 
 TEST(ReadSection, HeaderMatchesTrimmedLineAndSectionEndsAtNextHeader)
 {
-    StringList section = {"left over"};
+    StringList section = { "left over" };
     ReadSection(SectionText, "Tables", section);
     // Lines are copied unchanged, blank ones included; only the one trailing
     // blank line is dropped.
-    const StringList expected = {"CUSTOMER=Customers", "", " Alias=X", "alias=C", "Links",
-                                 "Links=A=B"};
+    const StringList expected
+        = { "CUSTOMER=Customers", "", " Alias=X", "alias=C", "Links", "Links=A=B" };
     EXPECT_EQ(section, expected);
 }
 
 TEST(ReadSection, HeaderLetterCaseCountsAndMissingSectionIsEmpty)
 {
-    StringList section = {"left over"};
+    StringList section = { "left over" };
     ReadSection(SectionText, "tables", section);
     EXPECT_TRUE(section.empty());
     ReadSection(SectionText, "Nowhere", section);
@@ -52,10 +42,10 @@ TEST(ReadSection, HeaderLetterCaseCountsAndMissingSectionIsEmpty)
 TEST(ReadSection, OnlyOneTrailingBlankLineIsDropped)
 {
     StringList section;
-    ReadSection({"[A]", "x=1", "", " ", "[B]"}, "A", section);
-    EXPECT_EQ(section, (StringList{"x=1", ""}));
-    ReadSection({"[A]", "x=1", "", " "}, "A", section);
-    EXPECT_EQ(section, (StringList{"x=1", ""}));
+    ReadSection({ "[A]", "x=1", "", " ", "[B]" }, "A", section);
+    EXPECT_EQ(section, (StringList { "x=1", "" }));
+    ReadSection({ "[A]", "x=1", "", " " }, "A", section);
+    EXPECT_EQ(section, (StringList { "x=1", "" }));
 }
 
 TEST(KeyValue, KeyRules)
@@ -68,15 +58,15 @@ TEST(KeyValue, KeyRules)
         const char *key;
         const char *value;
     } rows[] = {
-        {"key_ignores_letter_case", "ALIAS", "C"},
-        {"blank_before_key_is_another_key", " Alias", "X"},
-        {"bare_key_line_is_no_key", "Links", "A=B"},
-        {"value_runs_from_first_equals", "CUSTOMER", "Customers"},
-        {"missing_key_gives_empty", "Nothing", ""},
+        { "key_ignores_letter_case", "ALIAS", "C" },
+        { "blank_before_key_is_another_key", " Alias", "X" },
+        { "bare_key_line_is_no_key", "Links", "A=B" },
+        { "value_runs_from_first_equals", "CUSTOMER", "Customers" },
+        { "missing_key_gives_empty", "Nothing", "" },
     };
     for (const Row &row : rows)
         EXPECT_EQ(KeyValue(section, row.key), row.value) << row.name;
-    EXPECT_EQ(KeyValue({"Key=  padded "}, "Key"), "  padded ");
+    EXPECT_EQ(KeyValue({ "Key=  padded " }, "Key"), "  padded ");
 }
 
 TEST(TextRoutines, SmallRoutines)
@@ -89,7 +79,7 @@ TEST(TextRoutines, SmallRoutines)
     EXPECT_EQ(TextAfter("abc", ','), "");
     EXPECT_EQ(ReplaceAll("@f = '@1'", "@f", "C.Company"), "C.Company = '@1'");
     EXPECT_EQ(ReplaceAll("aaa", "a", "aa"), "aaaaaa"); // replaced text is not scanned again
-    EXPECT_EQ(ReplaceAll("aXa", "x", "y"), "aXa");     // letter case counts
+    EXPECT_EQ(ReplaceAll("aXa", "x", "y"), "aXa"); // letter case counts
     EXPECT_EQ(ReplaceAll("abc", "", "z"), "abc");
     EXPECT_EQ(CountChar("@f between '@1' and '@2'", '@'), 3);
     EXPECT_EQ(CountChar("", '@'), 0);
@@ -106,21 +96,21 @@ TEST(CommaList, SplitRules)
         std::string text;
         StringList items;
     } rows[] = {
-        {"plain_names", "ORDERS,PARTS", {"ORDERS", "PARTS"}},
-        {"blank_splits_unquoted_name", "New operation", {"New", "operation"}},
-        {"two_commas_give_empty_item", "a,,b", {"a", "", "b"}},
-        {"trailing_comma_adds_nothing", "a,", {"a"}},
-        {"empty_text", "", {}},
-        {"blanks_around_items", "  a ,\t b  ", {"a", "b"}},
-        {"quoted_items", "\"Visa\",\"American Express\"", {"Visa", "American Express"}},
-        {"doubled_quote_inside", "\"say \"\"hi\"\"\"", {"say \"hi\""}},
-        {"one_empty_quoted_item", "\"\"", {""}},
-        {"unterminated_quote_takes_rest", "\"abc,def", {"abc,def"}},
-        {"unterminated_after_items", "\"a\",\"b c", {"a", "b c"}},
-        {"text_after_closing_quote", "\"x\"y", {"x", "y"}},
-        {"nul_ends_the_list", std::string("a,b\0,c", 6), {"a", "b"}},
-        {"nul_first", std::string("\0a", 2), {}},
-        {"quote_inside_unquoted_name", "a\"b", {"a\"b"}},
+        { "plain_names", "ORDERS,PARTS", { "ORDERS", "PARTS" } },
+        { "blank_splits_unquoted_name", "New operation", { "New", "operation" } },
+        { "two_commas_give_empty_item", "a,,b", { "a", "", "b" } },
+        { "trailing_comma_adds_nothing", "a,", { "a" } },
+        { "empty_text", "", {} },
+        { "blanks_around_items", "  a ,\t b  ", { "a", "b" } },
+        { "quoted_items", "\"Visa\",\"American Express\"", { "Visa", "American Express" } },
+        { "doubled_quote_inside", "\"say \"\"hi\"\"\"", { "say \"hi\"" } },
+        { "one_empty_quoted_item", "\"\"", { "" } },
+        { "unterminated_quote_takes_rest", "\"abc,def", { "abc,def" } },
+        { "unterminated_after_items", "\"a\",\"b c", { "a", "b c" } },
+        { "text_after_closing_quote", "\"x\"y", { "x", "y" } },
+        { "nul_ends_the_list", std::string("a,b\0,c", 6), { "a", "b" } },
+        { "nul_first", std::string("\0a", 2), {} },
+        { "quote_inside_unquoted_name", "a\"b", { "a\"b" } },
     };
     for (const Row &row : rows)
         EXPECT_EQ(SplitCommaList(row.text), row.items) << row.name;
@@ -134,16 +124,16 @@ TEST(CommaList, QuotedListWritesWhatSplitReadsBack)
         StringList items;
         const char *text;
     } rows[] = {
-        {"no_items", {}, ""},
-        {"one_empty_item", {""}, "\"\""},
-        {"card_names", {"Visa", "American Express"}, "\"Visa\",\"American Express\""},
-        {"quote_doubled", {"5\" disk", "a,b"}, "\"5\"\" disk\",\"a,b\""},
+        { "no_items", {}, "" },
+        { "one_empty_item", { "" }, "\"\"" },
+        { "card_names", { "Visa", "American Express" }, "\"Visa\",\"American Express\"" },
+        { "quote_doubled", { "5\" disk", "a,b" }, "\"5\"\" disk\",\"a,b\"" },
     };
     for (const Row &row : rows) {
         EXPECT_EQ(QuotedList(row.items), row.text) << row.name;
         EXPECT_EQ(SplitCommaList(QuotedList(row.items)), row.items) << row.name;
     }
-    EXPECT_EQ(JoinList({"a", "b", "c"}), "a,b,c");
+    EXPECT_EQ(JoinList({ "a", "b", "c" }), "a,b,c");
 }
 
 TEST(Conversion, IntegerTexts)
@@ -152,11 +142,15 @@ TEST(Conversion, IntegerTexts)
     {
         const char *text;
         int value;
-    } good[] = {{"12", 12}, {"-5", -5}, {"+3", 3}, {" 7", 7}, {"-2147483648", -2147483648},
-                {"2147483647", 2147483647}};
+    } good[] = { { "12", 12 },
+                 { "-5", -5 },
+                 { "+3", 3 },
+                 { " 7", 7 },
+                 { "-2147483648", -2147483648 },
+                 { "2147483647", 2147483647 } };
     for (const Row &row : good)
         EXPECT_EQ(StrToInt(row.text), row.value) << row.text;
-    for (const char *text : {"", "12a", "1.5", "7 ", "2147483648", "-", "0x10"}) {
+    for (const char *text : { "", "12a", "1.5", "7 ", "2147483648", "-", "0x10" }) {
         try {
             StrToInt(text);
             ADD_FAILURE() << text;
@@ -172,10 +166,11 @@ TEST(Conversion, FloatingPointTextsUseTheDotWhateverTheLocale)
     {
         const char *text;
         double value;
-    } good[] = {{"1.23", 1.23}, {" 1.2 ", 1.2}, {"1e3", 1000}, {".5", 0.5}, {"5.", 5}, {"-0.25", -0.25}};
+    } good[] = { { "1.23", 1.23 }, { " 1.2 ", 1.2 }, { "1e3", 1000 },
+                 { ".5", 0.5 },    { "5.", 5 },      { "-0.25", -0.25 } };
     for (const Row &row : good)
         EXPECT_EQ(StrToFloat(row.text), row.value) << row.text;
-    for (const char *text : {"", "1,23", "abc", "inf", "nan", "1e", "0x1p3", "1.2.3"}) {
+    for (const char *text : { "", "1,23", "abc", "inf", "nan", "1e", "0x1p3", "1.2.3" }) {
         try {
             StrToFloat(text);
             ADD_FAILURE() << text;
@@ -196,16 +191,16 @@ TEST(Lines, SplitAtEveryLineEndAndStopAtNul)
         std::string text;
         StringList lines;
     } rows[] = {
-        {"cr_lf", "a\r\nb\r\n", {"a", "b"}},
-        {"lone_cr_and_lone_lf", "a\rb\nc", {"a", "b", "c"}},
-        {"lf_cr_is_two_line_ends", "a\n\rb", {"a", "", "b"}},
-        {"empty_lines_kept", "a\r\n\r\n", {"a", ""}},
-        {"empty_text", "", {}},
-        {"nul_ends_text", std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},
+        { "cr_lf", "a\r\nb\r\n", { "a", "b" } },
+        { "lone_cr_and_lone_lf", "a\rb\nc", { "a", "b", "c" } },
+        { "lf_cr_is_two_line_ends", "a\n\rb", { "a", "", "b" } },
+        { "empty_lines_kept", "a\r\n\r\n", { "a", "" } },
+        { "empty_text", "", {} },
+        { "nul_ends_text", std::string("a\r\nb\0c\r\nd", 9), { "a", "b" } },
     };
     for (const Row &row : rows)
         EXPECT_EQ(SplitLines(row.text), row.lines) << row.name;
-    EXPECT_EQ(JoinLines({"a", "", "b"}), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(JoinLines({ "a", "", "b" }), "a\r\n\r\nb\r\n");
 }
 
 class LineFiles : public ::testing::Test
@@ -226,9 +221,9 @@ protected:
 TEST_F(LineFiles, WriteReplacesTheFileAndLeavesNoTemporary)
 {
     const std::string file = (m_dir / "x.dbs").string();
-    WriteLinesToFile({"old"}, file);
-    WriteLinesToFile({"[Main]", "Version=1.23"}, file);
-    EXPECT_EQ(ReadLinesFromFile(file), (StringList{"[Main]", "Version=1.23"}));
+    WriteLinesToFile({ "old" }, file);
+    WriteLinesToFile({ "[Main]", "Version=1.23" }, file);
+    EXPECT_EQ(ReadLinesFromFile(file), (StringList { "[Main]", "Version=1.23" }));
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, "[Main]\r\nVersion=1.23\r\n");
@@ -251,7 +246,7 @@ TEST_F(LineFiles, FailuresNameTheFile)
     const std::string folder = (m_dir / "taken").string();
     std::filesystem::create_directory(folder);
     try {
-        WriteLinesToFile({"x"}, folder);
+        WriteLinesToFile({ "x" }, folder);
         ADD_FAILURE();
     } catch (const Exception &e) {
         EXPECT_EQ(e.Message(), "Cannot create file \"" + folder + "\"");
@@ -261,5 +256,5 @@ TEST_F(LineFiles, FailuresNameTheFile)
                             std::filesystem::directory_iterator()),
               1);
     const std::string noFolder = (m_dir / "none" / "x.dbs").string();
-    EXPECT_THROW(WriteLinesToFile({"x"}, noFolder), Exception);
+    EXPECT_THROW(WriteLinesToFile({ "x" }, noFolder), Exception);
 }
