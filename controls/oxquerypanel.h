@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filterbtn.h"
+
 #include <dsfield.h>
 #include <oxdbstructure.h>
 #include <oxquerymodel.h>
@@ -16,7 +18,6 @@ class QMenu;
 
 namespace tessera {
 
-class TFilterBtn;
 class TFilterRowControls;
 class TQueryResult;
 

@@ -1,0 +1,44 @@
+// Tries the query panel on a structure file:
+//   querypanel-example [structure.dbs [query.qry]]
+// Without arguments it opens the sample structure dbdemos.dbs.
+#include "querypanelwindow.h"
+
+#include <tesseraapplication.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <exception>
+
+namespace {
+
+QString DefaultStructure()
+{
+    const QString besideProgram
+        = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("dbdemos.dbs"));
+    if (QFileInfo::exists(besideProgram))
+        return besideProgram;
+    return QStringLiteral(TESSERA_SAMPLE_STRUCTURE);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    tessera::TesseraApplication app(argc, argv);
+    app.setApplicationDisplayName(QStringLiteral("Tessera query panel"));
+
+    const QStringList args = app.arguments().mid(1);
+    tessera::QueryPanelWindow window;
+    try {
+        window.OpenStructure(args.value(0, DefaultStructure()));
+        if (args.size() > 1)
+            window.LoadQuery(args.at(1));
+    } catch (const std::exception &e) {
+        // The window still opens, so another structure can be chosen.
+        QMessageBox::critical(nullptr, app.applicationDisplayName(), QString::fromUtf8(e.what()));
+    }
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,217 @@
+#include "querypanelwindow.h"
+
+#include <oxdbstructure.h>
+#include <oxquerypanel.h>
+#include <qtlocaleservices.h>
+#include <queryresult.h>
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QInputDialog>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace tessera {
+
+namespace {
+
+constexpr int ftDate = 9;
+constexpr int ftDateTime = 11;
+
+bool IsDateField(const TDSField *field)
+{
+    return field && (field->FieldType == ftDate || field->FieldType == ftDateTime);
+}
+
+// A calendar in a small modal dialog; an empty result means cancelled.
+std::optional<QDate> PickDate(QWidget *parent, const QDate &start)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QObject::tr("Choose a date"));
+    auto *calendar = new QCalendarWidget(&dialog);
+    calendar->setSelectedDate(start.isValid() ? start : QDate::currentDate());
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(calendar);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return calendar->selectedDate();
+}
+
+} // namespace
+
+QueryPanelWindow::QueryPanelWindow()
+    : m_locale(std::make_shared<QtLocaleServices>())
+{
+    setWindowTitle(tr("Tessera query panel"));
+
+    m_panel = new TOxQueryPanel;
+    m_panel->QResult().SetLocale(m_locale);
+    m_panel->setMinimumHeight(160);
+    connect(m_panel, &TOxQueryPanel::OnCustomEdit, this, &QueryPanelWindow::EditCustomValue);
+    connect(m_panel, &TOxQueryPanel::OnChangeValue, this, &QueryPanelWindow::CaptionValue);
+
+    m_statement = new QPlainTextEdit;
+    m_statement->setObjectName(QStringLiteral("edStatement"));
+    m_statement->setReadOnly(true);
+    m_statement->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_statement->setPlaceholderText(tr("Build Query shows the statement here."));
+
+    auto *splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(m_panel);
+    splitter->addWidget(m_statement);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({380, 160});
+    setCentralWidget(splitter);
+
+    QToolBar *tools = addToolBar(tr("Query"));
+    tools->setObjectName(QStringLiteral("tbQuery"));
+    tools->setMovable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction *build = tools->addAction(tr("&Build Query"), this, &QueryPanelWindow::BuildQuery);
+    build->setObjectName(QStringLiteral("sbBuildQuery"));
+    build->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    tools->addSeparator();
+    tools->addAction(tr("&Open Structure..."), this, &QueryPanelWindow::ChooseStructure)
+        ->setObjectName(QStringLiteral("sbOpenStructure"));
+    QAction *load = tools->addAction(tr("&Load Query..."), this, &QueryPanelWindow::ChooseQueryToLoad);
+    load->setObjectName(QStringLiteral("sbLoadQuery"));
+    load->setShortcut(QKeySequence::Open);
+    QAction *save = tools->addAction(tr("&Save Query..."), this, &QueryPanelWindow::ChooseQueryToSave);
+    save->setObjectName(QStringLiteral("sbSaveQuery"));
+    save->setShortcut(QKeySequence::Save);
+    tools->addSeparator();
+    m_activeAction = tools->addAction(tr("&Active"));
+    m_activeAction->setObjectName(QStringLiteral("sbActive"));
+    m_activeAction->setCheckable(true);
+    connect(m_activeAction, &QAction::toggled, m_panel, &TOxQueryPanel::SetActive);
+    // The panel tells when it changes, also after a query was read.
+    connect(m_panel, &TOxQueryPanel::OnActive, this,
+            [this](TOxQueryPanel *panel) { m_activeAction->setChecked(panel->Active()); });
+
+    statusBar();
+    resize(900, 600);
+}
+
+QueryPanelWindow::~QueryPanelWindow()
+{
+    // The rows refer to the structure's fields: let go of them first.
+    m_panel->SetDbStruct(nullptr);
+}
+
+void QueryPanelWindow::OpenStructure(const QString &fileName)
+{
+    auto structure = std::make_unique<TOxDBStructure>();
+    structure->LoadFromFile(QFile::encodeName(fileName).toStdString());
+    m_panel->SetDbStruct(structure.get());
+    m_structure = std::move(structure);
+    m_structureFile = fileName;
+    m_queryFile.clear();
+    m_statement->clear();
+    m_panel->SetActive(true);
+    UpdateTitle();
+}
+
+void QueryPanelWindow::LoadQuery(const QString &fileName)
+{
+    m_panel->LoadFromFile(fileName);
+    m_queryFile = fileName;
+    m_statement->clear();
+    UpdateTitle();
+}
+
+void QueryPanelWindow::SaveQuery(const QString &fileName)
+{
+    m_panel->SaveToFile(fileName);
+    m_queryFile = fileName;
+    UpdateTitle();
+}
+
+void QueryPanelWindow::BuildQuery()
+{
+    m_panel->BuildQuery();
+    QStringList lines;
+    for (const std::string &line : m_panel->QResult().GetSQL())
+        lines.append(QString::fromStdString(line));
+    m_statement->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void QueryPanelWindow::ChooseStructure()
+{
+    const QString fileName = QFileDialog::getOpenFileName(
+        this, tr("Open Structure"), QFileInfo(m_structureFile).path(), tr("Structures (*.dbs)"));
+    if (!fileName.isEmpty())
+        OpenStructure(fileName);
+}
+
+void QueryPanelWindow::ChooseQueryToLoad()
+{
+    const QString fileName = QFileDialog::getOpenFileName(
+        this, tr("Load Query"), QFileInfo(m_queryFile).path(), tr("Queries (*.qry)"));
+    if (!fileName.isEmpty())
+        LoadQuery(fileName);
+}
+
+void QueryPanelWindow::ChooseQueryToSave()
+{
+    QString fileName = QFileDialog::getSaveFileName(this, tr("Save Query"), m_queryFile,
+                                                    tr("Queries (*.qry)"));
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".qry");
+    SaveQuery(fileName);
+}
+
+void QueryPanelWindow::EditCustomValue(TDSField *field, QString *value)
+{
+    if (IsDateField(field)) {
+        QDate start;
+        if (const auto current = m_locale->ParseDateTime(value->toStdString()))
+            start = QDate(current->Year, current->Month, current->Day);
+        if (const auto picked = PickDate(this, start))
+            *value = QString::fromStdString(m_locale->FormatDate(
+                DateTimeValue{picked->year(), picked->month(), picked->day()}));
+        return;
+    }
+    bool ok = false;
+    const QString typed = QInputDialog::getText(this, QString::fromStdString(field->DisplayName),
+                                                tr("Value:"), QLineEdit::Normal, *value, &ok);
+    if (ok)
+        *value = typed;
+}
+
+void QueryPanelWindow::CaptionValue(TDSField *field, const QString &value, QString *caption)
+{
+    if (!IsDateField(field))
+        return;
+    if (const auto date = m_locale->ParseDateTime(value.toStdString()))
+        *caption = QString::fromStdString(m_locale->LongDate(*date));
+}
+
+void QueryPanelWindow::UpdateTitle()
+{
+    QString title = tr("Tessera query panel");
+    if (!m_structureFile.isEmpty())
+        title += QStringLiteral(" - ") + QFileInfo(m_structureFile).fileName();
+    if (!m_queryFile.isEmpty())
+        title += QStringLiteral(" - ") + QFileInfo(m_queryFile).fileName();
+    setWindowTitle(title);
+    statusBar()->showMessage(m_queryFile.isEmpty() ? m_structureFile : m_queryFile);
+}
+
+} // namespace tessera

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPlainTextEdit;
+
+namespace tessera {
+
+class QtLocaleServices;
+class TDSField;
+class TOxDBStructure;
+class TOxQueryPanel;
+
+// One window: the query panel over a structure, a button that builds the
+// statement and a text box that shows it, and commands to open a structure
+// and to load and save query files.
+class QueryPanelWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    QueryPanelWindow();
+    ~QueryPanelWindow() override;
+
+    // Failures throw tessera::Exception; the window keeps what it had.
+    void OpenStructure(const QString &fileName);
+    void LoadQuery(const QString &fileName);
+    void SaveQuery(const QString &fileName);
+    void BuildQuery();
+
+    TOxQueryPanel *Panel() const { return m_panel; }
+
+private:
+    void ChooseStructure();
+    void ChooseQueryToLoad();
+    void ChooseQueryToSave();
+    // The panel's events: date fields are edited in a calendar and shown as
+    // long dates; other custom fields get a plain text prompt.
+    void EditCustomValue(TDSField *field, QString *value);
+    void CaptionValue(TDSField *field, const QString &value, QString *caption);
+    void UpdateTitle();
+
+    std::unique_ptr<TOxDBStructure> m_structure;
+    std::shared_ptr<QtLocaleServices> m_locale;
+    TOxQueryPanel *m_panel = nullptr;     // Child of the window.
+    QPlainTextEdit *m_statement = nullptr; // Child of the window.
+    QAction *m_activeAction = nullptr;
+    QString m_structureFile;
+    QString m_queryFile;
+};
+
+} // namespace tessera
