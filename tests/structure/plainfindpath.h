@@ -18,12 +18,26 @@ struct PlainPathBudgetExceeded
 {
 };
 
+// The number of chains the last search created is left in *chainsCreated.
 inline std::vector<TDSTable *> PlainFindPath(const TOxDBStructure &structure,
                                              const std::string &firstName,
                                              const std::string &secondName,
-                                             std::size_t chainBudget = std::size_t(-1))
+                                             std::size_t chainBudget = std::size_t(-1),
+                                             std::size_t *chainsCreated = nullptr)
 {
     using Chain = std::vector<TDSTable *>;
+    std::size_t created = 1;
+    struct Report
+    {
+        std::size_t &created;
+        std::size_t *out;
+        ~Report()
+        {
+            if (out)
+                *out = created;
+        }
+    } report { created, chainsCreated };
+
     TDSTable *first = structure.FindTable(firstName);
     if (!first)
         throw EDBSError("No such table " + firstName);
@@ -32,7 +46,6 @@ inline std::vector<TDSTable *> PlainFindPath(const TOxDBStructure &structure,
         throw EDBSError("No such table " + secondName);
 
     std::vector<Chain> frontier { Chain { first } };
-    std::size_t created = 1;
     for (;;) {
         std::vector<Chain> next;
         for (const Chain &chain : frontier) {
