@@ -32,6 +32,9 @@ void TDSPath::Assign(const TDSPath &other)
 
 int TDSPath::AddTable(int tableIndex)
 {
+    // A path made without a structure has no tables to take.
+    if (!m_structure)
+        throw EDBSError("Invalid table index " + std::to_string(tableIndex));
     m_tables.push_back(m_structure->Tables(tableIndex));
     return Count() - 1;
 }

@@ -88,6 +88,7 @@ TEST(FindPath, ReturnsTheStructuresPathWhichAFailureLeavesAlone)
     EXPECT_EQ(TableNames(demo->Path().TableList()), "ORDERS EMPLOYEE");
 
     TDSPath copy(nullptr);
+    EXPECT_THROW(copy.AddTable(0), EDBSError);
     copy.Assign(second);
     EXPECT_EQ(copy.Structure(), demo.get());
     EXPECT_EQ(TableNames(copy.TableList()), "ORDERS EMPLOYEE");
