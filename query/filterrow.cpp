@@ -206,6 +206,12 @@ TFilterCond::TFilterCond(TOxQueryModel *panel)
     }
 }
 
+TFilterCond::TFilterCond(TOxQueryModel *panel, TDSField *field)
+    : TFilterRow(panel, 0)
+{
+    SetField(field);
+}
+
 TFilterCond::~TFilterCond() = default;
 
 void TFilterCond::SetField(TDSField *field)

@@ -135,6 +135,8 @@ class TFilterCond : public TFilterRow
 public:
     // Takes the first structure field that has operations, when there is one.
     explicit TFilterCond(TOxQueryModel *panel);
+    // Starts with the given field (and its first operation), or with none.
+    TFilterCond(TOxQueryModel *panel, TDSField *field);
     ~TFilterCond() override;
 
     TDSField *Field() const { return m_field; }    // Not owned.

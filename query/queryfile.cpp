@@ -3,6 +3,7 @@
 
 #include "dsfield.h"
 #include "dsoperat.h"
+#include "dstable.h"
 #include "exceptions.h"
 #include "localeservices.h"
 #include "oxdbstructure.h"
@@ -59,12 +60,14 @@ std::string DisplayDateTime(const std::string &stored, const LocaleServices &loc
 // The sections of a query text, found in one pass so that reading stays
 // linear however many rows the text holds. Lookups follow ReadSection: the
 // first header wins, a section runs to the next line that starts with "[",
-// and one trailing blank line is not part of it.
+// and one trailing blank line is not part of it. Names are views into the
+// lines, which must outlive the index.
 class QuerySections
 {
 public:
     struct Section
     {
+        std::string_view Name;
         std::size_t Begin = 0;
         std::size_t End = 0;
         // Row sections one level below ("Row2." holds "Row2.1.", "Row2.2." ...), by number.
@@ -74,25 +77,34 @@ public:
     explicit QuerySections(const StringList &lines)
         : m_lines(lines)
     {
+        m_sections.reserve(lines.size() / 4 + 8);
         Section *current = nullptr;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string trimmed = FirstNonBlank(lines[i]) == '[' ? Trim(lines[i]) : std::string();
-            if (!trimmed.empty()) {
-                if (current)
-                    Close(*current, i);
-                auto [it, inserted] = m_sections.try_emplace(trimmed);
-                current = inserted ? &it->second : &m_ignored;
-                current->Begin = i + 1;
+            const std::string_view trimmed = TrimmedView(lines[i]);
+            if (trimmed.empty() || trimmed.front() != '[')
+                continue;
+            if (current)
+                Close(*current, i);
+            current = &m_ignored;
+            // A header that does not end with "]" matches no name but still ends a section.
+            if (trimmed.size() >= 2 && trimmed.back() == ']') {
+                const std::string_view name = trimmed.substr(1, trimmed.size() - 2);
+                auto [it, inserted] = m_sections.try_emplace(name);
+                if (inserted) {
+                    current = &it->second;
+                    current->Name = name;
+                }
             }
+            current->Begin = i + 1;
         }
         if (current)
             Close(*current, lines.size());
         LinkRowSections();
     }
 
-    const Section *Find(const std::string &name) const
+    const Section *Find(std::string_view name) const
     {
-        auto it = m_sections.find("[" + name + "]");
+        auto it = m_sections.find(name);
         return it == m_sections.end() ? nullptr : &it->second;
     }
 
@@ -118,27 +130,29 @@ public:
     }
 
 private:
-    static char FirstNonBlank(const std::string &line)
+    static std::string_view TrimmedView(const std::string &line)
     {
-        for (char c : line)
-            if (static_cast<unsigned char>(c) > 32)
-                return c;
-        return 0;
+        std::size_t begin = 0;
+        std::size_t end = line.size();
+        while (begin < end && static_cast<unsigned char>(line[begin]) <= 32)
+            ++begin;
+        while (end > begin && static_cast<unsigned char>(line[end - 1]) <= 32)
+            --end;
+        return std::string_view(line).substr(begin, end - begin);
     }
 
     void Close(Section &section, std::size_t end)
     {
         section.End = end;
-        if (section.End > section.Begin && Trim(m_lines[section.End - 1]).empty())
+        if (section.End > section.Begin && TrimmedView(m_lines[section.End - 1]).empty())
             --section.End;
     }
 
-    // "[Row2.13.]" is child 13 of "[Row2.]"; numbers are read only in the
-    // form the writer gives them (no sign, no leading zero).
+    // "Row2.13." is child 13 of "Row2."; numbers are read only in the form
+    // the writer gives them (no sign, no leading zero).
     void LinkRowSections()
     {
-        for (auto &[header, section] : m_sections) {
-            const std::string_view name = std::string_view(header).substr(1, header.size() - 2);
+        for (auto &[name, section] : m_sections) {
             if (name.size() < 5 || name.substr(0, 3) != "Row" || name.back() != '.')
                 continue;
             const std::string_view body = name.substr(0, name.size() - 1);
@@ -149,19 +163,22 @@ private:
                 || !std::all_of(digits.begin(), digits.end(),
                                 [](char c) { return c >= '0' && c <= '9'; }))
                 continue;
-            auto parent = m_sections.find("[" + std::string(body.substr(0, digitsAt)) + "]");
+            auto parent = m_sections.find(name.substr(0, digitsAt));
             if (parent == m_sections.end())
                 continue;
-            parent->second.Children.emplace_back(std::stoi(std::string(digits)), &section);
+            int number = 0;
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
+            parent->second.Children.emplace_back(number, &section);
         }
         for (auto &entry : m_sections)
-            std::sort(entry.second.Children.begin(), entry.second.Children.end(),
-                      [](const auto &a, const auto &b) { return a.first < b.first; });
+            if (entry.second.Children.size() > 1)
+                std::sort(entry.second.Children.begin(), entry.second.Children.end(),
+                          [](const auto &a, const auto &b) { return a.first < b.first; });
     }
 
     const StringList &m_lines;
-    std::unordered_map<std::string, Section> m_sections;
-    Section m_ignored; // later headers of a name already seen
+    std::unordered_map<std::string_view, Section> m_sections;
+    Section m_ignored; // later headers of a name already seen, and unnamed ones
 };
 
 // Builds the rows of a query text into a bracket that is not yet the
@@ -172,6 +189,7 @@ public:
     RowReader(TOxQueryModel &model, const QuerySections &index, const std::string &bracketTitle,
               bool storedValues)
         : m_model(model)
+        , m_structure(*model.DbStruct())
         , m_index(index)
         , m_bracketTitle(bracketTitle)
         , m_storedValues(storedValues)
@@ -184,13 +202,18 @@ public:
         const QuerySections::Section *section = m_index.Find("Row");
         if (!section || section->Begin == section->End)
             return false;
-        ReadRow(*section, "Row", nullptr, top, 0);
+        ReadRow(*section, nullptr, top, 0);
         return true;
     }
 
 private:
-    void ReadRow(const QuerySections::Section &section, const std::string &name,
-                 TFilterBracket *target, TFilterBracket &top, int depth)
+    static std::string SectionName(const QuerySections::Section &section)
+    {
+        return "[" + std::string(section.Name) + "]";
+    }
+
+    void ReadRow(const QuerySections::Section &section, TFilterBracket *target, TFilterBracket &top,
+                 int depth)
     {
         if (section.Begin == section.End)
             return;
@@ -200,33 +223,33 @@ private:
             if (target) {
                 if (depth > MaxRowDepth)
                     throw Exception("Rows are nested deeper than " + std::to_string(MaxRowDepth)
-                                    + " levels in section [" + name + "]");
+                                    + " levels in section " + SectionName(section));
                 auto made = std::make_unique<TFilterBracket>(&m_model, m_bracketTitle);
                 bracket = made.get();
                 target->AddRow(std::move(made));
             }
             const int linkType = StrToInt(m_index.Value(&section, "LinkType"));
             if (linkType < 0 || linkType > 255)
-                throw Exception("Invalid link type " + std::to_string(linkType) + " in section ["
-                                + name + "]");
+                throw Exception("Invalid link type " + std::to_string(linkType) + " in section "
+                                + SectionName(section));
             bracket->SetLinkType(std::uint8_t(linkType));
             const int rowCount = StrToInt(m_index.Value(&section, "RowCount"));
             for (const auto &[k, child] : section.Children) {
                 if (k > rowCount)
                     break;
-                ReadRow(*child, name + std::to_string(k) + ".", bracket, top, depth + 1);
+                ReadRow(*child, bracket, top, depth + 1);
             }
             return;
         }
         if (!target)
             throw Exception("The top row section [Row] must describe a bracket");
-        TFilterCond *cond = target->AddCond();
-        TOxDBStructure *structure = m_model.DbStruct();
         const std::string fieldName = m_index.Value(&section, "FldName");
         const std::string operatName = m_index.Value(&section, "Operator");
-        TDSField *field = structure->FindField(TDSNameKind::nkFullName, fieldName);
-        cond->SetField(field);
-        TDSOperat *operat = structure->FindOperation(operatName);
+        TDSField *field = FindField(fieldName);
+        TDSOperat *operat = FindOperation(operatName);
+        auto made = std::make_unique<TFilterCond>(&m_model, field);
+        TFilterCond *cond = made.get();
+        target->AddRow(std::move(made));
         cond->SetOperat(operat);
         // Names the structure does not hold stay as text, written back as read.
         cond->SetUnresolvedNames(field ? std::string() : fieldName,
@@ -241,11 +264,63 @@ private:
         }
     }
 
+    // A query names the same few fields and operations over and over.
+    TDSField *FindField(const std::string &name)
+    {
+        auto it = m_fields.find(name);
+        if (it == m_fields.end())
+            it = m_fields.emplace(name, m_structure.FindField(TDSNameKind::nkFullName, name)).first;
+        return it->second;
+    }
+
+    TDSOperat *FindOperation(const std::string &name)
+    {
+        auto it = m_operations.find(name);
+        if (it == m_operations.end())
+            it = m_operations.emplace(name, m_structure.FindOperation(name)).first;
+        return it->second;
+    }
+
     TOxQueryModel &m_model;
+    TOxDBStructure &m_structure;
     const QuerySections &m_index;
     const std::string &m_bracketTitle;
     bool m_storedValues;
+    std::unordered_map<std::string, TDSField *> m_fields;
+    std::unordered_map<std::string, TDSOperat *> m_operations;
 };
+
+// The result field sections alone, when the text has every one its Count
+// promises: the result field list then reads just what it needs instead of
+// indexing every row section of a large query once more. Any other text goes
+// over whole, so its errors stay the list's own.
+StringList ResultFieldText(const QuerySections &index, const StringList &lines)
+{
+    const QuerySections::Section *list = index.Find("RFields");
+    if (!list)
+        return lines;
+    int count = 0;
+    const std::string countText = Trim(index.Value(list, "Count"));
+    const auto [end, ec] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
+    if (ec != std::errc() || end != countText.data() + countText.size() || count < 0
+        || std::size_t(count) > lines.size())
+        return lines;
+    StringList text{"[RFields]"};
+    const StringList listLines = index.Lines(list);
+    text.insert(text.end(), listLines.begin(), listLines.end());
+    text.emplace_back();
+    for (int i = 1; i <= count; ++i) {
+        const std::string name = "RField" + std::to_string(i);
+        const QuerySections::Section *field = index.Find(name);
+        if (!field)
+            return lines;
+        text.push_back("[" + name + "]");
+        const StringList fieldLines = index.Lines(field);
+        text.insert(text.end(), fieldLines.begin(), fieldLines.end());
+        text.emplace_back();
+    }
+    return text;
+}
 
 } // namespace
 
@@ -279,29 +354,64 @@ void TOxQueryModel::SetStoredValues(const std::string &value1, const std::string
 
 namespace {
 
-void WriteRow(const TOxQueryModel &model, const TFilterRow &row, StringList &lines)
+std::string KeyLine(std::string_view key, std::string_view value)
 {
-    lines.push_back("[Row" + row.RowNo() + "]");
-    if (row.IsBracket()) {
-        const auto &bracket = static_cast<const TFilterBracket &>(row);
-        lines.emplace_back("RowType=1");
-        lines.push_back("LinkType=" + std::to_string(bracket.LinkType()));
-        lines.push_back("RowCount=" + std::to_string(bracket.Count()));
-        lines.emplace_back();
-        for (int i = 0; i < bracket.Count(); ++i)
-            WriteRow(model, *bracket.Rows(i), lines);
-        return;
-    }
-    const auto &cond = static_cast<const TFilterCond &>(row);
-    std::string value1, value2;
-    model.GetStoredValues(cond, value1, value2);
-    lines.emplace_back("RowType=0");
-    lines.push_back("FldName=" + cond.FieldName());
-    lines.push_back("Operator=" + cond.OperatName());
-    lines.push_back("Value1=" + value1);
-    lines.push_back("Value2=" + value2);
-    lines.emplace_back();
+    std::string line;
+    line.reserve(key.size() + value.size());
+    line.append(key).append(value);
+    return line;
 }
+
+class RowWriter
+{
+public:
+    RowWriter(const TOxQueryModel &model, StringList &lines)
+        : m_model(model)
+        , m_lines(lines)
+    {
+    }
+
+    void Write(const TFilterRow &row)
+    {
+        std::string header;
+        header.reserve(row.RowNo().size() + 5);
+        header.append("[Row").append(row.RowNo()).append("]");
+        m_lines.push_back(std::move(header));
+        if (row.IsBracket()) {
+            const auto &bracket = static_cast<const TFilterBracket &>(row);
+            m_lines.emplace_back("RowType=1");
+            m_lines.push_back(KeyLine("LinkType=", std::to_string(bracket.LinkType())));
+            m_lines.push_back(KeyLine("RowCount=", std::to_string(bracket.Count())));
+            m_lines.emplace_back();
+            for (const auto &child : bracket.RowList())
+                Write(*child);
+            return;
+        }
+        const auto &cond = static_cast<const TFilterCond &>(row);
+        m_model.GetStoredValues(cond, m_value1, m_value2);
+        m_lines.emplace_back("RowType=0");
+        const TDSField *field = cond.Field();
+        if (field && field->Table) {
+            const std::string &table = field->Table->TableName();
+            std::string line;
+            line.reserve(8 + table.size() + 1 + field->FieldName.size());
+            line.append("FldName=").append(table).append(".").append(field->FieldName);
+            m_lines.push_back(std::move(line));
+        } else {
+            m_lines.push_back(KeyLine("FldName=", cond.FieldName()));
+        }
+        m_lines.push_back(KeyLine("Operator=", cond.Operat() ? cond.Operat()->Name : cond.UnresolvedOperatName()));
+        m_lines.push_back(KeyLine("Value1=", m_value1));
+        m_lines.push_back(KeyLine("Value2=", m_value2));
+        m_lines.emplace_back();
+    }
+
+private:
+    const TOxQueryModel &m_model;
+    StringList &m_lines;
+    std::string m_value1;
+    std::string m_value2;
+};
 
 } // namespace
 
@@ -325,7 +435,7 @@ void TOxQueryModel::SaveToStrings(StringList &lines) const
     text.emplace_back();
     m_qResult->RFields().SaveToStrings(text);
     if (m_root)
-        WriteRow(*this, *m_root, text);
+        RowWriter(*this, text).Write(*m_root);
     lines.swap(text);
 }
 
@@ -359,7 +469,7 @@ void TOxQueryModel::LoadFromStrings(const StringList &lines)
     const bool hasTop = reader.ReadTop(top);
 
     // Reads all or nothing itself; the last step that can fail.
-    m_qResult->RFields().LoadFromStrings(lines);
+    m_qResult->RFields().LoadFromStrings(ResultFieldText(index, lines));
 
     SetActive(false);
     const bool titlesChanged = titles != m_titles;
