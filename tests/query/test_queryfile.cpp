@@ -394,3 +394,77 @@ TEST_F(QueryFileTest, StoredValuesOfOtherTypesPassUnchanged)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QueryFileTest, TimeValuesStoreAsDayFractionsAndBuildAsTimes)
+{
+    TDSField *shipDate = structure->FindField(TDSNameKind::nkFullName, "ORDERS.ShipDate");
+    shipDate->FieldType = 10; // Time
+    TFilterCond *cond = model.RootBracket()->AddCond();
+    cond->SetField(shipDate);
+    cond->SetValue(1, "12:30:00");
+    std::string v1, v2;
+    model.GetStoredValues(*cond, v1, v2);
+    EXPECT_EQ(v1, "0.520833333333333");
+    EXPECT_EQ(v2, "");
+
+    model.LoadFromStrings(Saved(model));
+    const TFilterCond &read = Cond(0);
+    EXPECT_EQ(read.Value1(), "1899-12-30 12:30:00");
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().WhereLines, (StringList{"(", "O.ShipDate = '12:30:00'", ")"}));
+}
+
+// Texts mangled at random either read or fail with an Exception that leaves
+// the query as it was; nothing else may happen.
+TEST_F(QueryFileTest, MangledTextsReadOrFailCleanly)
+{
+    const StringList sample = ReadLinesFromFile(std::string(TESSERA_TEST_DATA) + "/nested.qry");
+    const StringList pieces = {"", "[", "]", "=", "[Row1.]", "[Row]", "RowType=1", "RowType=0", "RowCount=9",
+                               "LinkType=5", "Count=3", "Value1=x'y", "Version=1.1", "FldName=ORDERS.SaleDate",
+                               "Operator=Between", "\x01", "RowCount=-1", "[RField1]", "Version=", "Title0=@"};
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    // A version 1.1 text may hold date values that are no dates in the
+    // user's form: such a query reads but cannot be written.
+    auto Snapshot = [this] {
+        StringList state{Layout(*model.RootBracket()), std::to_string(model.Version()),
+                         model.Active() ? "active" : "inactive"};
+        try {
+            StringList saved = Saved(model);
+            state.insert(state.end(), saved.begin(), saved.end());
+        } catch (const EConvertError &e) {
+            state.push_back(e.Message());
+        }
+        return state;
+    };
+    int read = 0;
+    for (int round = 0; round < 1500; ++round) {
+        StringList text = sample;
+        for (int edits = 1 + int(next() % 4); edits > 0; --edits) {
+            const std::size_t at = next() % text.size();
+            switch (next() % 4) {
+            case 0: text.erase(text.begin() + std::ptrdiff_t(at)); break;
+            case 1: text[at] = pieces[next() % pieces.size()]; break;
+            case 2: text.insert(text.begin() + std::ptrdiff_t(at), pieces[next() % pieces.size()]); break;
+            default: text[at] = text[at].substr(0, next() % (text[at].size() + 1)); break;
+            }
+            if (text.empty())
+                text.push_back("");
+        }
+        const StringList before = Snapshot();
+        try {
+            model.LoadFromStrings(text);
+            ++read;
+        } catch (const Exception &) {
+            ASSERT_EQ(Snapshot(), before) << "round " << round;
+        }
+    }
+    EXPECT_GT(read, 0);
+}
+
+} // namespace
