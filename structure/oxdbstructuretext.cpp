@@ -4,6 +4,8 @@
 #include "sectionindex_p.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 #include <unordered_map>
 
 namespace tessera {
@@ -27,6 +29,32 @@ std::uint8_t LinkTypeFromText(std::string_view text)
         return ltFull;
     return ltInner;
 }
+
+// Writes lines into a list in place: a list written again (the usual case
+// for a structure saved repeatedly) keeps its strings' storage, which on
+// large structures saves most of the writer's time in the allocator.
+class LineWriter
+{
+public:
+    explicit LineWriter(StringList &lines)
+        : m_lines(lines)
+    { }
+    std::string &Put(std::initializer_list<std::string_view> pieces)
+    {
+        if (m_count == m_lines.size())
+            m_lines.emplace_back();
+        std::string &line = m_lines[m_count++];
+        line.clear();
+        for (std::string_view piece : pieces)
+            line += piece;
+        return line;
+    }
+    void Finish() { m_lines.resize(m_count); }
+
+private:
+    StringList &m_lines;
+    std::size_t m_count = 0;
+};
 
 // Table lookups of the reader: the first table of a name ignoring letter
 // case, as FindTable gives it, without a scan of all tables per lookup.
@@ -199,35 +227,41 @@ void TOxDBStructure::ReadContent(const StringList &lines)
 
 void TOxDBStructure::WriteStruct(StringList &lines) const
 {
+    // Everything that could fail is checked first, so that a failure leaves
+    // the list as it was even though it is then written in place.
     for (const auto &field : m_fields) {
         if (!field->Table)
             throw EDBSError("Field without table " + field->FieldName);
+        Tables(field->Table->Index);
+        for (int i = 0; i < field->OperatCount(); ++i)
+            field->Operat(i);
     }
 
-    StringList out;
-    out.reserve(32 + m_operations.size() * 8 + m_tables.size() * 6 + m_links.size() * 5
-                + m_fields.size() * 11);
-    out.emplace_back("[Main]");
-    out.emplace_back("Version=1.23");
-    out.push_back("DefaultMainTable=" + (DefaultMainTable ? DefaultMainTable->TableName() : ""));
-    out.emplace_back(" ");
+    lines.reserve(32 + m_operations.size() * 8 + m_tables.size() * 6 + m_links.size() * 5
+                  + m_fields.size() * 11);
+    LineWriter out(lines);
+    out.Put({ "[Main]" });
+    out.Put({ "Version=1.23" });
+    out.Put({ "DefaultMainTable=",
+              DefaultMainTable ? std::string_view(DefaultMainTable->TableName()) : "" });
+    out.Put({ " " });
 
-    out.emplace_back("[Operations]");
+    out.Put({ "[Operations]" });
     for (const auto &operat : m_operations)
-        out.push_back(operat->Name + "=" + operat->DisplayName);
+        out.Put({ operat->Name, "=", operat->DisplayName });
     for (const auto &operat : m_operations) {
-        out.emplace_back(" ");
-        out.push_back("[Operation:" + operat->Name + "]");
-        out.push_back("DisplayName=" + operat->DisplayName);
-        out.push_back("SQLName=" + operat->SQLName);
-        out.push_back("ValFormat=" + operat->ValFormat);
-        out.push_back("AppliedTypes=" + TypesToText(operat->AppliedTypes));
+        out.Put({ " " });
+        out.Put({ "[Operation:", operat->Name, "]" });
+        out.Put({ "DisplayName=", operat->DisplayName });
+        out.Put({ "SQLName=", operat->SQLName });
+        out.Put({ "ValFormat=", operat->ValFormat });
+        out.Put({ "AppliedTypes=", TypesToText(operat->AppliedTypes) });
     }
-    out.emplace_back(" ");
+    out.Put({ " " });
 
-    out.emplace_back("[Tables]");
+    out.Put({ "[Tables]" });
     for (const auto &table : m_tables)
-        out.push_back(table->TableName() + "=" + table->DisplayName);
+        out.Put({ table->TableName(), "=", table->DisplayName });
     std::vector<const TDSLink *> ownLinks;
     for (const auto &table : m_tables) {
         ownLinks.clear();
@@ -242,52 +276,50 @@ void TOxDBStructure::WriteStruct(StringList &lines) const
                 continue;
             ownLinks.push_back(link);
         }
-        out.emplace_back(" ");
-        out.push_back("[Table:" + table->TableName() + "]");
-        out.push_back("Alias=" + table->Alias);
-        std::string names = "Links=";
+        out.Put({ " " });
+        out.Put({ "[Table:", table->TableName(), "]" });
+        out.Put({ "Alias=", table->Alias });
+        std::string &names = out.Put({ "Links=" });
         for (std::size_t i = 0; i < ownLinks.size(); ++i) {
             if (i > 0)
                 names += ',';
             names += ownLinks[i]->Table2->TableName();
         }
-        out.push_back(std::move(names));
         for (const TDSLink *link : ownLinks) {
-            out.emplace_back(" ");
-            out.push_back("[Link:" + table->TableName() + "-" + link->Table2->TableName() + "]");
-            out.push_back("FldName1=" + link->FldName1);
-            out.push_back("FldName2=" + link->FldName2);
+            out.Put({ " " });
+            out.Put({ "[Link:", table->TableName(), "-", link->Table2->TableName(), "]" });
+            out.Put({ "FldName1=", link->FldName1 });
+            out.Put({ "FldName2=", link->FldName2 });
             if (link->LinkType <= ltFull)
-                out.push_back(std::string("LinkType=") + LinkTypeWords[link->LinkType]);
+                out.Put({ "LinkType=", LinkTypeWords[link->LinkType] });
         }
     }
-    out.emplace_back(" ");
+    out.Put({ " " });
 
-    out.emplace_back("[Fields]");
+    out.Put({ "[Fields]" });
     for (const auto &field : m_fields)
-        out.push_back(field->FullName());
+        out.Put({ field->Table->TableName(), ".", field->FieldName });
     for (const auto &field : m_fields) {
-        out.emplace_back(" ");
-        out.push_back("[Field:" + field->FullName() + "]");
-        out.push_back("FieldName=" + field->FieldName);
-        out.push_back("DisplayName=" + field->DisplayName);
-        out.push_back("TableName=" + Tables(field->Table->Index)->TableName());
-        out.push_back("EditType=" + std::to_string(field->EditType()));
-        out.push_back("FieldType=" + std::to_string(field->FieldType));
-        out.push_back("FieldSize=" + std::to_string(field->FieldSize));
+        out.Put({ " " });
+        out.Put({ "[Field:", field->Table->TableName(), ".", field->FieldName, "]" });
+        out.Put({ "FieldName=", field->FieldName });
+        out.Put({ "DisplayName=", field->DisplayName });
+        out.Put({ "TableName=", Tables(field->Table->Index)->TableName() });
+        out.Put({ "EditType=", std::to_string(field->EditType()) });
+        out.Put({ "FieldType=", std::to_string(field->FieldType) });
+        out.Put({ "FieldSize=", std::to_string(field->FieldSize) });
         if (const TDSListEditor *list = field->ListEditor()) {
-            out.push_back("Items=" + QuotedList(list->Items));
-            out.push_back("Values=" + QuotedList(list->Values));
+            out.Put({ "Items=", QuotedList(list->Items) });
+            out.Put({ "Values=", QuotedList(list->Values) });
         }
-        std::string operats = "Operats=";
+        std::string &operats = out.Put({ "Operats=" });
         for (int i = 0; i < field->OperatCount(); ++i) {
             if (i > 0)
                 operats += ',';
             operats += field->Operat(i)->Name;
         }
-        out.push_back(std::move(operats));
     }
-    lines.swap(out);
+    out.Finish();
 }
 
 void TOxDBStructure::LoadFromFile(const std::string &fileName)
