@@ -421,6 +421,25 @@ TEST(StructText, FieldWithoutTableCannotBeWritten)
     EXPECT_EQ(lines, StringList { "kept" });
 }
 
+TEST(StructText, WritingReplacesWhateverTheListHeld)
+{
+    const auto demo = LoadDemo();
+    StringList longer(400, std::string(100, 'x'));
+    demo->WriteStruct(longer);
+    EXPECT_TRUE(JoinLines(longer) == FileBytes(DemoFile()));
+
+    // A failure found half way must not leave a half-written list.
+    demo->Fields(10)->Operats.push_back(99);
+    StringList kept = { "kept" };
+    try {
+        demo->WriteStruct(kept);
+        ADD_FAILURE();
+    } catch (const EDBSError &e) {
+        EXPECT_EQ(e.Message(), "Invalid operator index0");
+    }
+    EXPECT_EQ(kept, StringList { "kept" });
+}
+
 TEST(StructText, TypeSets)
 {
     struct Row
