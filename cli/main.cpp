@@ -1,43 +1,42 @@
 // tessera-sql: prints the SQL statement of a query file on a structure file,
 // the join path between two tables, or either text as Tessera writes it.
+#include <cstdio>
 #include <dstable.h>
+#include <exception>
 #include <exceptions.h>
+#include <iostream>
+#include <optional>
 #include <oxdbstructure.h>
 #include <oxquerymodel.h>
 #include <queryresult.h>
-#include <textroutines.h>
-
-#include <cstdio>
-#include <exception>
-#include <iostream>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <textroutines.h>
 #include <vector>
 
 using namespace tessera;
 
 namespace {
 
-constexpr const char *UsageText =
-    "Usage: tessera-sql [options] STRUCTURE.dbs QUERY.qry\n"
-    "       tessera-sql --path STRUCTURE.dbs TABLE1 TABLE2\n"
-    "       tessera-sql --write-structure STRUCTURE.dbs\n"
-    "       tessera-sql --write-query STRUCTURE.dbs QUERY.qry\n"
-    "\n"
-    "Prints the SQL statement that the query gives on the structure, one line\n"
-    "per statement line, as an active query panel builds it.\n"
-    "\n"
-    "  --path               print the tables of the join path from TABLE1 to\n"
-    "                       TABLE2, one per line\n"
-    "  --write-structure    print the structure text as Tessera saves it\n"
-    "  --write-query        print the query text as Tessera saves it\n"
-    "  --joins=old|new      join style of the statement (default: new)\n"
-    "  --no-ascii-names     keep result field names that hold non-ASCII characters\n"
-    "  --main-table=NAME    use NAME as the main table instead of the query's\n"
-    "  --inactive           leave the conditions out, as an inactive panel does\n"
-    "  --help               print this text and exit\n"
-    "  --version            print the version and exit\n";
+constexpr const char *UsageText
+    = "Usage: tessera-sql [options] STRUCTURE.dbs QUERY.qry\n"
+      "       tessera-sql --path STRUCTURE.dbs TABLE1 TABLE2\n"
+      "       tessera-sql --write-structure STRUCTURE.dbs\n"
+      "       tessera-sql --write-query STRUCTURE.dbs QUERY.qry\n"
+      "\n"
+      "Prints the SQL statement that the query gives on the structure, one line\n"
+      "per statement line, as an active query panel builds it.\n"
+      "\n"
+      "  --path               print the tables of the join path from TABLE1 to\n"
+      "                       TABLE2, one per line\n"
+      "  --write-structure    print the structure text as Tessera saves it\n"
+      "  --write-query        print the query text as Tessera saves it\n"
+      "  --joins=old|new      join style of the statement (default: new)\n"
+      "  --no-ascii-names     keep result field names that hold non-ASCII characters\n"
+      "  --main-table=NAME    use NAME as the main table instead of the query's\n"
+      "  --inactive           leave the conditions out, as an inactive panel does\n"
+      "  --help               print this text and exit\n"
+      "  --version            print the version and exit\n";
 
 enum class Mode { Statement, Path, WriteStructure, WriteQuery };
 
@@ -62,7 +61,8 @@ Arguments Parse(int argc, char **argv, bool &help, bool &version)
     bool modeGiven = false;
     auto setMode = [&](Mode mode, std::string_view option) {
         if (modeGiven)
-            throw UsageError{"tessera-sql: " + std::string(option) + " cannot be combined with another mode"};
+            throw UsageError { "tessera-sql: " + std::string(option)
+                               + " cannot be combined with another mode" };
         args.mode = mode;
         modeGiven = true;
     };
@@ -92,7 +92,7 @@ Arguments Parse(int argc, char **argv, bool &help, bool &version)
         } else if (arg.substr(0, 13) == "--main-table=") {
             args.mainTable = std::string(arg.substr(13));
         } else {
-            throw UsageError{"tessera-sql: unknown option " + std::string(arg)};
+            throw UsageError { "tessera-sql: unknown option " + std::string(arg) };
         }
     }
     std::size_t expected = 2;
@@ -101,7 +101,7 @@ Arguments Parse(int argc, char **argv, bool &help, bool &version)
     else if (args.mode == Mode::WriteStructure)
         expected = 1;
     if (!help && !version && args.files.size() != expected)
-        throw UsageError{"tessera-sql: wrong number of arguments"};
+        throw UsageError { "tessera-sql: wrong number of arguments" };
     return args;
 }
 

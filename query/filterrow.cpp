@@ -23,8 +23,7 @@ const std::string &BracketTitle(TOxQueryModel *panel)
 TFilterRow::TFilterRow(TOxQueryModel *panel, std::uint8_t rowType)
     : m_panel(panel)
     , m_rowType(rowType)
-{
-}
+{ }
 
 TFilterRow::~TFilterRow() = default;
 
@@ -77,8 +76,7 @@ void TFilterRow::Notify(TRowChange what)
 
 TFilterBracket::TFilterBracket(TOxQueryModel *panel)
     : TFilterBracket(panel, BracketTitle(panel))
-{
-}
+{ }
 
 TFilterBracket::TFilterBracket(TOxQueryModel *panel, const std::string &title)
     : TFilterRow(panel, 1)

@@ -41,7 +41,7 @@ public:
     int Depth() const;
 
     TFilterBracket *ParentBracket() const { return m_parent; } // Not owned.
-    TOxQueryModel *Panel() const { return m_panel; }           // Not owned.
+    TOxQueryModel *Panel() const { return m_panel; } // Not owned.
 
     // The panel line the row stands on (the root on 0).
     int LineIndex() const { return m_lineIndex; }
@@ -139,7 +139,7 @@ public:
     TFilterCond(TOxQueryModel *panel, TDSField *field);
     ~TFilterCond() override;
 
-    TDSField *Field() const { return m_field; }    // Not owned.
+    TDSField *Field() const { return m_field; } // Not owned.
     TDSOperat *Operat() const { return m_operat; } // Not owned.
     // Values as the user gave them (list fields: the item's value).
     const std::string &Value1() const { return m_value1; }

@@ -56,7 +56,8 @@ TOxQueryModel::~TOxQueryModel()
 
 void TOxQueryModel::AddObserver(QueryObserver *observer)
 {
-    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+    if (observer
+        && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
         m_observers.push_back(observer);
 }
 
@@ -204,7 +205,7 @@ void TOxQueryModel::ShowHeader()
 namespace {
 
 // Visits the rows below the bracket in tree order: a bracket before its rows.
-template <typename F> void WalkRows(TFilterBracket &bracket, F &f)
+template<typename F> void WalkRows(TFilterBracket &bracket, F &f)
 {
     for (int i = 0; i < bracket.Count(); ++i) {
         TFilterRow *row = bracket.Rows(i);

@@ -41,7 +41,8 @@ public:
     }
     static constexpr TQPOptions All()
     {
-        return {poFlatButtons, poRoundButtons, poNonEmptyBrackets, poNewJoinsStyle, poAsciiRFields};
+        return { poFlatButtons, poRoundButtons, poNonEmptyBrackets, poNewJoinsStyle,
+                 poAsciiRFields };
     }
     constexpr bool Contains(TQPOption o) const { return (m_bits & (1u << o)) != 0; }
     constexpr void Include(TQPOption o) { m_bits |= std::uint8_t(1u << o); }
@@ -173,7 +174,7 @@ private:
     friend class TFilterCond;
     friend class QueryTextReader;
 
-    template <typename F> void ForEachObserver(F f) const
+    template<typename F> void ForEachObserver(F f) const
     {
         if (m_observers.empty())
             return;
@@ -187,7 +188,7 @@ private:
     void ShowHeader();
 
     std::vector<QueryObserver *> m_observers; // Not owned.
-    TOxDBStructure *m_dbStruct = nullptr;     // Not owned.
+    TOxDBStructure *m_dbStruct = nullptr; // Not owned.
     std::string m_mainTableName;
     TDSTable *m_mainTable = nullptr; // Not owned.
     std::unique_ptr<TQueryResult> m_qResult;

@@ -1,7 +1,5 @@
 // The build step of the query model: result tables, ORDER BY, GROUP BY and
 // the condition lines.
-#include "oxquerymodel.h"
-
 #include "conditiontemplate.h"
 #include "dsfield.h"
 #include "dslink.h"
@@ -10,6 +8,7 @@
 #include "dstable.h"
 #include "exceptions.h"
 #include "oxdbstructure.h"
+#include "oxquerymodel.h"
 #include "queryresult.h"
 
 namespace tessera {
@@ -41,11 +40,10 @@ public:
         , m_mainTableName(mainTableName)
         , m_result(result)
         , m_tables(result.RTables())
-    {
-    }
+    { }
 
     // The owner's label is made only for the message: this runs once per condition.
-    template <typename Label> void EnsureTableOf(const TDSField &field, Label ownerLabel)
+    template<typename Label> void EnsureTableOf(const TDSField &field, Label ownerLabel)
     {
         if (!field.Table)
             throw Exception(ownerLabel() + " refers to the field " + field.FieldName
@@ -77,8 +75,8 @@ public:
     {
         if (bracket.Count() == 0)
             return false;
-        static const char *const opening[] = {"(", "(", " not (", " not ("};
-        static const char *const joining[] = {" and", " or", " or", " and"};
+        static const char *const opening[] = { "(", "(", " not (", " not (" };
+        static const char *const joining[] = { " and", " or", " or", " and" };
         const int linkType = bracket.LinkType();
         if (linkType > 3)
             throw Exception(RowLabel(bracket) + " has the invalid link type "
@@ -120,16 +118,15 @@ private:
     {
         const TDSField *field = cond.Field();
         if (!field)
-            throw Exception(cond.UnresolvedFieldName().empty()
-                                ? RowLabel(cond) + " has no field"
-                                : RowLabel(cond) + " refers to a missing field "
-                                      + cond.UnresolvedFieldName());
+            throw Exception(cond.UnresolvedFieldName().empty() ? RowLabel(cond) + " has no field"
+                                                               : RowLabel(cond)
+                                    + " refers to a missing field " + cond.UnresolvedFieldName());
         const TDSOperat *operat = cond.Operat();
         if (!operat)
             throw Exception(cond.UnresolvedOperatName().empty()
                                 ? RowLabel(cond) + " has no operation"
                                 : RowLabel(cond) + " refers to a missing operation "
-                                      + cond.UnresolvedOperatName());
+                                    + cond.UnresolvedOperatName());
         EnsureTableOf(*field, [&cond] { return RowLabel(cond); });
         m_result.WhereLines.push_back(ConditionText(*operat, *field, cond.Value1(), cond.Value2(),
                                                     m_result.Dialect(), m_result.Locale()));

@@ -1,12 +1,11 @@
 // Reading and writing the query text of the query model.
-#include "oxquerymodel.h"
-
 #include "dsfield.h"
 #include "dsoperat.h"
 #include "dstable.h"
 #include "exceptions.h"
 #include "localeservices.h"
 #include "oxdbstructure.h"
+#include "oxquerymodel.h"
 #include "queryresult.h"
 
 #include <algorithm>
@@ -28,8 +27,8 @@ bool IsDateTimeType(int fieldType)
 std::string DayNumberText(double serial)
 {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, serial,
-                                   std::chars_format::general, 15);
+    auto [end, ec]
+        = std::to_chars(buffer, buffer + sizeof buffer, serial, std::chars_format::general, 15);
     (void)ec;
     return std::string(buffer, end);
 }
@@ -193,8 +192,7 @@ public:
         , m_index(index)
         , m_bracketTitle(bracketTitle)
         , m_storedValues(storedValues)
-    {
-    }
+    { }
 
     // Returns whether the text has a top row section.
     bool ReadTop(TFilterBracket &top)
@@ -301,11 +299,12 @@ StringList ResultFieldText(const QuerySections &index, const StringList &lines)
         return lines;
     int count = 0;
     const std::string countText = Trim(index.Value(list, "Count"));
-    const auto [end, ec] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
+    const auto [end, ec]
+        = std::from_chars(countText.data(), countText.data() + countText.size(), count);
     if (ec != std::errc() || end != countText.data() + countText.size() || count < 0
         || std::size_t(count) > lines.size())
         return lines;
-    StringList text{"[RFields]"};
+    StringList text { "[RFields]" };
     const StringList listLines = index.Lines(list);
     text.insert(text.end(), listLines.begin(), listLines.end());
     text.emplace_back();
@@ -368,8 +367,7 @@ public:
     RowWriter(const TOxQueryModel &model, StringList &lines)
         : m_model(model)
         , m_lines(lines)
-    {
-    }
+    { }
 
     void Write(const TFilterRow &row)
     {
@@ -400,7 +398,8 @@ public:
         } else {
             m_lines.push_back(KeyLine("FldName=", cond.FieldName()));
         }
-        m_lines.push_back(KeyLine("Operator=", cond.Operat() ? cond.Operat()->Name : cond.UnresolvedOperatName()));
+        m_lines.push_back(KeyLine(
+            "Operator=", cond.Operat() ? cond.Operat()->Name : cond.UnresolvedOperatName()));
         m_lines.push_back(KeyLine("Value1=", m_value1));
         m_lines.push_back(KeyLine("Value2=", m_value2));
         m_lines.emplace_back();

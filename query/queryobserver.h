@@ -15,15 +15,15 @@ public:
 
 // Which part of a row changed; the view updates only that part.
 enum class TRowChange {
-    rcRowNo,     // RowNo (the view re-arranges the row)
+    rcRowNo, // RowNo (the view re-arranges the row)
     rcLineIndex, // LineIndex was set, changed or not: the view re-arranges the row
-    rcVisible,   // Visible
-    rcLinkType,  // bracket: LinkType
-    rcTitle,     // bracket: HeadText / TailText
-    rcField,     // condition: Field (an Operat and both values follow as their own changes)
-    rcOperat,    // condition: Operat, sent also when the same operation is chosen again
-    rcValue1,    // condition: Value1
-    rcValue2,    // condition: Value2
+    rcVisible, // Visible
+    rcLinkType, // bracket: LinkType
+    rcTitle, // bracket: HeadText / TailText
+    rcField, // condition: Field (an Operat and both values follow as their own changes)
+    rcOperat, // condition: Operat, sent also when the same operation is chosen again
+    rcValue1, // condition: Value1
+    rcValue2, // condition: Value2
 };
 
 // Follows a query model. Only rows that belong to the model's tree (the root
@@ -51,10 +51,10 @@ public:
     // After every change of the model's Active (the panel's OnActive).
     virtual void ActiveChanged(bool active) { (void)active; }
     // Titles were assigned; shown texts stay as they are until used again.
-    virtual void TitlesChanged() {}
+    virtual void TitlesChanged() { }
     // The main table, the structure, the description or the result fields
     // changed as a whole (a structure assigned, a query read).
-    virtual void QueryChanged() {}
+    virtual void QueryChanged() { }
 };
 
 } // namespace tessera

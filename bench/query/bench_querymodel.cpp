@@ -1,15 +1,13 @@
 // Speed of the query model on large condition trees: building the statement,
 // and writing and reading the query text.
+#include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <dsfield.h>
+#include <memory>
+#include <new>
 #include <oxdbstructure.h>
 #include <oxquerymodel.h>
 #include <queryresult.h>
-
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <memory>
-#include <new>
 #include <string>
 
 namespace {
@@ -58,12 +56,12 @@ struct CondSpec
 
 // The demo structure's fields with operations, in turn.
 const CondSpec Specs[] = {
-    {"EMPLOYEE.LastName", "StartingWith", "S", ""},
-    {"CUSTOMER.Company", "Contains", "Dive", ""},
-    {"ORDERS.PaymentMethod", "EqualTo", "AmEx", ""},
-    {"VENDORS.VendorName", "NotEqual", "O'Brien & Sons", ""},
-    {"ORDERS.SaleDate", "Between", "1995-01-01", "1995-12-31 12:00:00"},
-    {"EMPLOYEE.FirstName", "InList", "'Ann','Bob'", ""},
+    { "EMPLOYEE.LastName", "StartingWith", "S", "" },
+    { "CUSTOMER.Company", "Contains", "Dive", "" },
+    { "ORDERS.PaymentMethod", "EqualTo", "AmEx", "" },
+    { "VENDORS.VendorName", "NotEqual", "O'Brien & Sons", "" },
+    { "ORDERS.SaleDate", "Between", "1995-01-01", "1995-12-31 12:00:00" },
+    { "EMPLOYEE.FirstName", "InList", "'Ann','Bob'", "" },
 };
 
 class TreeMaker
@@ -72,8 +70,7 @@ public:
     TreeMaker(TOxDBStructure &structure, int conditions)
         : m_structure(structure)
         , m_remaining(conditions)
-    {
-    }
+    { }
 
     // Brackets of four rows, nested up to five levels below the root: inner
     // brackets hold two conditions and two brackets, the deepest four conditions.
@@ -118,9 +115,10 @@ struct Fixture
     {
         structure.LoadFromFile(std::string(TESSERA_TEST_DATA) + "/dbdemos.dbs");
         model.SetDbStruct(&structure);
-        model.SetRFieldsText({"[RFields]", "Count=2", "", "[RField1]", "Formula=@1", "Fields=CUSTOMER.Company",
-                              "Name=Company", "Caption=Company", "Sorting=1", "", "[RField2]", "Formula=@1",
-                              "Fields=ORDERS.SaleDate", "Name=SaleDate", "Caption=SaleDate", "Sorting=2", ""});
+        model.SetRFieldsText({ "[RFields]", "Count=2", "", "[RField1]", "Formula=@1",
+                               "Fields=CUSTOMER.Company", "Name=Company", "Caption=Company",
+                               "Sorting=1", "", "[RField2]", "Formula=@1", "Fields=ORDERS.SaleDate",
+                               "Name=SaleDate", "Caption=SaleDate", "Sorting=2", "" });
         TreeMaker(structure, conditions).Fill(*model.RootBracket());
         model.SetActive(true);
     }
@@ -161,10 +159,15 @@ void BM_BuildQueryAndGetSQL(benchmark::State &state)
     state.SetBytesProcessed(std::int64_t(state.iterations() * statementBytes));
     state.counters["statement_bytes"] = double(statementBytes);
     state.counters["alloc_bytes_per_cond"] = double(allocated) / conditions;
-    state.counters["alloc_beyond_statement_per_cond"] = (double(allocated) - double(statementBytes)) / conditions;
+    state.counters["alloc_beyond_statement_per_cond"]
+        = (double(allocated) - double(statementBytes)) / conditions;
     state.counters["allocs_per_cond"] = double(allocations) / conditions;
 }
-BENCHMARK(BM_BuildQueryAndGetSQL)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildQueryAndGetSQL)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SaveToStrings(benchmark::State &state)
 {

@@ -1,15 +1,13 @@
 // Runs the built tessera-sql on the fixtures and compares its output exactly.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,66 +89,73 @@ const std::string SampleOld = "Select C.Company, O.SaleDate\n"
                               ")\n"
                               "Order By Company ASC, SaleDate DESC\n";
 
-const std::string NestedWhere = "(\n"
-                                "C.Company like 'A%' and\n"
-                                "(\n"
-                                "O.PaymentMethod = 'AmEx' or\n"
-                                "O.PaymentMethod = 'Visa'\n"
-                                ") and\n"
-                                " not (\n"
-                                "E.LastName like '%son%'\n"
-                                ") and\n"
-                                "O.SaleDate between '1996-01-01 00:00:00' and '1996-12-31 12:00:00'\n"
-                                ")\n";
+const std::string NestedWhere
+    = "(\n"
+      "C.Company like 'A%' and\n"
+      "(\n"
+      "O.PaymentMethod = 'AmEx' or\n"
+      "O.PaymentMethod = 'Visa'\n"
+      ") and\n"
+      " not (\n"
+      "E.LastName like '%son%'\n"
+      ") and\n"
+      "O.SaleDate between '1996-01-01 00:00:00' and '1996-12-31 12:00:00'\n"
+      ")\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TesseraSqlTest,
     ::testing::Values(
-        ToolCase{"sample_new_joins_by_default", "'" + Dbs + "' '" + Sample + "'", 0, SampleNew, ""},
-        ToolCase{"sample_old_joins", "--joins=old '" + Dbs + "' '" + Sample + "'", 0, SampleOld, ""},
-        ToolCase{"sample_inactive", "'" + Dbs + "' '" + Sample + "' --inactive", 0,
-                 "Select C.Company, O.SaleDate\n"
-                 "From CUSTOMER C\n"
-                 "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo\n"
-                 "Order By Company ASC, SaleDate DESC\n",
-                 ""},
-        ToolCase{"nested_renames_non_ascii_names", "'" + Dbs + "' '" + Nested + "'", 0,
-                 "Select C.Company as C1, COUNT(O.SaleDate) as Orders\n"
-                 "From CUSTOMER C\n"
-                 "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo\n"
-                 "     INNER JOIN EMPLOYEE E ON E.EmpNo=O.EmpNo\n"
-                 "Where \n"
-                     + NestedWhere
-                     + "Group By C.Company\n"
-                       "Order By C1 ASC, Orders DESC\n",
-                 ""},
-        ToolCase{"nested_old_joins_keeping_names", "--joins=old --no-ascii-names '" + Dbs + "' '" + Nested + "'", 0,
-                 "Select C.Company as Soci\xe9t\xe9, COUNT(O.SaleDate) as Orders\n"
-                 "From CUSTOMER C\n"
-                 "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, \n"
-                 "     EMPLOYEE E\n"
-                 "Where \n"
-                 "   E.EmpNo=O.EmpNo and\n"
-                     + NestedWhere
-                     + "Group By C.Company\n"
-                       "Order By Soci\xe9t\xe9 ASC, Orders DESC\n",
-                 ""},
-        ToolCase{"other_main_table", "--inactive --main-table=orders '" + Dbs + "' '" + Nested + "'", 0,
-                 "Select C.Company as C1, COUNT(O.SaleDate) as Orders\n"
-                 "From ORDERS O\n"
-                 "     LEFT JOIN CUSTOMER C ON C.CustNo=O.CustNo\n"
-                 "Group By C.Company\n"
-                 "Order By C1 ASC, Orders DESC\n",
-                 ""},
-        ToolCase{"path", "--path '" + Dbs + "' customer VENDORS", 0, "CUSTOMER\nORDERS\nITEMS\nPARTS\nVENDORS\n", ""},
-        ToolCase{"path_to_unknown_table", "--path '" + Dbs + "' CUSTOMER NOSUCH", 1, "", "No such table NOSUCH\n"},
-        ToolCase{"unknown_main_table", "--main-table=NOSUCH '" + Dbs + "' '" + Sample + "'", 1, "",
-                 "No such table NOSUCH\n"},
-        ToolCase{"missing_query_file", "'" + Dbs + "' /nonexistent/q.qry", 1, "",
-                 "Cannot open file \"/nonexistent/q.qry\"\n"},
-        ToolCase{"query_file_as_structure", "'" + Sample + "' '" + Sample + "' --inactive", 1, "",
-                 "No such table CUSTOMER\n"},
-        ToolCase{"version", "--version", 0, "tessera-sql 0.1.0\n", ""}),
+        ToolCase { "sample_new_joins_by_default", "'" + Dbs + "' '" + Sample + "'", 0, SampleNew,
+                   "" },
+        ToolCase { "sample_old_joins", "--joins=old '" + Dbs + "' '" + Sample + "'", 0, SampleOld,
+                   "" },
+        ToolCase { "sample_inactive", "'" + Dbs + "' '" + Sample + "' --inactive", 0,
+                   "Select C.Company, O.SaleDate\n"
+                   "From CUSTOMER C\n"
+                   "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo\n"
+                   "Order By Company ASC, SaleDate DESC\n",
+                   "" },
+        ToolCase { "nested_renames_non_ascii_names", "'" + Dbs + "' '" + Nested + "'", 0,
+                   "Select C.Company as C1, COUNT(O.SaleDate) as Orders\n"
+                   "From CUSTOMER C\n"
+                   "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo\n"
+                   "     INNER JOIN EMPLOYEE E ON E.EmpNo=O.EmpNo\n"
+                   "Where \n"
+                       + NestedWhere
+                       + "Group By C.Company\n"
+                         "Order By C1 ASC, Orders DESC\n",
+                   "" },
+        ToolCase { "nested_old_joins_keeping_names",
+                   "--joins=old --no-ascii-names '" + Dbs + "' '" + Nested + "'", 0,
+                   "Select C.Company as Soci\xe9t\xe9, COUNT(O.SaleDate) as Orders\n"
+                   "From CUSTOMER C\n"
+                   "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, \n"
+                   "     EMPLOYEE E\n"
+                   "Where \n"
+                   "   E.EmpNo=O.EmpNo and\n"
+                       + NestedWhere
+                       + "Group By C.Company\n"
+                         "Order By Soci\xe9t\xe9 ASC, Orders DESC\n",
+                   "" },
+        ToolCase { "other_main_table",
+                   "--inactive --main-table=orders '" + Dbs + "' '" + Nested + "'", 0,
+                   "Select C.Company as C1, COUNT(O.SaleDate) as Orders\n"
+                   "From ORDERS O\n"
+                   "     LEFT JOIN CUSTOMER C ON C.CustNo=O.CustNo\n"
+                   "Group By C.Company\n"
+                   "Order By C1 ASC, Orders DESC\n",
+                   "" },
+        ToolCase { "path", "--path '" + Dbs + "' customer VENDORS", 0,
+                   "CUSTOMER\nORDERS\nITEMS\nPARTS\nVENDORS\n", "" },
+        ToolCase { "path_to_unknown_table", "--path '" + Dbs + "' CUSTOMER NOSUCH", 1, "",
+                   "No such table NOSUCH\n" },
+        ToolCase { "unknown_main_table", "--main-table=NOSUCH '" + Dbs + "' '" + Sample + "'", 1,
+                   "", "No such table NOSUCH\n" },
+        ToolCase { "missing_query_file", "'" + Dbs + "' /nonexistent/q.qry", 1, "",
+                   "Cannot open file \"/nonexistent/q.qry\"\n" },
+        ToolCase { "query_file_as_structure", "'" + Sample + "' '" + Sample + "' --inactive", 1, "",
+                   "No such table CUSTOMER\n" },
+        ToolCase { "version", "--version", 0, "tessera-sql 0.1.0\n", "" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TesseraSqlTextTest, WritesTextsBackAsSaved)
@@ -166,13 +171,14 @@ TEST(TesseraSqlTextTest, WritesTextsBackAsSaved)
 
 TEST(TesseraSqlTextTest, WrongUsageExitsTwoWithUsage)
 {
-    for (const char *arguments : {"", "--joins=sideways a b", "--bogus a b", "--path a b", "--path --write-query a b",
-                                  "one"}) {
+    for (const char *arguments : { "", "--joins=sideways a b", "--bogus a b", "--path a b",
+                                   "--path --write-query a b", "one" }) {
         SCOPED_TRACE(arguments);
         const RunResult result = RunTool(arguments);
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err.find("Usage: tessera-sql [options] STRUCTURE.dbs QUERY.qry\n"), std::string::npos);
+        EXPECT_NE(result.err.find("Usage: tessera-sql [options] STRUCTURE.dbs QUERY.qry\n"),
+                  std::string::npos);
     }
     const RunResult help = RunTool("--help");
     EXPECT_EQ(help.exitCode, 0);

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <oxdbstructure.h>
 #include <oxquerymodel.h>
 #include <queryobserver.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,15 +19,24 @@ inline std::unique_ptr<TOxDBStructure> LoadDemoStructure()
 inline const char *ChangeName(TRowChange what)
 {
     switch (what) {
-    case TRowChange::rcRowNo: return "RowNo";
-    case TRowChange::rcLineIndex: return "LineIndex";
-    case TRowChange::rcVisible: return "Visible";
-    case TRowChange::rcLinkType: return "LinkType";
-    case TRowChange::rcTitle: return "Title";
-    case TRowChange::rcField: return "Field";
-    case TRowChange::rcOperat: return "Operat";
-    case TRowChange::rcValue1: return "Value1";
-    case TRowChange::rcValue2: return "Value2";
+    case TRowChange::rcRowNo:
+        return "RowNo";
+    case TRowChange::rcLineIndex:
+        return "LineIndex";
+    case TRowChange::rcVisible:
+        return "Visible";
+    case TRowChange::rcLinkType:
+        return "LinkType";
+    case TRowChange::rcTitle:
+        return "Title";
+    case TRowChange::rcField:
+        return "Field";
+    case TRowChange::rcOperat:
+        return "Operat";
+    case TRowChange::rcValue1:
+        return "Value1";
+    case TRowChange::rcValue2:
+        return "Value2";
     }
     return "?";
 }
@@ -56,7 +64,10 @@ public:
     void TitlesChanged() override { Events.push_back("titles"); }
     void QueryChanged() override { Events.push_back("query"); }
 
-    static std::string Name(const TFilterRow &row) { return row.RowNo().empty() ? "root" : row.RowNo(); }
+    static std::string Name(const TFilterRow &row)
+    {
+        return row.RowNo().empty() ? "root" : row.RowNo();
+    }
 };
 
 // Row numbers and lines of the whole tree in tree order: "1.@1 2.@2 2.1.@3".

@@ -3,9 +3,8 @@
 #include <dsfield.h>
 #include <dstable.h>
 #include <exceptions.h>
-#include <queryresult.h>
-
 #include <gtest/gtest.h>
+#include <queryresult.h>
 
 using namespace tessera;
 using namespace tessera::test;
@@ -20,12 +19,13 @@ struct RField
 
 StringList RFieldsText(const std::vector<RField> &fields)
 {
-    StringList lines{"[RFields]", "Count=" + std::to_string(fields.size()), ""};
+    StringList lines { "[RFields]", "Count=" + std::to_string(fields.size()), "" };
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        lines.insert(lines.end(), {"[RField" + std::to_string(i + 1) + "]", "Formula=" + fields[i].formula,
-                                   "Fields=" + fields[i].fields, "Name=" + fields[i].name,
-                                   "Caption=" + fields[i].name,
-                                   "Sorting=" + std::to_string(fields[i].sorting), ""});
+        lines.insert(lines.end(),
+                     { "[RField" + std::to_string(i + 1) + "]", "Formula=" + fields[i].formula,
+                       "Fields=" + fields[i].fields, "Name=" + fields[i].name,
+                       "Caption=" + fields[i].name, "Sorting=" + std::to_string(fields[i].sorting),
+                       "" });
     }
     return lines;
 }
@@ -80,8 +80,8 @@ protected:
 
     void WorkedExample()
     {
-        model.SetRFieldsText(RFieldsText({{"@1", "CUSTOMER.Company", "Company", 1},
-                                          {"@1", "ORDERS.SaleDate", "SaleDate", 2}}));
+        model.SetRFieldsText(RFieldsText({ { "@1", "CUSTOMER.Company", "Company", 1 },
+                                           { "@1", "ORDERS.SaleDate", "SaleDate", 2 } }));
         Cond(*root, "EMPLOYEE.LastName", "StartingWith", "S");
     }
 
@@ -95,14 +95,14 @@ TEST_F(BuildQueryTest, WorkedExampleOldJoinStyle)
     WorkedExample();
     model.Options.Exclude(poNewJoinsStyle);
     model.BuildQuery();
-    EXPECT_EQ(Tables(), (StringList{"CUSTOMER", "ORDERS", "EMPLOYEE"}));
+    EXPECT_EQ(Tables(), (StringList { "CUSTOMER", "ORDERS", "EMPLOYEE" }));
     EXPECT_EQ(model.QResult().OrderBy, "Company ASC, SaleDate DESC");
     EXPECT_EQ(model.QResult().GroupBy, "");
     EXPECT_EQ(model.QResult().GetSQL(),
-              (StringList{"Select C.Company, O.SaleDate", "From CUSTOMER C",
-                          "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, ", "     EMPLOYEE E", "Where ",
-                          "   E.EmpNo=O.EmpNo and", "(", "E.LastName like 'S%'", ")",
-                          "Order By Company ASC, SaleDate DESC"}));
+              (StringList { "Select C.Company, O.SaleDate", "From CUSTOMER C",
+                            "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, ", "     EMPLOYEE E",
+                            "Where ", "   E.EmpNo=O.EmpNo and", "(", "E.LastName like 'S%'", ")",
+                            "Order By Company ASC, SaleDate DESC" }));
 }
 
 TEST_F(BuildQueryTest, WorkedExampleNewJoinStyle)
@@ -110,10 +110,10 @@ TEST_F(BuildQueryTest, WorkedExampleNewJoinStyle)
     WorkedExample();
     model.BuildQuery();
     EXPECT_EQ(model.QResult().GetSQL(),
-              (StringList{"Select C.Company, O.SaleDate", "From CUSTOMER C",
-                          "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo",
-                          "     INNER JOIN EMPLOYEE E ON E.EmpNo=O.EmpNo", "Where ", "(",
-                          "E.LastName like 'S%'", ")", "Order By Company ASC, SaleDate DESC"}));
+              (StringList { "Select C.Company, O.SaleDate", "From CUSTOMER C",
+                            "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo",
+                            "     INNER JOIN EMPLOYEE E ON E.EmpNo=O.EmpNo", "Where ", "(",
+                            "E.LastName like 'S%'", ")", "Order By Company ASC, SaleDate DESC" }));
 }
 
 TEST_F(BuildQueryTest, NestedBracketsExample)
@@ -126,10 +126,10 @@ TEST_F(BuildQueryTest, NestedBracketsExample)
     Cond(*none, "EMPLOYEE.LastName", "Contains", "son");
     model.BuildQuery();
     EXPECT_EQ(model.QResult().WhereLines,
-              (StringList{"(", "C.Company like 'A%' and", "(", "O.PaymentMethod = 'AmEx' or",
-                          "O.PaymentMethod = 'Visa'", ") and", " not (", "E.LastName like '%son%'", ")",
-                          ")"}));
-    EXPECT_EQ(Tables(), (StringList{"CUSTOMER", "ORDERS", "EMPLOYEE"}));
+              (StringList { "(", "C.Company like 'A%' and", "(", "O.PaymentMethod = 'AmEx' or",
+                            "O.PaymentMethod = 'Visa'", ") and", " not (",
+                            "E.LastName like '%son%'", ")", ")" }));
+    EXPECT_EQ(Tables(), (StringList { "CUSTOMER", "ORDERS", "EMPLOYEE" }));
 }
 
 TEST_F(BuildQueryTest, InactivePanelAndEmptyRootGiveNoWhere)
@@ -138,12 +138,12 @@ TEST_F(BuildQueryTest, InactivePanelAndEmptyRootGiveNoWhere)
     model.SetActive(false);
     model.BuildQuery();
     EXPECT_TRUE(model.QResult().WhereLines.empty());
-    EXPECT_EQ(Tables(), (StringList{"CUSTOMER"}));
+    EXPECT_EQ(Tables(), (StringList { "CUSTOMER" }));
 
     root->Clear();
     model.SetActive(true);
     model.BuildQuery();
-    EXPECT_EQ(model.QResult().GetSQL(), (StringList{"Select *", "From CUSTOMER C"}));
+    EXPECT_EQ(model.QResult().GetSQL(), (StringList { "Select *", "From CUSTOMER C" }));
 }
 
 struct WhereCase
@@ -173,61 +173,69 @@ TEST_P(BuildQueryWhereTest, Lines)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuildQueryWhereTest,
     ::testing::Values(
-        WhereCase{"none_bracket_with_one_condition",
-                  [](BuildQueryTest &t, TFilterBracket &root) {
-                      root.SetLinkType(2);
-                      static_cast<BuildQueryWhereTest &>(t).Cond(root, "CUSTOMER.Company", "EqualTo", "X");
-                  },
-                  {" not (", "C.Company = 'X'", ")"}, {"CUSTOMER"}},
-        WhereCase{"not_all_root",
-                  [](BuildQueryTest &t, TFilterBracket &root) {
-                      root.SetLinkType(3);
-                      static_cast<BuildQueryWhereTest &>(t).Cond(root, "CUSTOMER.Company", "EqualTo", "X");
-                      static_cast<BuildQueryWhereTest &>(t).Cond(root, "CUSTOMER.Company", "IsNull", "ignored",
-                                                                 "too");
-                  },
-                  {" not (", "C.Company = 'X' and", "C.Company is null", ")"}, {"CUSTOMER"}},
-        WhereCase{"nested_none_with_single_condition",
-                  [](BuildQueryTest &t, TFilterBracket &root) {
-                      auto &w = static_cast<BuildQueryWhereTest &>(t);
-                      w.Cond(*w.Bracket(root, 2), "CUSTOMER.Company", "Contains", "x");
-                  },
-                  {"(", " not (", "C.Company like '%x%'", ")", ")"}, {"CUSTOMER"}},
-        WhereCase{"shared_intermediate_table_added_once",
-                  [](BuildQueryTest &t, TFilterBracket &root) {
-                      auto &w = static_cast<BuildQueryWhereTest &>(t);
-                      w.Cond(root, "VENDORS.VendorName", "EqualTo", "V");
-                      w.Cond(root, "PARTS.Description", "EqualTo", "P");
-                      w.Cond(root, "ORDERS.PaymentMethod", "EqualTo", "Cash");
-                  },
-                  {"(", "V.VendorName = 'V' and", "P.Description = 'P' and", "O.PaymentMethod = 'Cash'", ")"},
-                  {"CUSTOMER", "ORDERS", "ITEMS", "PARTS", "VENDORS"}},
-        WhereCase{"empty_nested_brackets_add_nothing_and_no_joining_word",
-                  [](BuildQueryTest &t, TFilterBracket &root) {
-                      auto &w = static_cast<BuildQueryWhereTest &>(t);
-                      w.Cond(root, "CUSTOMER.Company", "StartingWith", "A");
-                      w.Bracket(*w.Bracket(root, 1), 0); // only an empty bracket inside
-                      w.Cond(root, "EMPLOYEE.LastName", "StartingWith", "S");
-                      w.Bracket(root, 2); // empty, last
-                  },
-                  {"(", "C.Company like 'A%' and", "E.LastName like 'S%'", ")"},
-                  {"CUSTOMER", "ORDERS", "EMPLOYEE"}},
-        WhereCase{"root_with_only_empty_brackets",
-                  [](BuildQueryTest &t, TFilterBracket &root) {
-                      auto &w = static_cast<BuildQueryWhereTest &>(t);
-                      w.Bracket(*w.Bracket(root, 0), 3);
-                  },
-                  {}, {"CUSTOMER"}},
-        WhereCase{"values_stay_literals",
-                  [](BuildQueryTest &t, TFilterBracket &root) {
-                      auto &w = static_cast<BuildQueryWhereTest &>(t);
-                      w.Cond(root, "EMPLOYEE.LastName", "EqualTo", "O'Brien");
-                      w.Cond(root, "EMPLOYEE.LastName", "InList", "'Smith','Jones'");
-                      w.Cond(root, "ORDERS.SaleDate", "Between", "1995-01-01", "1995-12-31 12:30:00");
-                  },
-                  {"(", "E.LastName = 'O''Brien' and", "E.LastName in ('Smith','Jones') and",
-                   "O.SaleDate between '1995-01-01 00:00:00' and '1995-12-31 12:30:00'", ")"},
-                  {"CUSTOMER", "ORDERS", "EMPLOYEE"}}),
+        WhereCase { "none_bracket_with_one_condition",
+                    [](BuildQueryTest &t, TFilterBracket &root) {
+                        root.SetLinkType(2);
+                        static_cast<BuildQueryWhereTest &>(t).Cond(root, "CUSTOMER.Company",
+                                                                   "EqualTo", "X");
+                    },
+                    { " not (", "C.Company = 'X'", ")" },
+                    { "CUSTOMER" } },
+        WhereCase { "not_all_root",
+                    [](BuildQueryTest &t, TFilterBracket &root) {
+                        root.SetLinkType(3);
+                        static_cast<BuildQueryWhereTest &>(t).Cond(root, "CUSTOMER.Company",
+                                                                   "EqualTo", "X");
+                        static_cast<BuildQueryWhereTest &>(t).Cond(root, "CUSTOMER.Company",
+                                                                   "IsNull", "ignored", "too");
+                    },
+                    { " not (", "C.Company = 'X' and", "C.Company is null", ")" },
+                    { "CUSTOMER" } },
+        WhereCase { "nested_none_with_single_condition",
+                    [](BuildQueryTest &t, TFilterBracket &root) {
+                        auto &w = static_cast<BuildQueryWhereTest &>(t);
+                        w.Cond(*w.Bracket(root, 2), "CUSTOMER.Company", "Contains", "x");
+                    },
+                    { "(", " not (", "C.Company like '%x%'", ")", ")" },
+                    { "CUSTOMER" } },
+        WhereCase { "shared_intermediate_table_added_once",
+                    [](BuildQueryTest &t, TFilterBracket &root) {
+                        auto &w = static_cast<BuildQueryWhereTest &>(t);
+                        w.Cond(root, "VENDORS.VendorName", "EqualTo", "V");
+                        w.Cond(root, "PARTS.Description", "EqualTo", "P");
+                        w.Cond(root, "ORDERS.PaymentMethod", "EqualTo", "Cash");
+                    },
+                    { "(", "V.VendorName = 'V' and", "P.Description = 'P' and",
+                      "O.PaymentMethod = 'Cash'", ")" },
+                    { "CUSTOMER", "ORDERS", "ITEMS", "PARTS", "VENDORS" } },
+        WhereCase { "empty_nested_brackets_add_nothing_and_no_joining_word",
+                    [](BuildQueryTest &t, TFilterBracket &root) {
+                        auto &w = static_cast<BuildQueryWhereTest &>(t);
+                        w.Cond(root, "CUSTOMER.Company", "StartingWith", "A");
+                        w.Bracket(*w.Bracket(root, 1), 0); // only an empty bracket inside
+                        w.Cond(root, "EMPLOYEE.LastName", "StartingWith", "S");
+                        w.Bracket(root, 2); // empty, last
+                    },
+                    { "(", "C.Company like 'A%' and", "E.LastName like 'S%'", ")" },
+                    { "CUSTOMER", "ORDERS", "EMPLOYEE" } },
+        WhereCase { "root_with_only_empty_brackets",
+                    [](BuildQueryTest &t, TFilterBracket &root) {
+                        auto &w = static_cast<BuildQueryWhereTest &>(t);
+                        w.Bracket(*w.Bracket(root, 0), 3);
+                    },
+                    {},
+                    { "CUSTOMER" } },
+        WhereCase { "values_stay_literals",
+                    [](BuildQueryTest &t, TFilterBracket &root) {
+                        auto &w = static_cast<BuildQueryWhereTest &>(t);
+                        w.Cond(root, "EMPLOYEE.LastName", "EqualTo", "O'Brien");
+                        w.Cond(root, "EMPLOYEE.LastName", "InList", "'Smith','Jones'");
+                        w.Cond(root, "ORDERS.SaleDate", "Between", "1995-01-01",
+                               "1995-12-31 12:30:00");
+                    },
+                    { "(", "E.LastName = 'O''Brien' and", "E.LastName in ('Smith','Jones') and",
+                      "O.SaleDate between '1995-01-01 00:00:00' and '1995-12-31 12:30:00'", ")" },
+                    { "CUSTOMER", "ORDERS", "EMPLOYEE" } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BuildQueryTest, NumericFieldLosesTemplateQuotes)
@@ -236,32 +244,32 @@ TEST_F(BuildQueryTest, NumericFieldLosesTemplateQuotes)
     cost->AddOperat("GreaterOrEqual");
     Cond(*root, "PARTS.Cost", "GreaterOrEqual", "10");
     model.BuildQuery();
-    EXPECT_EQ(model.QResult().WhereLines, (StringList{"(", "P.Cost >= 10", ")"}));
+    EXPECT_EQ(model.QResult().WhereLines, (StringList { "(", "P.Cost >= 10", ")" }));
 }
 
 TEST_F(BuildQueryTest, GroupByListsPlainFieldsOnlyWhenAnAggregateIsPresent)
 {
-    model.SetRFieldsText(RFieldsText({{"@1", "CUSTOMER.Company", "Company", 0},
-                                      {"COUNT(@1)", "ORDERS.SaleDate", "Orders", 2}}));
+    model.SetRFieldsText(RFieldsText({ { "@1", "CUSTOMER.Company", "Company", 0 },
+                                       { "COUNT(@1)", "ORDERS.SaleDate", "Orders", 2 } }));
     model.BuildQuery();
     EXPECT_EQ(model.QResult().GroupBy, "C.Company");
     EXPECT_EQ(model.QResult().OrderBy, "Orders DESC");
 
-    model.SetRFieldsText(RFieldsText({{"SUM(@1)", "PARTS.Cost", "Total", 0}}));
+    model.SetRFieldsText(RFieldsText({ { "SUM(@1)", "PARTS.Cost", "Total", 0 } }));
     model.BuildQuery();
     EXPECT_EQ(model.QResult().GroupBy, "");
-    EXPECT_EQ(Tables(), (StringList{"CUSTOMER", "ORDERS", "ITEMS", "PARTS"}));
+    EXPECT_EQ(Tables(), (StringList { "CUSTOMER", "ORDERS", "ITEMS", "PARTS" }));
 }
 
 TEST_F(BuildQueryTest, NonAsciiNamesAreRenamedBeforeOrderBy)
 {
-    model.SetRFieldsText(RFieldsText({{"@1", "CUSTOMER.Company", "Soci\xc3\xa9t\xc3\xa9", 1}}));
+    model.SetRFieldsText(RFieldsText({ { "@1", "CUSTOMER.Company", "Soci\xc3\xa9t\xc3\xa9", 1 } }));
     model.BuildQuery();
     EXPECT_EQ(model.QResult().OrderBy, "C1 ASC");
     EXPECT_EQ(model.QResult().GetSQL().front(), "Select C.Company as C1");
 
     model.Options.Exclude(poAsciiRFields);
-    model.SetRFieldsText(RFieldsText({{"@1", "CUSTOMER.Company", "Soci\xc3\xa9t\xc3\xa9", 1}}));
+    model.SetRFieldsText(RFieldsText({ { "@1", "CUSTOMER.Company", "Soci\xc3\xa9t\xc3\xa9", 1 } }));
     model.BuildQuery();
     EXPECT_EQ(model.QResult().OrderBy, "Soci\xc3\xa9t\xc3\xa9 ASC");
 }
@@ -291,7 +299,7 @@ TEST_F(BuildQueryTest, ErrorsNameTheCause)
     EXPECT_EQ(BuildError(), "Row 1. has no field");
     root->Delete(0);
 
-    model.SetRFieldsText(RFieldsText({{"@1", "CUSTOMER.Gone", "Lost", 0}}));
+    model.SetRFieldsText(RFieldsText({ { "@1", "CUSTOMER.Gone", "Lost", 0 } }));
     EXPECT_EQ(BuildError(), "Result field \"Lost\" refers to a missing field CUSTOMER.Gone");
     model.SetRFieldsText(RFieldsText({}));
 

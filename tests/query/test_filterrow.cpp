@@ -4,7 +4,6 @@
 #include <dsoperat.h>
 #include <exceptions.h>
 #include <filterrow.h>
-
 #include <gtest/gtest.h>
 
 using namespace tessera;
@@ -23,7 +22,10 @@ protected:
         model.AddObserver(&log);
     }
 
-    TDSField *Field(const char *fullName) { return structure->FindField(TDSNameKind::nkFullName, fullName); }
+    TDSField *Field(const char *fullName)
+    {
+        return structure->FindField(TDSNameKind::nkFullName, fullName);
+    }
 
     std::unique_ptr<TOxDBStructure> structure;
     TOxQueryModel model;
@@ -47,8 +49,9 @@ TEST_F(FilterRowTest, NumbersFollowPositionsAndDepthCountsDots)
     EXPECT_EQ(third->ParentBracket(), second);
     EXPECT_EQ(second->IndexOf(third), 2);
     EXPECT_EQ(root->IndexOf(third), -1);
-    EXPECT_EQ(log.Events, (std::vector<std::string>{"created 1.", "created 2.", "created 2.1.",
-                                                    "created 2.2.", "created 2.3."}));
+    EXPECT_EQ(log.Events,
+              (std::vector<std::string> { "created 1.", "created 2.", "created 2.1.",
+                                          "created 2.2.", "created 2.3." }));
 }
 
 TEST_F(FilterRowTest, NewConditionTakesFirstFieldWithOperationsAndItsFirstOperation)
@@ -87,8 +90,9 @@ TEST_F(FilterRowTest, ChoosingFieldOrOperationClearsBothValues)
     EXPECT_EQ(cond->Value1(), "");
     EXPECT_EQ(cond->Value2(), "");
     EXPECT_EQ(cond->ValueCount(), 2);
-    EXPECT_EQ(log.Events, (std::vector<std::string>{"changed 1. Operat", "changed 1. Value1",
-                                                    "changed 1. Value2"}));
+    EXPECT_EQ(log.Events,
+              (std::vector<std::string> { "changed 1. Operat", "changed 1. Value1",
+                                          "changed 1. Value2" }));
 
     // The same field again changes nothing.
     cond->SetValue(1, "x");
@@ -110,8 +114,9 @@ TEST_F(FilterRowTest, SetValueStoresByNumberAndReportsOnlyChanges)
     cond->SetValue(1, "a"); // case counts
     EXPECT_EQ(cond->Value1(), "a");
     EXPECT_EQ(cond->Value2(), "B");
-    EXPECT_EQ(log.Events, (std::vector<std::string>{"changed 1. Value1", "changed 1. Value2",
-                                                    "changed 1. Value1"}));
+    EXPECT_EQ(log.Events,
+              (std::vector<std::string> { "changed 1. Value1", "changed 1. Value2",
+                                          "changed 1. Value1" }));
 }
 
 TEST_F(FilterRowTest, LinkTypeChangeLeavesRowsAlone)
@@ -124,7 +129,7 @@ TEST_F(FilterRowTest, LinkTypeChangeLeavesRowsAlone)
     EXPECT_EQ(bracket->LinkType(), 3);
     EXPECT_EQ(bracket->Count(), 1);
     EXPECT_EQ(cond->Value1(), "S");
-    EXPECT_EQ(log.Events, (std::vector<std::string>{"changed 1. LinkType"}));
+    EXPECT_EQ(log.Events, (std::vector<std::string> { "changed 1. LinkType" }));
 }
 
 TEST_F(FilterRowTest, BracketTitleSplitsAtFirstAt)
@@ -181,14 +186,17 @@ TEST_P(FilterRowDeleteTest, OnlyRowOfNestedBracket)
     EXPECT_EQ(log.Events, GetParam().events);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FilterRowDeleteTest,
-    ::testing::Values(
-        DeleteCase{"non_empty_brackets_collapse_the_chain", true, "2.@0",
-                   {"deleted 1.1.1.", "deleted 1.1.", "deleted 1."}},
-        DeleteCase{"without_option_the_bracket_stays_empty", false, "1.@0 1.1.@0 2.@0",
-                   {"deleted 1.1.1."}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FilterRowDeleteTest,
+                         ::testing::Values(DeleteCase { "non_empty_brackets_collapse_the_chain",
+                                                        true,
+                                                        "2.@0",
+                                                        { "deleted 1.1.1.", "deleted 1.1.",
+                                                          "deleted 1." } },
+                                           DeleteCase { "without_option_the_bracket_stays_empty",
+                                                        false,
+                                                        "1.@0 1.1.@0 2.@0",
+                                                        { "deleted 1.1.1." } }),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FilterRowTest, NonEmptyBracketsNeverDeleteTheRoot)
 {
@@ -216,7 +224,8 @@ TEST_F(FilterRowTest, ClearReportsEverySubtreeRowChildrenFirst)
     log.Events.clear();
     root->Clear();
     EXPECT_EQ(root->Count(), 0);
-    EXPECT_EQ(log.Events, (std::vector<std::string>{"deleted 1.1.", "deleted 1.", "deleted 2."}));
+    EXPECT_EQ(log.Events,
+              (std::vector<std::string> { "deleted 1.1.", "deleted 1.", "deleted 2." }));
 }
 
 // A view object is destroyed with its row.

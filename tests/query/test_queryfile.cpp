@@ -2,12 +2,10 @@
 
 #include <dsfield.h>
 #include <exceptions.h>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <queryresult.h>
 #include <textroutines.h>
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
 
 using namespace tessera;
 using namespace tessera::test;
@@ -19,26 +17,33 @@ const std::string SampleFile = std::string(TESSERA_TEST_DATA) + "/sample.qry";
 // A query text around the given row sections (no titles).
 StringList QueryText(const StringList &rows, const char *version = "1.2")
 {
-    StringList lines{"[Main]"};
+    StringList lines { "[Main]" };
     if (version)
         lines.push_back(std::string("Version=") + version);
-    lines.insert(lines.end(), {"MainTable=CUSTOMER", "RFieldCount=0", "", "[Description]", "",
-                               "[RFields]", "Count=0", ""});
+    lines.insert(lines.end(),
+                 { "MainTable=CUSTOMER", "RFieldCount=0", "", "[Description]", "", "[RFields]",
+                   "Count=0", "" });
     lines.insert(lines.end(), rows.begin(), rows.end());
     return lines;
 }
 
-StringList CondSection(const std::string &rowNo, const std::string &field, const std::string &operat,
-                       const std::string &value1, const std::string &value2)
+StringList CondSection(const std::string &rowNo, const std::string &field,
+                       const std::string &operat, const std::string &value1,
+                       const std::string &value2)
 {
-    return {"[Row" + rowNo + "]", "RowType=0", "FldName=" + field, "Operator=" + operat,
-            "Value1=" + value1, "Value2=" + value2, ""};
+    return { "[Row" + rowNo + "]",
+             "RowType=0",
+             "FldName=" + field,
+             "Operator=" + operat,
+             "Value1=" + value1,
+             "Value2=" + value2,
+             "" };
 }
 
 StringList BracketSection(const std::string &rowNo, int linkType, int rowCount)
 {
-    return {"[Row" + rowNo + "]", "RowType=1", "LinkType=" + std::to_string(linkType),
-            "RowCount=" + std::to_string(rowCount), ""};
+    return { "[Row" + rowNo + "]", "RowType=1", "LinkType=" + std::to_string(linkType),
+             "RowCount=" + std::to_string(rowCount), "" };
 }
 
 StringList Join(std::initializer_list<StringList> parts)
@@ -73,10 +78,11 @@ protected:
 
 TEST_F(QueryFileTest, WorkedExampleIsWrittenLineForLine)
 {
-    model.SetDescription({"Customers and their orders"});
-    model.SetRFieldsText({"[RFields]", "Count=2", "", "[RField1]", "Formula=@1", "Fields=CUSTOMER.Company",
-                          "Name=Company", "Caption=Company", "Sorting=1", "", "[RField2]", "Formula=@1",
-                          "Fields=ORDERS.SaleDate", "Name=SaleDate", "Caption=SaleDate", "Sorting=2", ""});
+    model.SetDescription({ "Customers and their orders" });
+    model.SetRFieldsText({ "[RFields]", "Count=2", "", "[RField1]", "Formula=@1",
+                           "Fields=CUSTOMER.Company", "Name=Company", "Caption=Company",
+                           "Sorting=1", "", "[RField2]", "Formula=@1", "Fields=ORDERS.SaleDate",
+                           "Name=SaleDate", "Caption=SaleDate", "Sorting=2", "" });
     TFilterCond *cond = model.RootBracket()->AddCond();
     cond->SetField(structure->FindField(TDSNameKind::nkFullName, "EMPLOYEE.LastName"));
     cond->SetOperat(structure->FindOperation("StartingWith"));
@@ -94,14 +100,15 @@ TEST_F(QueryFileTest, ReadingSampleGivesActivePanelAndWritesItBackUnchanged)
     EXPECT_TRUE(model.Active());
     EXPECT_EQ(model.Version(), 1.2);
     EXPECT_EQ(model.MainTable(), structure->FindTable("CUSTOMER"));
-    EXPECT_EQ(model.Description(), (StringList{"Customers and their orders"}));
+    EXPECT_EQ(model.Description(), (StringList { "Customers and their orders" }));
     EXPECT_EQ(model.QResult().RFields().Count(), 2);
     ASSERT_EQ(model.RootBracket()->Count(), 1);
     EXPECT_EQ(Cond(0).Value1(), "S");
     EXPECT_EQ(Cond(0).Operat(), structure->FindOperation("StartingWith"));
-    EXPECT_EQ(log.Events, (std::vector<std::string>{"changed root LinkType", "created 1.", "query",
-                                                    "changed root Title", "changed root Visible",
-                                                    "changed 1. Visible", "active 1"}));
+    EXPECT_EQ(log.Events,
+              (std::vector<std::string> { "changed root LinkType", "created 1.", "query",
+                                          "changed root Title", "changed root Visible",
+                                          "changed 1. Visible", "active 1" }));
     EXPECT_EQ(Saved(model), ReadLinesFromFile(SampleFile));
 }
 
@@ -140,9 +147,9 @@ struct ReadCase
 {
     const char *name;
     StringList text;
-    std::string layout;                 // rows read, in tree order
+    std::string layout; // rows read, in tree order
     std::vector<std::string> condition; // the first condition: field, operation, value 1, value 2
-    StringList writtenRows;             // when set: the [Row...] part written back
+    StringList writtenRows; // when set: the [Row...] part written back
 };
 
 class QueryFileReadTest : public QueryFileTest, public ::testing::WithParamInterface<ReadCase>
@@ -158,7 +165,8 @@ TEST_P(QueryFileReadTest, Reads)
         while (row->IsBracket())
             row = row->AsBracket()->Rows(0);
         const TFilterCond &cond = *row->AsCond();
-        EXPECT_EQ((std::vector<std::string>{cond.FieldName(), cond.OperatName(), cond.Value1(), cond.Value2()}),
+        EXPECT_EQ((std::vector<std::string> { cond.FieldName(), cond.OperatName(), cond.Value1(),
+                                              cond.Value2() }),
                   GetParam().condition);
     }
     if (!GetParam().writtenRows.empty()) {
@@ -171,50 +179,79 @@ TEST_P(QueryFileReadTest, Reads)
 INSTANTIATE_TEST_SUITE_P(
     Cases, QueryFileReadTest,
     ::testing::Values(
-        ReadCase{"row_count_beyond_sections_reads_those_present",
-                 QueryText(Join({BracketSection("", 0, 3), CondSection("1.", "CUSTOMER.Company", "EqualTo", "a", ""),
-                                 CondSection("3.", "CUSTOMER.Company", "EqualTo", "c", "")})),
-                 "1.@1 2.@2", {"CUSTOMER.Company", "EqualTo", "a", ""}, {}},
-        ReadCase{"huge_row_count_reads_only_what_is_there",
-                 QueryText(Join({BracketSection("", 0, 2000000000),
-                                 CondSection("1.", "CUSTOMER.Company", "EqualTo", "a", "")})),
-                 "1.@1", {}, {}},
-        ReadCase{"sections_beyond_row_count_are_not_read",
-                 QueryText(Join({BracketSection("", 0, 1), CondSection("1.", "CUSTOMER.Company", "EqualTo", "a", ""),
-                                 CondSection("2.", "CUSTOMER.Company", "EqualTo", "b", "")})),
-                 "1.@1", {}, {}},
-        ReadCase{"without_version_dates_are_taken_as_stored",
-                 QueryText(Join({BracketSection("", 0, 1),
-                                 CondSection("1.", "ORDERS.SaleDate", "Between", "12/31/95", "35065")}),
-                           nullptr),
-                 "1.@1", {"ORDERS.SaleDate", "Between", "12/31/95", "35065"}, {}},
-        ReadCase{"stored_date_numbers_read_in_the_locale_form",
-                 QueryText(Join({BracketSection("", 0, 1),
-                                 CondSection("1.", "ORDERS.SaleDate", "Between", "35065.5", "35065")})),
-                 "1.@1", {"ORDERS.SaleDate", "Between", "1996-01-01 12:00:00", "1996-01-01"},
-                 Join({BracketSection("", 0, 1), CondSection("1.", "ORDERS.SaleDate", "Between", "35065.5", "35065")})},
-        ReadCase{"date_condition_without_values",
-                 QueryText(Join({BracketSection("", 0, 1), CondSection("1.", "ORDERS.SaleDate", "EqualTo", "", "")})),
-                 "1.@1", {"ORDERS.SaleDate", "EqualTo", "", ""},
-                 Join({BracketSection("", 0, 1), CondSection("1.", "ORDERS.SaleDate", "EqualTo", "", "")})},
-        ReadCase{"unknown_names_are_kept_and_written_back",
-                 QueryText(Join({BracketSection("", 2, 1), CondSection("1.", "EMPLOYEE.Gone", "Vanished", "x'y", "2")})),
-                 "1.@1", {"EMPLOYEE.Gone", "Vanished", "x'y", "2"},
-                 Join({BracketSection("", 2, 1), CondSection("1.", "EMPLOYEE.Gone", "Vanished", "x'y", "2")})},
-        ReadCase{"names_match_ignoring_case",
-                 QueryText(Join({BracketSection("", 0, 1),
-                                 CondSection("1.", "employee.lastname", "startingwith", "S", "")})),
-                 "1.@1", {"EMPLOYEE.LastName", "StartingWith", "S", ""}, {}},
-        ReadCase{"nested_brackets_and_odd_link_type_kept",
-                 QueryText(Join({BracketSection("", 0, 1), BracketSection("1.", 7, 1), BracketSection("1.1.", 1, 1),
-                                 CondSection("1.1.1.", "CUSTOMER.Company", "IsNull", "", "")})),
-                 "1.@1 1.1.@2 1.1.1.@3", {"CUSTOMER.Company", "IsNull", "", ""},
-                 Join({BracketSection("", 0, 1), BracketSection("1.", 7, 1), BracketSection("1.1.", 1, 1),
-                       CondSection("1.1.1.", "CUSTOMER.Company", "IsNull", "", "")})},
-        ReadCase{"numbers_in_other_forms_name_no_row",
-                 QueryText(Join({BracketSection("", 0, 2), CondSection("01.", "CUSTOMER.Company", "EqualTo", "a", ""),
-                                 CondSection("2.", "CUSTOMER.Company", "EqualTo", "b", "")})),
-                 "1.@1", {"CUSTOMER.Company", "EqualTo", "b", ""}, {}}),
+        ReadCase { "row_count_beyond_sections_reads_those_present",
+                   QueryText(Join({ BracketSection("", 0, 3),
+                                    CondSection("1.", "CUSTOMER.Company", "EqualTo", "a", ""),
+                                    CondSection("3.", "CUSTOMER.Company", "EqualTo", "c", "") })),
+                   "1.@1 2.@2",
+                   { "CUSTOMER.Company", "EqualTo", "a", "" },
+                   {} },
+        ReadCase { "huge_row_count_reads_only_what_is_there",
+                   QueryText(Join({ BracketSection("", 0, 2000000000),
+                                    CondSection("1.", "CUSTOMER.Company", "EqualTo", "a", "") })),
+                   "1.@1",
+                   {},
+                   {} },
+        ReadCase { "sections_beyond_row_count_are_not_read",
+                   QueryText(Join({ BracketSection("", 0, 1),
+                                    CondSection("1.", "CUSTOMER.Company", "EqualTo", "a", ""),
+                                    CondSection("2.", "CUSTOMER.Company", "EqualTo", "b", "") })),
+                   "1.@1",
+                   {},
+                   {} },
+        ReadCase { "without_version_dates_are_taken_as_stored",
+                   QueryText(Join({ BracketSection("", 0, 1),
+                                    CondSection("1.", "ORDERS.SaleDate", "Between", "12/31/95",
+                                                "35065") }),
+                             nullptr),
+                   "1.@1",
+                   { "ORDERS.SaleDate", "Between", "12/31/95", "35065" },
+                   {} },
+        ReadCase { "stored_date_numbers_read_in_the_locale_form",
+                   QueryText(Join({ BracketSection("", 0, 1),
+                                    CondSection("1.", "ORDERS.SaleDate", "Between", "35065.5",
+                                                "35065") })),
+                   "1.@1",
+                   { "ORDERS.SaleDate", "Between", "1996-01-01 12:00:00", "1996-01-01" },
+                   Join({ BracketSection("", 0, 1),
+                          CondSection("1.", "ORDERS.SaleDate", "Between", "35065.5", "35065") }) },
+        ReadCase { "date_condition_without_values",
+                   QueryText(Join({ BracketSection("", 0, 1),
+                                    CondSection("1.", "ORDERS.SaleDate", "EqualTo", "", "") })),
+                   "1.@1",
+                   { "ORDERS.SaleDate", "EqualTo", "", "" },
+                   Join({ BracketSection("", 0, 1),
+                          CondSection("1.", "ORDERS.SaleDate", "EqualTo", "", "") }) },
+        ReadCase { "unknown_names_are_kept_and_written_back",
+                   QueryText(Join({ BracketSection("", 2, 1),
+                                    CondSection("1.", "EMPLOYEE.Gone", "Vanished", "x'y", "2") })),
+                   "1.@1",
+                   { "EMPLOYEE.Gone", "Vanished", "x'y", "2" },
+                   Join({ BracketSection("", 2, 1),
+                          CondSection("1.", "EMPLOYEE.Gone", "Vanished", "x'y", "2") }) },
+        ReadCase {
+            "names_match_ignoring_case",
+            QueryText(Join({ BracketSection("", 0, 1),
+                             CondSection("1.", "employee.lastname", "startingwith", "S", "") })),
+            "1.@1",
+            { "EMPLOYEE.LastName", "StartingWith", "S", "" },
+            {} },
+        ReadCase { "nested_brackets_and_odd_link_type_kept",
+                   QueryText(Join({ BracketSection("", 0, 1), BracketSection("1.", 7, 1),
+                                    BracketSection("1.1.", 1, 1),
+                                    CondSection("1.1.1.", "CUSTOMER.Company", "IsNull", "", "") })),
+                   "1.@1 1.1.@2 1.1.1.@3",
+                   { "CUSTOMER.Company", "IsNull", "", "" },
+                   Join({ BracketSection("", 0, 1), BracketSection("1.", 7, 1),
+                          BracketSection("1.1.", 1, 1),
+                          CondSection("1.1.1.", "CUSTOMER.Company", "IsNull", "", "") }) },
+        ReadCase { "numbers_in_other_forms_name_no_row",
+                   QueryText(Join({ BracketSection("", 0, 2),
+                                    CondSection("01.", "CUSTOMER.Company", "EqualTo", "a", ""),
+                                    CondSection("2.", "CUSTOMER.Company", "EqualTo", "b", "") })),
+                   "1.@1",
+                   { "CUSTOMER.Company", "EqualTo", "b", "" },
+                   {} }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(QueryFileTest, TextWithoutTitlesKeepsPanelTitles)
@@ -240,9 +277,9 @@ TEST_F(QueryFileTest, TextWithoutTitlesKeepsPanelTitles)
 
 TEST_F(QueryFileTest, DescriptionLineStartingWithBracketEndsTheDescription)
 {
-    model.SetDescription({"first", "[second]", "third"});
+    model.SetDescription({ "first", "[second]", "third" });
     model.LoadFromStrings(Saved(model));
-    EXPECT_EQ(model.Description(), (StringList{"first"}));
+    EXPECT_EQ(model.Description(), (StringList { "first" }));
 }
 
 struct BadTextCase
@@ -276,7 +313,8 @@ StringList DeepText(int depth)
     return QueryText(rows);
 }
 
-const StringList GoodRows = Join({BracketSection("", 0, 1), CondSection("1.", "ORDERS.SaleDate", "EqualTo", "35065", "")});
+const StringList GoodRows = Join(
+    { BracketSection("", 0, 1), CondSection("1.", "ORDERS.SaleDate", "EqualTo", "35065", "") });
 
 // A failed read leaves everything as it was: titles, main table,
 // description, result fields, rows, Version and Active.
@@ -309,31 +347,42 @@ TEST_P(QueryFileBadTextTest, FailsWithMessageAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, QueryFileBadTextTest,
     ::testing::Values(
-        BadTextCase{"version_not_a_number", Replaced(QueryText(GoodRows), "Version=1.2", "Version=1,2"),
-                    "'1,2' is not a valid floating point value"},
-        BadTextCase{"row_type_not_a_number", Replaced(QueryText(GoodRows), "RowType=0", "RowType=cond"),
-                    "'cond' is not a valid integer value"},
-        BadTextCase{"link_type_not_a_number", Replaced(QueryText(GoodRows), "LinkType=0", "LinkType=all"),
-                    "'all' is not a valid integer value"},
-        BadTextCase{"row_count_missing", Replaced(QueryText(GoodRows), "RowCount=1", "Rows=1"),
-                    "'' is not a valid integer value"},
-        BadTextCase{"result_field_count_not_a_number", Replaced(QueryText(GoodRows), "Count=0", "Count=two"),
-                    "'two' is not a valid integer value"},
-        BadTextCase{"stored_date_not_a_number", Replaced(QueryText(GoodRows), "Value1=35065", "Value1=1/1/96"),
-                    "'1/1/96' is not a valid floating point value"},
-        BadTextCase{"link_type_beyond_a_byte", Replaced(QueryText(GoodRows), "LinkType=0", "LinkType=300"),
-                    "Invalid link type 300 in section [Row]"},
-        BadTextCase{"top_row_is_a_condition", QueryText(CondSection("", "CUSTOMER.Company", "EqualTo", "a", "")),
-                    "The top row section [Row] must describe a bracket"},
-        BadTextCase{"header_title_without_link_word",
-                    Join({{"[Titles]", "Title0=Choose records", ""}, QueryText(GoodRows)}), "Invalid filter title"},
-        BadTextCase{"bracket_title_without_link_word",
-                    Join({{"[Titles]", "Title1=of the following", ""},
-                          QueryText(Join({BracketSection("", 0, 1), BracketSection("1.", 0, 0)}))}),
-                    "Invalid string format"},
-        BadTextCase{"nested_too_deep", DeepText(300), "Rows are nested deeper than 256 levels*"},
-        BadTextCase{"garbage", {"\x01\x02garbage", "=", "[", "]]", "[Row]", "RowType=1", "LinkType=0", "RowCount=-5"},
-                    "'' is not a valid integer value"}),
+        BadTextCase { "version_not_a_number",
+                      Replaced(QueryText(GoodRows), "Version=1.2", "Version=1,2"),
+                      "'1,2' is not a valid floating point value" },
+        BadTextCase { "row_type_not_a_number",
+                      Replaced(QueryText(GoodRows), "RowType=0", "RowType=cond"),
+                      "'cond' is not a valid integer value" },
+        BadTextCase { "link_type_not_a_number",
+                      Replaced(QueryText(GoodRows), "LinkType=0", "LinkType=all"),
+                      "'all' is not a valid integer value" },
+        BadTextCase { "row_count_missing", Replaced(QueryText(GoodRows), "RowCount=1", "Rows=1"),
+                      "'' is not a valid integer value" },
+        BadTextCase { "result_field_count_not_a_number",
+                      Replaced(QueryText(GoodRows), "Count=0", "Count=two"),
+                      "'two' is not a valid integer value" },
+        BadTextCase { "stored_date_not_a_number",
+                      Replaced(QueryText(GoodRows), "Value1=35065", "Value1=1/1/96"),
+                      "'1/1/96' is not a valid floating point value" },
+        BadTextCase { "link_type_beyond_a_byte",
+                      Replaced(QueryText(GoodRows), "LinkType=0", "LinkType=300"),
+                      "Invalid link type 300 in section [Row]" },
+        BadTextCase { "top_row_is_a_condition",
+                      QueryText(CondSection("", "CUSTOMER.Company", "EqualTo", "a", "")),
+                      "The top row section [Row] must describe a bracket" },
+        BadTextCase { "header_title_without_link_word",
+                      Join({ { "[Titles]", "Title0=Choose records", "" }, QueryText(GoodRows) }),
+                      "Invalid filter title" },
+        BadTextCase {
+            "bracket_title_without_link_word",
+            Join({ { "[Titles]", "Title1=of the following", "" },
+                   QueryText(Join({ BracketSection("", 0, 1), BracketSection("1.", 0, 0) })) }),
+            "Invalid string format" },
+        BadTextCase { "nested_too_deep", DeepText(300), "Rows are nested deeper than 256 levels*" },
+        BadTextCase { "garbage",
+                      { "\x01\x02garbage", "=", "[", "]]", "[Row]", "RowType=1", "LinkType=0",
+                        "RowCount=-5" },
+                      "'' is not a valid integer value" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(QueryFileTest, ReadingWithoutStructureFails)
@@ -350,7 +399,8 @@ TEST_F(QueryFileTest, ReadingWithoutStructureFails)
 
 TEST_F(QueryFileTest, BadDateValueStopsWritingAndLeavesFileAlone)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tessera-queryfile-test";
+    const std::filesystem::path dir
+        = std::filesystem::temp_directory_path() / "tessera-queryfile-test";
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "query.qry").string();
     model.LoadFromFile(SampleFile);
@@ -360,14 +410,14 @@ TEST_F(QueryFileTest, BadDateValueStopsWritingAndLeavesFileAlone)
     TFilterCond *cond = model.RootBracket()->AddCond();
     cond->SetField(structure->FindField(TDSNameKind::nkFullName, "ORDERS.ShipDate"));
     cond->SetValue(1, "31.12.1995");
-    StringList lines{"untouched"};
+    StringList lines { "untouched" };
     try {
         model.SaveToStrings(lines);
         FAIL() << "no exception";
     } catch (const EConvertError &e) {
         EXPECT_EQ(e.Message(), "'31.12.1995' is not a valid date and time");
     }
-    EXPECT_EQ(lines, StringList{"untouched"});
+    EXPECT_EQ(lines, StringList { "untouched" });
     EXPECT_THROW(model.SaveToFile(file), EConvertError);
     EXPECT_EQ(ReadLinesFromFile(file), ReadLinesFromFile(SampleFile));
     std::filesystem::remove_all(dir);
@@ -413,7 +463,7 @@ TEST_F(QueryFileTest, TimeValuesStoreAsDayFractionsAndBuildAsTimes)
     const TFilterCond &read = Cond(0);
     EXPECT_EQ(read.Value1(), "1899-12-30 12:30:00");
     model.BuildQuery();
-    EXPECT_EQ(model.QResult().WhereLines, (StringList{"(", "O.ShipDate = '12:30:00'", ")"}));
+    EXPECT_EQ(model.QResult().WhereLines, (StringList { "(", "O.ShipDate = '12:30:00'", ")" }));
 }
 
 // Texts mangled at random either read or fail with an Exception that leaves
@@ -421,9 +471,26 @@ TEST_F(QueryFileTest, TimeValuesStoreAsDayFractionsAndBuildAsTimes)
 TEST_F(QueryFileTest, MangledTextsReadOrFailCleanly)
 {
     const StringList sample = ReadLinesFromFile(std::string(TESSERA_TEST_DATA) + "/nested.qry");
-    const StringList pieces = {"", "[", "]", "=", "[Row1.]", "[Row]", "RowType=1", "RowType=0", "RowCount=9",
-                               "LinkType=5", "Count=3", "Value1=x'y", "Version=1.1", "FldName=ORDERS.SaleDate",
-                               "Operator=Between", "\x01", "RowCount=-1", "[RField1]", "Version=", "Title0=@"};
+    const StringList pieces = { "",
+                                "[",
+                                "]",
+                                "=",
+                                "[Row1.]",
+                                "[Row]",
+                                "RowType=1",
+                                "RowType=0",
+                                "RowCount=9",
+                                "LinkType=5",
+                                "Count=3",
+                                "Value1=x'y",
+                                "Version=1.1",
+                                "FldName=ORDERS.SaleDate",
+                                "Operator=Between",
+                                "\x01",
+                                "RowCount=-1",
+                                "[RField1]",
+                                "Version=",
+                                "Title0=@" };
     unsigned seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
@@ -432,8 +499,8 @@ TEST_F(QueryFileTest, MangledTextsReadOrFailCleanly)
     // A version 1.1 text may hold date values that are no dates in the
     // user's form: such a query reads but cannot be written.
     auto Snapshot = [this] {
-        StringList state{Layout(*model.RootBracket()), std::to_string(model.Version()),
-                         model.Active() ? "active" : "inactive"};
+        StringList state { Layout(*model.RootBracket()), std::to_string(model.Version()),
+                           model.Active() ? "active" : "inactive" };
         try {
             StringList saved = Saved(model);
             state.insert(state.end(), saved.begin(), saved.end());
@@ -448,10 +515,18 @@ TEST_F(QueryFileTest, MangledTextsReadOrFailCleanly)
         for (int edits = 1 + int(next() % 4); edits > 0; --edits) {
             const std::size_t at = next() % text.size();
             switch (next() % 4) {
-            case 0: text.erase(text.begin() + std::ptrdiff_t(at)); break;
-            case 1: text[at] = pieces[next() % pieces.size()]; break;
-            case 2: text.insert(text.begin() + std::ptrdiff_t(at), pieces[next() % pieces.size()]); break;
-            default: text[at] = text[at].substr(0, next() % (text[at].size() + 1)); break;
+            case 0:
+                text.erase(text.begin() + std::ptrdiff_t(at));
+                break;
+            case 1:
+                text[at] = pieces[next() % pieces.size()];
+                break;
+            case 2:
+                text.insert(text.begin() + std::ptrdiff_t(at), pieces[next() % pieces.size()]);
+                break;
+            default:
+                text[at] = text[at].substr(0, next() % (text[at].size() + 1));
+                break;
             }
             if (text.empty())
                 text.push_back("");

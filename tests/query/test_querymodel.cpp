@@ -2,9 +2,8 @@
 
 #include <dstable.h>
 #include <exceptions.h>
-#include <queryresult.h>
-
 #include <gtest/gtest.h>
+#include <queryresult.h>
 
 using namespace tessera;
 using namespace tessera::test;
@@ -33,7 +32,7 @@ TEST(QueryModelTest, NewModelHasTheDefaults)
     EXPECT_TRUE(model.QResult().AsciiRFields);
     StringList words;
     model.GetLinkWords(words);
-    EXPECT_EQ(words, (StringList{"all", "any", "none", "not all"}));
+    EXPECT_EQ(words, (StringList { "all", "any", "none", "not all" }));
 }
 
 TEST(QueryModelTest, TitlesFromShortListFailAtFirstMissingEntry)
@@ -54,10 +53,10 @@ TEST(QueryModelTest, AssigningStructureReadsPendingResultFieldsAndMakesEmptyRoot
 {
     auto structure = LoadDemoStructure();
     TOxQueryModel model;
-    model.SetRFieldsText({"[RFields]", "Count=2", "", "[RField1]", "Formula=@1",
-                          "Fields=CUSTOMER.Company", "Name=Company", "Caption=Company", "Sorting=1",
-                          "", "[RField2]", "Formula=@1", "Fields=ORDERS.SaleDate", "Name=SaleDate",
-                          "Caption=SaleDate", "Sorting=2", ""});
+    model.SetRFieldsText({ "[RFields]", "Count=2", "", "[RField1]", "Formula=@1",
+                           "Fields=CUSTOMER.Company", "Name=Company", "Caption=Company",
+                           "Sorting=1", "", "[RField2]", "Formula=@1", "Fields=ORDERS.SaleDate",
+                           "Name=SaleDate", "Caption=SaleDate", "Sorting=2", "" });
     EXPECT_EQ(model.PendingRFields().size(), 17u);
     EXPECT_EQ(model.QResult().RFields().Count(), 0);
 
@@ -111,7 +110,8 @@ TEST(QueryModelTest, SameStructureChangesNothingOtherStructureGivesNewRoot)
     model.SetDbStruct(second.get());
     EXPECT_EQ(model.RootBracket()->Count(), 0);
     EXPECT_EQ(model.MainTable(), second->FindTable("CUSTOMER"));
-    EXPECT_EQ(log.Events, (std::vector<std::string>{"deleted 1.", "deleted root", "created root", "query"}));
+    EXPECT_EQ(log.Events,
+              (std::vector<std::string> { "deleted 1.", "deleted root", "created root", "query" }));
 
     // Losing the structure: no main table that could dangle, a new empty root.
     model.SetDbStruct(nullptr);
@@ -168,19 +168,21 @@ TEST_F(ActiveModelTest, ActivationShowsHeaderAndRowsOnTheirLinesOnce)
     EXPECT_TRUE(root->Visible());
     EXPECT_EQ(Layout(*root), "1.@1 1.1.@2 2.@3");
     EXPECT_EQ(log.Events,
-              (std::vector<std::string>{"changed root Title", "changed root LineIndex 0", "changed root Visible",
-                                        "changed 1. LineIndex 1", "changed 1. Visible", "changed 1.1. LineIndex 2",
-                                        "changed 1.1. Visible", "changed 2. LineIndex 3", "changed 2. Visible",
-                                        "active 1"}));
+              (std::vector<std::string> { "changed root Title", "changed root LineIndex 0",
+                                          "changed root Visible", "changed 1. LineIndex 1",
+                                          "changed 1. Visible", "changed 1.1. LineIndex 2",
+                                          "changed 1.1. Visible", "changed 2. LineIndex 3",
+                                          "changed 2. Visible", "active 1" }));
 
     log.Events.clear();
     log.WithLines = false;
     model.SetActive(false);
     EXPECT_FALSE(root->Visible());
     EXPECT_FALSE(bracket->Visible());
-    EXPECT_EQ(log.Events, (std::vector<std::string>{"changed root Visible", "changed 1. Visible",
-                                                    "changed 1.1. Visible", "changed 2. Visible",
-                                                    "active 0"}));
+    EXPECT_EQ(
+        log.Events,
+        (std::vector<std::string> { "changed root Visible", "changed 1. Visible",
+                                    "changed 1.1. Visible", "changed 2. Visible", "active 0" }));
 }
 
 TEST_F(ActiveModelTest, HeaderTitleEndingWithAtHasEmptyTail)
@@ -250,8 +252,9 @@ TEST_F(ActiveModelTest, DeleteRenumbersAndRelines)
     model.MenuCommand(TOxQueryModel::rcmDeleteRow, *first);
 
     EXPECT_EQ(Layout(*root), "1.@1 2.@2 2.1.@3");
-    EXPECT_EQ(log.Events, (std::vector<std::string>{"deleted 1.", "changed 1. RowNo", "changed 2. RowNo",
-                                                    "changed 2.1. RowNo"}));
+    EXPECT_EQ(log.Events,
+              (std::vector<std::string> { "deleted 1.", "changed 1. RowNo", "changed 2. RowNo",
+                                          "changed 2.1. RowNo" }));
 }
 
 TEST_F(ActiveModelTest, DeletingOnlyConditionOfBracketRemovesBracketAndRowsMoveUp)
@@ -296,7 +299,7 @@ TEST_F(ActiveModelTest, ReindexReportsLinesEvenWhenUnchanged)
     log.Events.clear();
     log.WithLines = true;
     model.ReindexRows();
-    EXPECT_EQ(log.Events, (std::vector<std::string>{"changed 1. LineIndex 1"}));
+    EXPECT_EQ(log.Events, (std::vector<std::string> { "changed 1. LineIndex 1" }));
 }
 
 TEST_F(ActiveModelTest, NewStructureWhileActiveShowsNewHeader)
