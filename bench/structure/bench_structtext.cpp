@@ -99,6 +99,26 @@ BENCHMARK(BM_ReadStruct)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// A baseline that is linear by any measure: joining the same lines into one
+// text. Its growth from size to size is the machine's (caches, memory), and
+// the two above are best read against it.
+void BM_JoinLines(benchmark::State &state)
+{
+    const Sample &sample = SampleOf(int(state.range(0)));
+    for (auto _ : state) {
+        std::string text = JoinLines(sample.lines);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(sample.bytes));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_JoinLines)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 } // namespace
 
 BENCHMARK_MAIN();
