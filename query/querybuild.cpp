@@ -82,8 +82,8 @@ public:
             throw Exception(RowLabel(bracket) + " has the invalid link type "
                             + std::to_string(linkType));
         StringList &lines = m_result.WhereLines;
-        const std::size_t openLine = lines.size();
-        lines.emplace_back(opening[linkType]);
+        const std::size_t openLine = m_used;
+        PushLine(opening[linkType]);
         std::size_t lastLineOfPrevious = std::string::npos;
         const auto &rows = bracket.RowList();
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -103,17 +103,33 @@ public:
                 continue;
             if (lastLineOfPrevious != std::string::npos)
                 lines[lastLineOfPrevious] += joining[linkType];
-            lastLineOfPrevious = lines.size() - 1;
+            lastLineOfPrevious = m_used - 1;
         }
         if (lastLineOfPrevious == std::string::npos) {
-            lines.resize(openLine);
+            m_used = openLine;
             return false;
         }
-        lines.emplace_back(")");
+        PushLine(")");
         return true;
     }
 
+    // Drops the lines of the previous build that this one did not overwrite.
+    void Finish() { m_result.WhereLines.resize(m_used); }
+
 private:
+    // The lines of the previous build are written over rather than freed and
+    // made again: on large trees the allocator's traffic, not the text, is
+    // what costs.
+    void PushLine(std::string_view text)
+    {
+        StringList &lines = m_result.WhereLines;
+        if (m_used < lines.size())
+            lines[m_used].assign(text);
+        else
+            lines.emplace_back(text);
+        ++m_used;
+    }
+
     void AddConditionLine(const TFilterCond &cond)
     {
         const TDSField *field = cond.Field();
@@ -128,14 +144,15 @@ private:
                                 : RowLabel(cond) + " refers to a missing operation "
                                     + cond.UnresolvedOperatName());
         EnsureTableOf(*field, [&cond] { return RowLabel(cond); });
-        m_result.WhereLines.push_back(ConditionText(*operat, *field, cond.Value1(), cond.Value2(),
-                                                    m_result.Dialect(), m_result.Locale()));
+        PushLine(ConditionText(*operat, *field, cond.Value1(), cond.Value2(), m_result.Dialect(),
+                               m_result.Locale()));
     }
 
     TOxDBStructure &m_structure;
     const std::string &m_mainTableName;
     TQueryResult &m_result;
     TRTableList &m_tables;
+    std::size_t m_used = 0; // lines of WhereLines written by this build
 };
 
 void DropTrailingSeparator(std::string &text)
@@ -162,43 +179,49 @@ void TOxQueryModel::BuildQuery()
     result.GroupBy.clear();
     result.RTables().Clear();
     result.RTables().AddTable(m_mainTable, nullptr);
-    result.WhereLines.clear();
+    // WhereLines keeps its lines for the builder to write over; a failed
+    // build leaves it empty.
+    try {
+        QueryBuilder builder(*m_dbStruct, m_mainTableName, result);
 
-    QueryBuilder builder(*m_dbStruct, m_mainTableName, result);
+        // Renamed first, so that ORDER BY names the columns the SELECT list has.
+        if (result.AsciiRFields)
+            result.RenameNonAsciiFields();
 
-    // Renamed first, so that ORDER BY names the columns the SELECT list has.
-    if (result.AsciiRFields)
-        result.RenameNonAsciiFields();
-
-    const TRFieldList &fields = result.RFields();
-    bool anyAggregate = false;
-    for (int i = 0; i < fields.Count(); ++i) {
-        const TResultField &field = *fields.Items(i);
-        anyAggregate = anyAggregate || field.IsAggregate();
-        for (int j = 0; j < field.FieldCount(); ++j)
-            builder.EnsureTableOf(*field.ResolvedField(j), [&field] {
-                return "Result field \"" + field.MessageName() + "\"";
-            });
-        if (field.Sorting == 1)
-            result.OrderBy += field.Name() + " ASC, ";
-        else if (field.Sorting == 2)
-            result.OrderBy += field.Name() + " DESC, ";
-    }
-    DropTrailingSeparator(result.OrderBy);
-
-    if (anyAggregate) {
+        const TRFieldList &fields = result.RFields();
+        bool anyAggregate = false;
         for (int i = 0; i < fields.Count(); ++i) {
             const TResultField &field = *fields.Items(i);
-            if (field.IsAggregate())
-                continue;
+            anyAggregate = anyAggregate || field.IsAggregate();
             for (int j = 0; j < field.FieldCount(); ++j)
-                result.GroupBy += field.ResolvedField(j)->AliasName() + ", ";
+                builder.EnsureTableOf(*field.ResolvedField(j), [&field] {
+                    return "Result field \"" + field.MessageName() + "\"";
+                });
+            if (field.Sorting == 1)
+                result.OrderBy += field.Name() + " ASC, ";
+            else if (field.Sorting == 2)
+                result.OrderBy += field.Name() + " DESC, ";
         }
-        DropTrailingSeparator(result.GroupBy);
-    }
+        DropTrailingSeparator(result.OrderBy);
 
-    if (m_active && m_root)
-        builder.AddBracketLines(*m_root);
+        if (anyAggregate) {
+            for (int i = 0; i < fields.Count(); ++i) {
+                const TResultField &field = *fields.Items(i);
+                if (field.IsAggregate())
+                    continue;
+                for (int j = 0; j < field.FieldCount(); ++j)
+                    result.GroupBy += field.ResolvedField(j)->AliasName() + ", ";
+            }
+            DropTrailingSeparator(result.GroupBy);
+        }
+
+        if (m_active && m_root)
+            builder.AddBracketLines(*m_root);
+        builder.Finish();
+    } catch (...) {
+        result.WhereLines.clear();
+        throw;
+    }
 }
 
 } // namespace tessera

@@ -169,6 +169,19 @@ BENCHMARK(BM_BuildQueryAndGetSQL)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
+// The build step alone, to tell its share from the statement assembly's.
+void BM_BuildQueryOnly(benchmark::State &state)
+{
+    const int conditions = int(state.range(0));
+    Fixture fixture(conditions);
+    for (auto _ : state) {
+        fixture.model.BuildQuery();
+        benchmark::DoNotOptimize(fixture.model.QResult().WhereLines.data());
+    }
+    state.SetItemsProcessed(state.iterations() * conditions);
+}
+BENCHMARK(BM_BuildQueryOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_SaveToStrings(benchmark::State &state)
 {
     Fixture fixture(int(state.range(0)));
