@@ -328,3 +328,27 @@ TEST_F(BuildQueryTest, MainTableErrorsChangeNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BuildQueryTest, RebuildingGivesOnlyTheNewLines)
+{
+    Cond(*root, "CUSTOMER.Company", "StartingWith", "A");
+    TFilterBracket *bracket = Bracket(*root, 1);
+    Cond(*bracket, "CUSTOMER.Company", "Contains", "a rather long value that needs its own buffer");
+    Cond(*bracket, "CUSTOMER.Company", "EqualTo", "B");
+    model.BuildQuery();
+    ASSERT_EQ(model.QResult().WhereLines.size(), 7u);
+
+    root->Delete(1);
+    root->Rows(0)->AsCond()->SetValue(1, "Z");
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().WhereLines, (StringList { "(", "C.Company like 'Z%'", ")" }));
+
+    // A failed build leaves no lines of an earlier one behind.
+    Cond(*root, "CUSTOMER.Company", "EqualTo", "x")->SetOperat(nullptr);
+    EXPECT_EQ(BuildError(), "Row 2. has no operation");
+    EXPECT_TRUE(model.QResult().WhereLines.empty());
+}
+
+} // namespace
