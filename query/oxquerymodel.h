@@ -174,13 +174,13 @@ private:
     friend class TFilterCond;
     friend class QueryTextReader;
 
+    // By position, without a copy: a notification per row must stay cheap on
+    // large trees. An observer added while notified hears the rest; removing
+    // one may make the next one miss that single notification.
     template<typename F> void ForEachObserver(F f) const
     {
-        if (m_observers.empty())
-            return;
-        // A copy, so an observer may add or remove observers while notified.
-        for (QueryObserver *o : std::vector<QueryObserver *>(m_observers))
-            f(*o);
+        for (std::size_t i = 0; i < m_observers.size(); ++i)
+            f(*m_observers[i]);
     }
     void NotifyRowCreatedTree(TFilterRow &row);
     void NotifyAboutToBeDeletedTree(TFilterRow &row);
