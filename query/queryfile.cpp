@@ -7,6 +7,7 @@
 #include "oxdbstructure.h"
 #include "oxquerymodel.h"
 #include "queryresult.h"
+#include "querysections_p.h"
 
 #include <algorithm>
 #include <charconv>
@@ -55,130 +56,6 @@ std::string DisplayDateTime(const std::string &stored, const LocaleServices &loc
         throw EConvertError("'" + stored + "' is not a valid date and time");
     return locale.FormatDateTime(*dt, dt->HasTime());
 }
-
-// The sections of a query text, found in one pass so that reading stays
-// linear however many rows the text holds. Lookups follow ReadSection: the
-// first header wins, a section runs to the next line that starts with "[",
-// and one trailing blank line is not part of it. Names are views into the
-// lines, which must outlive the index.
-class QuerySections
-{
-public:
-    struct Section
-    {
-        std::string_view Name;
-        std::size_t Begin = 0;
-        std::size_t End = 0;
-        // Row sections one level below ("Row2." holds "Row2.1.", "Row2.2." ...), by number.
-        std::vector<std::pair<int, const Section *>> Children;
-    };
-
-    explicit QuerySections(const StringList &lines)
-        : m_lines(lines)
-    {
-        m_sections.reserve(lines.size() / 4 + 8);
-        Section *current = nullptr;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string_view trimmed = TrimmedView(lines[i]);
-            if (trimmed.empty() || trimmed.front() != '[')
-                continue;
-            if (current)
-                Close(*current, i);
-            current = &m_ignored;
-            // A header that does not end with "]" matches no name but still ends a section.
-            if (trimmed.size() >= 2 && trimmed.back() == ']') {
-                const std::string_view name = trimmed.substr(1, trimmed.size() - 2);
-                auto [it, inserted] = m_sections.try_emplace(name);
-                if (inserted) {
-                    current = &it->second;
-                    current->Name = name;
-                }
-            }
-            current->Begin = i + 1;
-        }
-        if (current)
-            Close(*current, lines.size());
-        LinkRowSections();
-    }
-
-    const Section *Find(std::string_view name) const
-    {
-        auto it = m_sections.find(name);
-        return it == m_sections.end() ? nullptr : &it->second;
-    }
-
-    std::string Value(const Section *section, std::string_view key) const
-    {
-        if (!section)
-            return std::string();
-        for (std::size_t i = section->Begin; i < section->End; ++i) {
-            const std::string &line = m_lines[i];
-            const std::size_t eq = line.find('=');
-            if (eq != std::string::npos && SameText(std::string_view(line).substr(0, eq), key))
-                return line.substr(eq + 1);
-        }
-        return std::string();
-    }
-
-    StringList Lines(const Section *section) const
-    {
-        if (!section)
-            return StringList();
-        return StringList(m_lines.begin() + std::ptrdiff_t(section->Begin),
-                          m_lines.begin() + std::ptrdiff_t(section->End));
-    }
-
-private:
-    static std::string_view TrimmedView(const std::string &line)
-    {
-        std::size_t begin = 0;
-        std::size_t end = line.size();
-        while (begin < end && static_cast<unsigned char>(line[begin]) <= 32)
-            ++begin;
-        while (end > begin && static_cast<unsigned char>(line[end - 1]) <= 32)
-            --end;
-        return std::string_view(line).substr(begin, end - begin);
-    }
-
-    void Close(Section &section, std::size_t end)
-    {
-        section.End = end;
-        if (section.End > section.Begin && TrimmedView(m_lines[section.End - 1]).empty())
-            --section.End;
-    }
-
-    // "Row2.13." is child 13 of "Row2."; numbers are read only in the form
-    // the writer gives them (no sign, no leading zero).
-    void LinkRowSections()
-    {
-        for (auto &[name, section] : m_sections) {
-            if (name.size() < 5 || name.substr(0, 3) != "Row" || name.back() != '.')
-                continue;
-            const std::string_view body = name.substr(0, name.size() - 1);
-            const std::size_t dot = body.rfind('.');
-            const std::size_t digitsAt = dot == std::string_view::npos ? 3 : dot + 1;
-            const std::string_view digits = body.substr(digitsAt);
-            if (digits.empty() || digits.size() > 9 || digits[0] == '0'
-                || !std::all_of(digits.begin(), digits.end(),
-                                [](char c) { return c >= '0' && c <= '9'; }))
-                continue;
-            auto parent = m_sections.find(name.substr(0, digitsAt));
-            if (parent == m_sections.end())
-                continue;
-            int number = 0;
-            std::from_chars(digits.data(), digits.data() + digits.size(), number);
-            parent->second.Children.emplace_back(number, &section);
-        }
-        for (auto &entry : m_sections)
-            if (entry.second.Children.size() > 1)
-                std::sort(entry.second.Children.begin(), entry.second.Children.end(),
-                          [](const auto &a, const auto &b) { return a.first < b.first; });
-    }
-
-    const StringList &m_lines;
-    std::unordered_map<std::string_view, Section> m_sections;
-    Section m_ignored; // later headers of a name already seen, and unnamed ones
-};
 
 // Builds the rows of a query text into a bracket that is not yet the
 // model's root, so a text that fails half way changes nothing.

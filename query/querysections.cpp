@@ -1,0 +1,174 @@
+#include "querysections_p.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace tessera {
+
+namespace {
+
+std::string_view TrimmedView(const std::string &line)
+{
+    std::size_t begin = 0;
+    std::size_t end = line.size();
+    while (begin < end && static_cast<unsigned char>(line[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(line[end - 1]) <= 32)
+        --end;
+    return std::string_view(line).substr(begin, end - begin);
+}
+
+// "Row2.13." is row 13 of "Row2.": the parent's name, the number and the
+// depth (the number of "."). Numbers count only in the form the writer gives
+// them (no sign, no leading zero); anything else is no row section.
+struct RowName
+{
+    std::string_view Parent;
+    int Number = 0;
+    int Depth = 0;
+};
+
+bool ParseRowName(std::string_view name, RowName &row)
+{
+    if (name.size() < 5 || name.substr(0, 3) != "Row" || name.back() != '.')
+        return false;
+    const std::string_view body = name.substr(0, name.size() - 1);
+    const std::size_t dot = body.rfind('.');
+    const std::size_t digitsAt = dot == std::string_view::npos ? 3 : dot + 1;
+    const std::string_view digits = body.substr(digitsAt);
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0'
+        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    std::from_chars(digits.data(), digits.data() + digits.size(), row.Number);
+    row.Parent = name.substr(0, digitsAt);
+    row.Depth = int(std::count(name.begin(), name.end(), '.'));
+    return true;
+}
+
+bool IsRowName(std::string_view name)
+{
+    RowName row;
+    return ParseRowName(name, row);
+}
+
+} // namespace
+
+QuerySections::QuerySections(const StringList &lines)
+    : m_lines(lines)
+{
+    Section *current = nullptr;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view trimmed = TrimmedView(lines[i]);
+        if (trimmed.empty() || trimmed.front() != '[')
+            continue;
+        if (current)
+            Close(*current, i);
+        current = &m_ignored;
+        // A header that does not end with "]" matches no name but still ends a section.
+        if (trimmed.size() >= 2 && trimmed.back() == ']') {
+            current = &m_sections.emplace_back();
+            current->Name = trimmed.substr(1, trimmed.size() - 2);
+            if (IsRowName(current->Name))
+                m_rowSections.push_back(current);
+            else
+                m_named.try_emplace(current->Name, current);
+        }
+        current->Begin = i + 1;
+    }
+    if (current)
+        Close(*current, lines.size());
+    if (!LinkInTreeOrder())
+        LinkByName();
+}
+
+void QuerySections::Close(Section &section, std::size_t end)
+{
+    section.End = end;
+    if (section.End > section.Begin && TrimmedView(m_lines[section.End - 1]).empty())
+        --section.End;
+}
+
+// In tree order every row section's parent is the last row section seen one
+// level up, and the numbers below a bracket ascend; a text that keeps to this
+// (as written texts do) is linked without a single lookup. Returns false, with
+// nothing linked, for any other text.
+bool QuerySections::LinkInTreeOrder()
+{
+    auto top = m_named.find("Row");
+    Section *root = top == m_named.end() ? nullptr : top->second;
+    std::vector<Section *> lastAtDepth { root };
+    for (Section *section : m_rowSections) {
+        RowName row;
+        ParseRowName(section->Name, row);
+        Section *parent = nullptr;
+        if (std::size_t(row.Depth) <= lastAtDepth.size()) {
+            Section *candidate = lastAtDepth[std::size_t(row.Depth) - 1];
+            if (candidate && (row.Depth == 1 || candidate->Name == row.Parent))
+                parent = candidate;
+        }
+        if (!parent || (!parent->Children.empty() && parent->Children.back().first >= row.Number)) {
+            for (Section &s : m_sections)
+                s.Children.clear();
+            return false;
+        }
+        parent->Children.emplace_back(row.Number, section);
+        lastAtDepth.resize(std::size_t(row.Depth) + 1);
+        lastAtDepth[std::size_t(row.Depth)] = section;
+    }
+    return true;
+}
+
+void QuerySections::LinkByName()
+{
+    std::unordered_map<std::string_view, Section *> rows;
+    rows.reserve(m_rowSections.size());
+    for (Section *section : m_rowSections)
+        rows.try_emplace(section->Name, section);
+    for (auto &[name, section] : rows) {
+        RowName row;
+        ParseRowName(name, row);
+        Section *parent = nullptr;
+        if (row.Depth == 1) {
+            auto it = m_named.find(row.Parent);
+            parent = it == m_named.end() ? nullptr : it->second;
+        } else {
+            auto it = rows.find(row.Parent);
+            parent = it == rows.end() ? nullptr : it->second;
+        }
+        if (parent)
+            parent->Children.emplace_back(row.Number, section);
+    }
+    for (Section &section : m_sections)
+        if (section.Children.size() > 1)
+            std::sort(section.Children.begin(), section.Children.end(),
+                      [](const auto &a, const auto &b) { return a.first < b.first; });
+}
+
+const QuerySections::Section *QuerySections::Find(std::string_view name) const
+{
+    auto it = m_named.find(name);
+    return it == m_named.end() ? nullptr : it->second;
+}
+
+std::string QuerySections::Value(const Section *section, std::string_view key) const
+{
+    if (!section)
+        return std::string();
+    for (std::size_t i = section->Begin; i < section->End; ++i) {
+        const std::string &line = m_lines[i];
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos && SameText(std::string_view(line).substr(0, eq), key))
+            return line.substr(eq + 1);
+    }
+    return std::string();
+}
+
+StringList QuerySections::Lines(const Section *section) const
+{
+    if (!section)
+        return StringList();
+    return StringList(m_lines.begin() + std::ptrdiff_t(section->Begin),
+                      m_lines.begin() + std::ptrdiff_t(section->End));
+}
+
+} // namespace tessera

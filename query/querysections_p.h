@@ -1,0 +1,58 @@
+#pragma once
+
+#include "textroutines.h"
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace tessera {
+
+// The sections of a query text, found in one pass so that reading stays
+// linear however many rows the text holds. Lookups follow ReadSection: the
+// first header wins, a section runs to the next line that starts with "[",
+// and one trailing blank line is not part of it.
+//
+// Row sections ("[Row2.13.]") are not looked up by name: each is linked to
+// the section one level up ("[Row2.]") while the text is scanned, so reading
+// the tree follows pointers. Texts written by the query model come in tree
+// order and link without any lookup; other orders fall back to a name index.
+//
+// Not supported: changing the lines while the index is in use (names are
+// views into them).
+class QuerySections
+{
+public:
+    struct Section
+    {
+        std::string_view Name;
+        std::size_t Begin = 0;
+        std::size_t End = 0;
+        // Row sections one level below, by their number, ascending.
+        std::vector<std::pair<int, const Section *>> Children;
+    };
+
+    explicit QuerySections(const StringList &lines);
+
+    // Any section but the numbered row sections ("Row", "Main", "RField1" ...).
+    const Section *Find(std::string_view name) const;
+    // The key value rule; empty without the section or the key.
+    std::string Value(const Section *section, std::string_view key) const;
+    StringList Lines(const Section *section) const;
+
+private:
+    void Close(Section &section, std::size_t end);
+    bool LinkInTreeOrder();
+    void LinkByName();
+
+    const StringList &m_lines;
+    std::unordered_map<std::string_view, Section *> m_named; // first headers, row sections aside
+    std::deque<Section> m_sections; // every named header, in text order
+    std::vector<Section *> m_rowSections; // the numbered row sections, in text order
+    Section m_ignored; // headers that name nothing
+};
+
+} // namespace tessera
