@@ -32,6 +32,9 @@ QStringList ToQStringList(const StringList &lines)
     return list;
 }
 
+// Room right of a row's last word for a growing edit box.
+constexpr int StripSlack = 4096;
+
 } // namespace
 
 // --- TFilterRowControls -----------------------------------------------------
@@ -40,10 +43,13 @@ TFilterRowControls::TFilterRowControls(TOxQueryPanel &panel, TFilterRow &row)
     : m_panel(panel)
     , m_row(row)
 {
-    m_button = std::make_unique<TFilterBtn>(&row, panel.Content());
+    m_strip = std::make_unique<QWidget>(panel.Content());
+    m_strip->setObjectName(QStringLiteral("RowStrip"));
+    m_strip->hide();
+    m_button = std::make_unique<TFilterBtn>(&row, m_strip.get());
     m_button->SetFlat(panel.Options().Contains(tessera::poFlatButtons));
     m_button->SetRounded(panel.Options().Contains(tessera::poRoundButtons));
-    m_button->hide();
+    m_button->show();
     TFilterBtn *button = m_button.get();
     QObject::connect(button, &TOxRndBtn::OnClick, &panel,
                      [&panel, button](TOxRndBtn *) { panel.OpenMenu(button); });
@@ -54,9 +60,9 @@ TFilterRowControls::~TFilterRowControls() = default;
 
 std::unique_ptr<TDropDownLabel> TFilterRowControls::NewDropDownLabel(const QString &objectName)
 {
-    auto label = std::make_unique<TDropDownLabel>(m_panel.Content());
+    auto label = std::make_unique<TDropDownLabel>(m_strip.get());
     label->setObjectName(objectName);
-    label->hide();
+    label->show();
     QObject::connect(label.get(), &TDropDownLabel::AfterDropUp, &m_panel,
                      [this](TDropDownLabel *sender) { LabelChanged(sender); });
     return label;
@@ -65,9 +71,9 @@ std::unique_ptr<TDropDownLabel> TFilterRowControls::NewDropDownLabel(const QStri
 std::unique_ptr<QLabel> TFilterRowControls::NewPlainLabel(const QString &objectName,
                                                           const QString &text)
 {
-    auto label = std::make_unique<QLabel>(m_panel.Content());
+    auto label = std::make_unique<QLabel>(m_strip.get());
     label->setObjectName(objectName);
-    label->hide();
+    label->show();
     SetPlainText(*label, text);
     return label;
 }
@@ -81,9 +87,11 @@ void TFilterRowControls::SetPlainText(QLabel &label, const QString &text)
 
 void TFilterRowControls::DrawAsLink(TDropDownLabel &label)
 {
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, Qt::blue);
-    label.setPalette(palette);
+    if (label.palette().color(QPalette::WindowText) != QColor(Qt::blue)) {
+        QPalette palette = label.palette();
+        palette.setColor(QPalette::WindowText, Qt::blue);
+        label.setPalette(palette);
+    }
     QFont font = label.font();
     if (!font.underline()) {
         font.setUnderline(true);
@@ -115,10 +123,28 @@ void TFilterRowControls::SetVisible(bool visible)
                               static_cast<QLabel *>(m_value2Label.get())})
             if (auto *dropDown = qobject_cast<TDropDownLabel *>(label))
                 DrawAsLink(*dropDown);
-    for (QWidget *control : LineControls())
-        control->setVisible(visible);
     if (visible)
         Arrange();
+    else
+        UpdateShown();
+}
+
+void TFilterRowControls::UpdateShown()
+{
+    const bool shown = m_row.Visible()
+        && m_panel.IsInView(m_strip->y(), m_strip->y() + m_strip->height());
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    m_strip->setVisible(shown);
+}
+
+QRect TFilterRowControls::Bounds() const
+{
+    QRect bounds;
+    for (QWidget *control : LineControls())
+        bounds |= control->geometry();
+    return bounds.translated(m_strip->pos());
 }
 
 void TFilterRowControls::Arrange()
@@ -137,18 +163,22 @@ void TFilterRowControls::Arrange()
         y = (h + 1 + 3 + m_panel.RowSpace()) * m_row.LineIndex() + 5;
         x = m_row.Depth() * m_panel.TabSpace();
     }
-    m_button->setGeometry(x, y, width, h + 1);
+    m_button->setGeometry(x, 0, width, h + 1);
 
     QRect bounds = m_button->geometry();
     QWidget *previous = m_button.get();
     const std::vector<QWidget *> controls = LineControls();
     for (auto it = controls.begin() + 1; it != controls.end(); ++it) {
-        (*it)->move(previous->x() + previous->width() + m_panel.ElemSpace(), y);
+        (*it)->move(previous->x() + previous->width() + m_panel.ElemSpace(), 0);
         bounds |= (*it)->geometry();
         previous = *it;
     }
+    // The strip reaches well past the last word, so that an edit box opened
+    // on a value may grow while the user types.
+    m_strip->setGeometry(0, y, bounds.right() + 1 + StripSlack, h + 1);
     if (m_row.Visible())
-        m_panel.RowPlaced(bounds);
+        m_panel.RowPlaced(bounds.translated(0, y));
+    UpdateShown();
 }
 
 void TFilterRowControls::RowChanged(TRowChange what)
@@ -353,16 +383,16 @@ void TCondControls::ShowOperat()
     const QString name = Q(operat->DisplayName);
     if (m_elem2->Value() != name)
         m_elem2->SetValue(name);
-    // New labels appear only on a shown row: a hidden row stays hidden whole.
+    // The new labels show with their row; the next Arrange puts them in place.
     if (operat->ValueCount() >= 2) {
         m_value2Label = NewValueLabel(QStringLiteral("Value2Label"));
         DrawAsLink(*m_value2Label);
         SetupValueLabel(*m_value2Label);
-        m_value2Label->setVisible(m_row.Visible());
+        m_value2Label->show();
     }
     if (!operat->ValFormat.empty()) {
         m_valFormatLabel = NewPlainLabel(QStringLiteral("ValFormatLabel"), Q(operat->ValFormat));
-        m_valFormatLabel->setVisible(m_row.Visible());
+        m_valFormatLabel->show();
     }
 }
 

@@ -22,7 +22,8 @@ class TOxQueryPanel;
 
 // The controls one row of the condition tree shows on the query panel: the
 // numbered button followed by words. The row owns them (as its View); they
-// are children of the panel's scrolled content and die with the row.
+// stand in a strip along the row's line inside the panel's scrolled content
+// and die with the row.
 //
 // The controls only show the row and forward the user's picks to it; the row
 // reports every change back through the panel, which hands it to RowChanged.
@@ -47,12 +48,22 @@ public:
 
     // The row's controls in their order on the line, absent ones left out.
     std::vector<QWidget *> LineControls() const;
+    // The widget the controls stand in: a strip along the row's line, so that
+    // the panel's content holds one child per row.
+    QWidget *Strip() const { return m_strip.get(); }
+    // Where the controls stand, in content coordinates.
+    QRect Bounds() const;
 
-    // Shows or hides every control; shown drop-down labels are drawn as links.
+    // Shows or hides the row; shown drop-down labels are drawn as links.
     void SetVisible(bool visible);
+    // The controls are shown widgets while the row is shown and near the
+    // panel's visible area.
+    void UpdateShown();
+    bool Shown() const { return m_shown; }
     // Puts the controls on the row's line, in content coordinates of the
-    // panel: the scroll area moves the content, so on screen each control
-    // stands at that place less the scroll positions.
+    // panel (the strip spans the line from the content's left edge): the
+    // scroll area moves the content, so on screen each control stands at
+    // that place less the scroll positions.
     void Arrange();
     // Follows a change of the row that the model reported.
     virtual void RowChanged(TRowChange what);
@@ -71,12 +82,15 @@ protected:
 
     TOxQueryPanel &m_panel;
     TFilterRow &m_row;
+    // Declared first so that it goes last: the controls below are its children.
+    std::unique_ptr<QWidget> m_strip;
     std::unique_ptr<TFilterBtn> m_button;
     std::unique_ptr<QLabel> m_elem1;
     std::unique_ptr<TDropDownLabel> m_elem2;
     std::unique_ptr<QLabel> m_elem3;
     std::unique_ptr<QLabel> m_valFormatLabel;
     std::unique_ptr<TDropDownLabel> m_value2Label;
+    bool m_shown = false;
 };
 
 // A bracket: head text, link word, tail text. The header row (the root)

@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace tessera {
@@ -208,6 +209,11 @@ void TOxQueryPanel::GetLinkWords(QStringList &words) const
     words = ToQStringList(list);
 }
 
+void TOxQueryPanel::LoadFromStrings(const StringList &lines)
+{
+    m_model->LoadFromStrings(lines);
+}
+
 void TOxQueryPanel::SaveToFile(const QString &fileName) const
 {
     m_model->SaveToFile(QFile::encodeName(fileName).toStdString());
@@ -216,6 +222,26 @@ void TOxQueryPanel::SaveToFile(const QString &fileName) const
 void TOxQueryPanel::LoadFromFile(const QString &fileName)
 {
     m_model->LoadFromFile(QFile::encodeName(fileName).toStdString());
+}
+
+void TOxQueryPanel::ShowRows()
+{
+    m_model->ShowRows();
+}
+
+void TOxQueryPanel::HideRows()
+{
+    m_model->HideRows();
+}
+
+void TOxQueryPanel::ReindexRows()
+{
+    m_model->ReindexRows();
+}
+
+void TOxQueryPanel::RenumberRows(TFilterBracket &bracket, int n)
+{
+    m_model->RenumberRows(bracket, n);
 }
 
 int TOxQueryPanel::TextWidth(const QString &text) const
@@ -264,6 +290,7 @@ void TOxQueryPanel::HeaderLinkChanged()
     if (!header)
         return;
     // The new word may be wider or narrower than the old one.
+    // Both labels stand in the header's strip.
     TDropDownLabel *link = header->Elem2();
     header->Elem3()->move(link->x() + link->width() + ElemSpace(), header->Elem3()->y());
     m_model->HeaderLinkChanged(link->ItemIndex());
@@ -338,6 +365,36 @@ void TOxQueryPanel::DetachViews(TFilterRow &root)
 
 // --- scroll range -----------------------------------------------------------
 
+bool TOxQueryPanel::IsInView(int top, int bottom) const
+{
+    // Half a screen of slack each way keeps a short scroll from showing gaps.
+    const int scrolled = verticalScrollBar()->value();
+    const int height = viewport()->height();
+    return bottom >= scrolled - height / 2 && top <= scrolled + height + height / 2;
+}
+
+void TOxQueryPanel::UpdateShownRows()
+{
+    if (TFilterBracket *root = m_model->RootBracket())
+        ForEachRow(*root, [this](TFilterRow &row) {
+            if (TFilterRowControls *controls = Controls(row))
+                controls->UpdateShown();
+        });
+}
+
+void TOxQueryPanel::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    if (dy != 0)
+        UpdateShownRows();
+}
+
+void TOxQueryPanel::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    UpdateShownRows();
+}
+
 void TOxQueryPanel::RowPlaced(const QRect &bounds)
 {
     const QSize wanted(bounds.right() + 1 + ContentMargin, bounds.bottom() + 1 + ContentMargin);
@@ -363,8 +420,7 @@ void TOxQueryPanel::FitContent()
             if (!row.Visible())
                 return;
             if (TFilterRowControls *controls = Controls(row))
-                for (QWidget *control : controls->LineControls())
-                    bounds |= control->geometry();
+                bounds |= controls->Bounds();
         });
     if (bounds.isNull())
         m_content->resize(0, 0);

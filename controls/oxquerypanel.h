@@ -38,6 +38,11 @@ class TQueryResult;
 // thread), since the pointer is valid only while the signal is emitted. A
 // handler counts as assigned while a slot is connected.
 //
+// Only the controls of shown rows near the visible area are shown widgets;
+// the others wait hidden at their place until the user scrolls to them. Qt
+// spends time on every shown sibling whenever one of them moves or repaints,
+// which would make a long query slow in the square of its length.
+//
 // Not supported: dragging rows; several threads.
 class TOxQueryPanel : public QScrollArea, private QueryObserver
 {
@@ -121,14 +126,14 @@ public:
 
     void BuildQuery() { m_model->BuildQuery(); }
     void SaveToStrings(StringList &lines) const { m_model->SaveToStrings(lines); }
-    void LoadFromStrings(const StringList &lines) { m_model->LoadFromStrings(lines); }
+    void LoadFromStrings(const StringList &lines);
     void SaveToFile(const QString &fileName) const;
     void LoadFromFile(const QString &fileName);
 
-    void ShowRows() { m_model->ShowRows(); }
-    void HideRows() { m_model->HideRows(); }
-    void ReindexRows() { m_model->ReindexRows(); }
-    void RenumberRows(TFilterBracket &bracket, int n) { m_model->RenumberRows(bracket, n); }
+    void ShowRows();
+    void HideRows();
+    void ReindexRows();
+    void RenumberRows(TFilterBracket &bracket, int n);
 
     // Pixel size of the text in the panel's font.
     int TextWidth(const QString &text) const;
@@ -158,6 +163,13 @@ public:
     void ChangeValue(TDSField *field, const QString &value, QString &caption);
     // A row was placed; the scroll range grows to take it in.
     void RowPlaced(const QRect &bounds);
+    // Whether content between the two heights is near enough to the visible
+    // area for its controls to exist as shown widgets.
+    bool IsInView(int top, int bottom) const;
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 Q_SIGNALS:
     // After every change of Active.
@@ -187,6 +199,7 @@ private:
     // The scroll range follows the shown rows; shrinking waits for the event
     // loop so that a command touching many rows measures them once.
     void ScheduleContentFit();
+    void UpdateShownRows();
     void FitContent();
 
     std::unique_ptr<TOxQueryModel> m_ownedModel;

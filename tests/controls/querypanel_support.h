@@ -34,6 +34,12 @@ inline TFilterRowControls &ControlsOf(const TOxQueryPanel &panel, const TFilterR
     return *controls;
 }
 
+// A row control's place in the panel's scrolled content.
+inline QRect InContent(const TOxQueryPanel &panel, QWidget *control)
+{
+    return QRect(control->mapTo(panel.Content(), QPoint()), control->size());
+}
+
 inline QString CaptionOf(QWidget *control)
 {
     if (auto *button = qobject_cast<TOxRndBtn *>(control))

@@ -28,7 +28,8 @@ protected:
             TFilterRow &row = *bracket.Rows(i);
             TFilterRowControls &controls = Controls(row);
             EXPECT_EQ(controls.Button()->Caption().toStdString(), row.RowNo());
-            EXPECT_EQ(controls.Button()->y(), Pitch() * row.LineIndex() + 5) << row.RowNo();
+            EXPECT_EQ(InContent(*Panel, controls.Button()).y(), Pitch() * row.LineIndex() + 5)
+                << row.RowNo();
             EXPECT_TRUE(controls.Button()->isVisible()) << row.RowNo();
             lines.append(QString::fromStdString(row.RowNo()) + "@" + QString::number(row.LineIndex()));
             if (row.IsBracket())

@@ -28,9 +28,10 @@ protected:
         const std::vector<QWidget *> controls = Controls(row).LineControls();
         for (std::size_t i = 1; i < controls.size(); ++i) {
             SCOPED_TRACE(controls[i]->objectName().toStdString());
-            EXPECT_EQ(controls[i]->x(),
-                      controls[i - 1]->x() + controls[i - 1]->width() + Panel->ElemSpace());
-            EXPECT_EQ(controls[i]->y(), controls[0]->y());
+            const QRect before = InContent(*Panel, controls[i - 1]);
+            EXPECT_EQ(InContent(*Panel, controls[i]).x(),
+                      before.x() + before.width() + Panel->ElemSpace());
+            EXPECT_EQ(InContent(*Panel, controls[i]).y(), InContent(*Panel, controls[0]).y());
         }
     }
 };
@@ -42,7 +43,7 @@ TEST_F(QueryPanelGeometry, HeaderButtonIsAnEmptySquareAtTheHeaderPosition)
     Panel->SetActive(true);
     const int side = Panel->TextHeight("1") + 1;
     TFilterBtn *button = Controls(Root()).Button();
-    EXPECT_EQ(button->geometry(), QRect(12, 9, side, side));
+    EXPECT_EQ(InContent(*Panel, button), QRect(12, 9, side, side));
     EXPECT_EQ(button->Caption(), "");
     ExpectElementsElemSpaceApart(Root());
 }
@@ -81,7 +82,7 @@ TEST_P(QueryPanelLines, RowsStandOnTheirLineIndentedByDepth)
         SCOPED_TRACE(e.RowNo);
         TFilterBtn *button = Controls(*e.Row).Button();
         EXPECT_EQ(button->Caption(), e.RowNo);
-        EXPECT_EQ(button->geometry(),
+        EXPECT_EQ(InContent(*Panel, button),
                   QRect(e.Depth * GetParam().TabSpace,
                         (h + 1 + 3 + GetParam().RowSpace) * e.Line + 5,
                         Panel->TextWidth(e.RowNo) + 8, h + 1));
@@ -135,11 +136,11 @@ TEST_F(QueryPanelGeometry, ChangedRowSpaceMovesRowsOnlyWhenTheyAreArrangedAgain)
 {
     BuildTree();
     TFilterRow &first = *Root().Rows(0);
-    const int before = Controls(first).Button()->y();
+    const int before = InContent(*Panel, Controls(first).Button()).y();
     Panel->SetRowSpace(Panel->RowSpace() + 10);
-    EXPECT_EQ(Controls(first).Button()->y(), before);
+    EXPECT_EQ(InContent(*Panel, Controls(first).Button()).y(), before);
     RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
-    EXPECT_EQ(Controls(first).Button()->y(), Pitch() * 1 + 5);
+    EXPECT_EQ(InContent(*Panel, Controls(first).Button()).y(), Pitch() * 1 + 5);
 }
 
 TEST_F(QueryPanelGeometry, PickedHeaderLinkWordMovesTheTail)
@@ -169,6 +170,31 @@ TEST_F(QueryPanelGeometry, PickedLinkWordInANestedBracketMovesItsTail)
     EXPECT_EQ(controls.Elem3()->x(),
               controls.Elem2()->x() + controls.Elem2()->width() + Panel->ElemSpace());
     EXPECT_EQ(bracket.Rows(0)->RowNo(), "2.1.");
+}
+
+} // namespace
+} // namespace tessera::testing
+
+namespace tessera::testing {
+namespace {
+
+TEST_F(QueryPanelGeometry, RowsFarOutOfViewWaitHiddenUntilScrolledTo)
+{
+    Panel->resize(300, 120);
+    Panel->SetActive(true);
+    for (int i = 0; i < 40; ++i)
+        Root().AddCond()->SetVisible(true);
+    Panel->ReindexRows();
+    TFilterRow &last = *Root().Rows(39);
+    EXPECT_TRUE(last.Visible());
+    EXPECT_FALSE(Controls(last).Button()->isVisible());
+    EXPECT_TRUE(Controls(*Root().Rows(0)).Button()->isVisible());
+
+    Panel->verticalScrollBar()->setValue(Panel->verticalScrollBar()->maximum());
+    EXPECT_TRUE(Controls(last).Button()->isVisible());
+    EXPECT_FALSE(Controls(Root()).Button()->isVisible());
+    // Its place does not depend on whether it was shown while it was placed.
+    EXPECT_EQ(InContent(*Panel, Controls(last).Button()).y(), Pitch() * 40 + 5);
 }
 
 } // namespace
