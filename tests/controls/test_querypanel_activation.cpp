@@ -79,6 +79,34 @@ TEST(QueryPanelDefaults, ResultFieldsWaitForTheStructure)
     EXPECT_EQ(panel.MainTableName(), "CUSTOMER");
 }
 
+TEST(QueryPanelBinding, PanelShowsAModelItIsBoundToAndLetsGoOfItsRows)
+{
+    TOxDBStructure structure;
+    structure.LoadFromFile(DataFile("dbdemos.dbs"));
+    TOxQueryModel model;
+    model.SetDbStruct(&structure);
+    model.RootBracket()->AddCond();
+    model.RootBracket()->AddBracket()->AddCond();
+    model.SetActive(true);
+    {
+        TOxQueryPanel panel(model);
+        panel.resize(400, 300);
+        panel.show();
+        const TFilterRow &nested = *model.RootBracket()->Rows(1)->AsBracket()->Rows(0);
+        ASSERT_NE(panel.Controls(nested), nullptr);
+        EXPECT_EQ(LineCaptions(panel, nested),
+                  QStringList({"2.1.", "EmplLastName", "is equal to", "_____"}));
+        EXPECT_TRUE(panel.Controls(nested)->Button()->isVisible());
+        // A change made through the model shows at once.
+        model.RootBracket()->Rows(0)->AsCond()->SetValue(1, "Smith");
+        EXPECT_EQ(LineCaptions(panel, *model.RootBracket()->Rows(0)).at(3), "Smith");
+    }
+    // The rows outlive the panel without its controls, and the model goes on.
+    EXPECT_EQ(model.RootBracket()->Rows(0)->View, nullptr);
+    model.DeleteRowCommand(*model.RootBracket()->Rows(0));
+    EXPECT_EQ(model.RootBracket()->Rows(0)->RowNo(), "1.");
+}
+
 class QueryPanelActivation : public PanelTest
 {
 };
