@@ -288,8 +288,10 @@ TCondControls::TCondControls(TOxQueryPanel &panel, TFilterCond &cond)
 
     ShowField();
     ShowOperat();
-    ShowValue(1);
-    ShowValue(2);
+    // Empty values already show as blanks; a read query brings its values along.
+    for (int n : {1, 2})
+        if (!cond.Value(n).empty())
+            ShowValue(n);
     if (cond.Visible())
         SetVisible(true);
     else

@@ -128,6 +128,29 @@ TEST_F(QueryPanelRows, ChangeValueHandlerRecaptionsWithoutChangingTheValue)
     EXPECT_EQ(Row().Value1Label()->width(), Row().Value1Label()->sizeHint().width());
 }
 
+TEST_F(QueryPanelRows, ReadQueryShowsItsValuesThroughTheChangeValueHandler)
+{
+    Pick("Company", "");
+    Cond->SetValue(1, "acme");
+    StringList text;
+    Panel->SaveToStrings(text);
+
+    TOxQueryPanel other;
+    other.SetDbStruct(&Structure);
+    QStringList seen;
+    QObject::connect(&other, &TOxQueryPanel::OnChangeValue,
+                     [&seen](TDSField *, const QString &value, QString *caption) {
+                         seen.append(value);
+                         *caption = value.toUpper();
+                     });
+    other.LoadFromStrings(text);
+    ASSERT_EQ(other.RootBracket()->Count(), 1);
+    // Only the value that is there is shown through the handler.
+    EXPECT_EQ(seen, QStringList({"acme"}));
+    EXPECT_EQ(LineCaptions(other, *other.RootBracket()->Rows(0)).at(3), "ACME");
+    EXPECT_EQ(other.RootBracket()->Rows(0)->AsCond()->Value1(), "acme");
+}
+
 TEST_F(QueryPanelRows, CustomValueWithoutHandlerChangesNothing)
 {
     Pick("SaleDate", "is equal to");
