@@ -238,6 +238,17 @@ std::string KeyLine(std::string_view key, std::string_view value)
     return line;
 }
 
+// The lines RowWriter writes for the row and its subtree.
+std::size_t TextLineCount(const TFilterRow &row)
+{
+    if (!row.IsBracket())
+        return 7;
+    std::size_t count = 5;
+    for (const auto &child : static_cast<const TFilterBracket &>(row).RowList())
+        count += TextLineCount(*child);
+    return count;
+}
+
 class RowWriter
 {
 public:
@@ -295,6 +306,11 @@ void TOxQueryModel::SaveToStrings(StringList &lines) const
 {
     // Written aside: a value that fails to convert leaves the caller's list alone.
     StringList text;
+    // Sized once: growing a list of a large tree's lines step by step costs
+    // more than writing them.
+    text.reserve(std::size_t(TitleCount) + 16 + m_description.size()
+                 + 8 * std::size_t(m_qResult->RFields().Count() + 1)
+                 + (m_root ? TextLineCount(*m_root) : 0));
     if (SaveTitles) {
         text.emplace_back("[Titles]");
         for (int i = 0; i < TitleCount; ++i)
