@@ -92,7 +92,7 @@ private:
     {
         if (section.Begin == section.End)
             return;
-        const int rowType = StrToInt(m_index.Value(&section, "RowType"));
+        const int rowType = StrToInt(m_index.ValueView(&section, "RowType"));
         if (rowType == 1) {
             TFilterBracket *bracket = &top;
             if (target) {
@@ -103,12 +103,12 @@ private:
                 bracket = made.get();
                 target->AddRow(std::move(made));
             }
-            const int linkType = StrToInt(m_index.Value(&section, "LinkType"));
+            const int linkType = StrToInt(m_index.ValueView(&section, "LinkType"));
             if (linkType < 0 || linkType > 255)
                 throw Exception("Invalid link type " + std::to_string(linkType) + " in section "
                                 + SectionName(section));
             bracket->SetLinkType(std::uint8_t(linkType));
-            const int rowCount = StrToInt(m_index.Value(&section, "RowCount"));
+            const int rowCount = StrToInt(m_index.ValueView(&section, "RowCount"));
             for (const auto &[k, child] : section.Children) {
                 if (k > rowCount)
                     break;
@@ -118,8 +118,8 @@ private:
         }
         if (!target)
             throw Exception("The top row section [Row] must describe a bracket");
-        const std::string fieldName = m_index.Value(&section, "FldName");
-        const std::string operatName = m_index.Value(&section, "Operator");
+        const std::string_view fieldName = m_index.ValueView(&section, "FldName");
+        const std::string_view operatName = m_index.ValueView(&section, "Operator");
         TDSField *field = FindField(fieldName);
         TDSOperat *operat = FindOperation(operatName);
         auto made = std::make_unique<TFilterCond>(&m_model, field);
@@ -127,8 +127,9 @@ private:
         target->AddRow(std::move(made));
         cond->SetOperat(operat);
         // Names the structure does not hold stay as text, written back as read.
-        cond->SetUnresolvedNames(field ? std::string() : fieldName,
-                                 operat ? std::string() : operatName);
+        if (!field || !operat)
+            cond->SetUnresolvedNames(field ? std::string() : std::string(fieldName),
+                                     operat ? std::string() : std::string(operatName));
         const std::string value1 = m_index.Value(&section, "Value1");
         const std::string value2 = m_index.Value(&section, "Value2");
         if (m_storedValues) {
@@ -140,19 +141,23 @@ private:
     }
 
     // A query names the same few fields and operations over and over.
-    TDSField *FindField(const std::string &name)
+    // Keyed by views into the text, which outlives the reader.
+    TDSField *FindField(std::string_view name)
     {
         auto it = m_fields.find(name);
         if (it == m_fields.end())
-            it = m_fields.emplace(name, m_structure.FindField(TDSNameKind::nkFullName, name)).first;
+            it = m_fields
+                     .emplace(name,
+                              m_structure.FindField(TDSNameKind::nkFullName, std::string(name)))
+                     .first;
         return it->second;
     }
 
-    TDSOperat *FindOperation(const std::string &name)
+    TDSOperat *FindOperation(std::string_view name)
     {
         auto it = m_operations.find(name);
         if (it == m_operations.end())
-            it = m_operations.emplace(name, m_structure.FindOperation(name)).first;
+            it = m_operations.emplace(name, m_structure.FindOperation(std::string(name))).first;
         return it->second;
     }
 
@@ -161,8 +166,8 @@ private:
     const QuerySections &m_index;
     const std::string &m_bracketTitle;
     bool m_storedValues;
-    std::unordered_map<std::string, TDSField *> m_fields;
-    std::unordered_map<std::string, TDSOperat *> m_operations;
+    std::unordered_map<std::string_view, TDSField *> m_fields;
+    std::unordered_map<std::string_view, TDSOperat *> m_operations;
 };
 
 // The result field sections alone, when the text has every one its Count

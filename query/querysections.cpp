@@ -150,17 +150,17 @@ const QuerySections::Section *QuerySections::Find(std::string_view name) const
     return it == m_named.end() ? nullptr : it->second;
 }
 
-std::string QuerySections::Value(const Section *section, std::string_view key) const
+std::string_view QuerySections::ValueView(const Section *section, std::string_view key) const
 {
     if (!section)
-        return std::string();
+        return std::string_view();
     for (std::size_t i = section->Begin; i < section->End; ++i) {
-        const std::string &line = m_lines[i];
+        const std::string_view line = m_lines[i];
         const std::size_t eq = line.find('=');
-        if (eq != std::string::npos && SameText(std::string_view(line).substr(0, eq), key))
+        if (eq != std::string_view::npos && SameText(line.substr(0, eq), key))
             return line.substr(eq + 1);
     }
-    return std::string();
+    return std::string_view();
 }
 
 StringList QuerySections::Lines(const Section *section) const

@@ -40,7 +40,12 @@ public:
     // Any section but the numbered row sections ("Row", "Main", "RField1" ...).
     const Section *Find(std::string_view name) const;
     // The key value rule; empty without the section or the key.
-    std::string Value(const Section *section, std::string_view key) const;
+    std::string Value(const Section *section, std::string_view key) const
+    {
+        return std::string(ValueView(section, key));
+    }
+    // The same as a view into the lines.
+    std::string_view ValueView(const Section *section, std::string_view key) const;
     StringList Lines(const Section *section) const;
 
 private:
