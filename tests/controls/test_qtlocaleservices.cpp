@@ -13,6 +13,11 @@ struct ParseCase
     std::optional<DateTimeValue> Expected;
 };
 
+void PrintTo(const ParseCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
 class QtLocaleParse : public ::testing::TestWithParam<ParseCase>
 {
 };

@@ -55,6 +55,11 @@ struct Spacing
     int TabSpace;
 };
 
+void PrintTo(const Spacing &s, std::ostream *os)
+{
+    *os << s.Name;
+}
+
 class QueryPanelLines : public QueryPanelGeometry, public ::testing::WithParamInterface<Spacing>
 {
 };
