@@ -207,11 +207,10 @@ namespace {
 // Visits the rows below the bracket in tree order: a bracket before its rows.
 template<typename F> void WalkRows(TFilterBracket &bracket, F &f)
 {
-    for (int i = 0; i < bracket.Count(); ++i) {
-        TFilterRow *row = bracket.Rows(i);
-        f(*row);
-        if (row->IsBracket())
-            WalkRows(*row->AsBracket(), f);
+    for (const auto &child : bracket.RowList()) {
+        f(*child);
+        if (child->IsBracket())
+            WalkRows(*child->AsBracket(), f);
     }
 }
 
@@ -343,20 +342,19 @@ void TOxQueryModel::NotifyRowCreatedTree(TFilterRow &row)
 {
     row.m_attached = true;
     ForEachObserver([&row](QueryObserver &o) { o.RowCreated(row); });
-    if (row.IsBracket()) {
-        TFilterBracket &bracket = *row.AsBracket();
-        for (int i = 0; i < bracket.Count(); ++i)
-            NotifyRowCreatedTree(*bracket.Rows(i));
-    }
+    if (row.IsBracket())
+        for (const auto &child : row.AsBracket()->RowList())
+            NotifyRowCreatedTree(*child);
 }
 
 void TOxQueryModel::NotifyAboutToBeDeletedTree(TFilterRow &row)
 {
-    if (row.IsBracket()) {
-        TFilterBracket &bracket = *row.AsBracket();
-        for (int i = 0; i < bracket.Count(); ++i)
-            NotifyAboutToBeDeletedTree(*bracket.Rows(i));
-    }
+    // The rows are destroyed next, so without observers there is nothing to do.
+    if (m_observers.empty())
+        return;
+    if (row.IsBracket())
+        for (const auto &child : row.AsBracket()->RowList())
+            NotifyAboutToBeDeletedTree(*child);
     ForEachObserver([&row](QueryObserver &o) { o.RowAboutToBeDeleted(row); });
     row.m_attached = false;
 }
