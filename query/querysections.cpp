@@ -21,14 +21,7 @@ std::string_view TrimmedView(const std::string &line)
 // "Row2.13." is row 13 of "Row2.": the parent's name, the number and the
 // depth (the number of "."). Numbers count only in the form the writer gives
 // them (no sign, no leading zero); anything else is no row section.
-struct RowName
-{
-    std::string_view Parent;
-    int Number = 0;
-    int Depth = 0;
-};
-
-bool ParseRowName(std::string_view name, RowName &row)
+bool ParseRowName(std::string_view name, QuerySections::Section &row)
 {
     if (name.size() < 5 || name.substr(0, 3) != "Row" || name.back() != '.')
         return false;
@@ -39,16 +32,10 @@ bool ParseRowName(std::string_view name, RowName &row)
     if (digits.empty() || digits.size() > 9 || digits[0] == '0'
         || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
-    std::from_chars(digits.data(), digits.data() + digits.size(), row.Number);
-    row.Parent = name.substr(0, digitsAt);
-    row.Depth = int(std::count(name.begin(), name.end(), '.'));
+    std::from_chars(digits.data(), digits.data() + digits.size(), row.RowNumber);
+    row.RowParent = name.substr(0, digitsAt);
+    row.RowDepth = int(std::count(name.begin(), name.end(), '.'));
     return true;
-}
-
-bool IsRowName(std::string_view name)
-{
-    RowName row;
-    return ParseRowName(name, row);
 }
 
 } // namespace
@@ -68,7 +55,7 @@ QuerySections::QuerySections(const StringList &lines)
         if (trimmed.size() >= 2 && trimmed.back() == ']') {
             current = &m_sections.emplace_back();
             current->Name = trimmed.substr(1, trimmed.size() - 2);
-            if (IsRowName(current->Name))
+            if (ParseRowName(current->Name, *current))
                 m_rowSections.push_back(current);
             else
                 m_named.try_emplace(current->Name, current);
@@ -98,22 +85,22 @@ bool QuerySections::LinkInTreeOrder()
     Section *root = top == m_named.end() ? nullptr : top->second;
     std::vector<Section *> lastAtDepth { root };
     for (Section *section : m_rowSections) {
-        RowName row;
-        ParseRowName(section->Name, row);
+        const Section &row = *section;
         Section *parent = nullptr;
-        if (std::size_t(row.Depth) <= lastAtDepth.size()) {
-            Section *candidate = lastAtDepth[std::size_t(row.Depth) - 1];
-            if (candidate && (row.Depth == 1 || candidate->Name == row.Parent))
+        if (std::size_t(row.RowDepth) <= lastAtDepth.size()) {
+            Section *candidate = lastAtDepth[std::size_t(row.RowDepth) - 1];
+            if (candidate && (row.RowDepth == 1 || candidate->Name == row.RowParent))
                 parent = candidate;
         }
-        if (!parent || (!parent->Children.empty() && parent->Children.back().first >= row.Number)) {
+        if (!parent
+            || (!parent->Children.empty() && parent->Children.back().first >= row.RowNumber)) {
             for (Section &s : m_sections)
                 s.Children.clear();
             return false;
         }
-        parent->Children.emplace_back(row.Number, section);
-        lastAtDepth.resize(std::size_t(row.Depth) + 1);
-        lastAtDepth[std::size_t(row.Depth)] = section;
+        parent->Children.emplace_back(row.RowNumber, section);
+        lastAtDepth.resize(std::size_t(row.RowDepth) + 1);
+        lastAtDepth[std::size_t(row.RowDepth)] = section;
     }
     return true;
 }
@@ -125,18 +112,17 @@ void QuerySections::LinkByName()
     for (Section *section : m_rowSections)
         rows.try_emplace(section->Name, section);
     for (auto &[name, section] : rows) {
-        RowName row;
-        ParseRowName(name, row);
+        const Section &row = *section;
         Section *parent = nullptr;
-        if (row.Depth == 1) {
-            auto it = m_named.find(row.Parent);
+        if (row.RowDepth == 1) {
+            auto it = m_named.find(row.RowParent);
             parent = it == m_named.end() ? nullptr : it->second;
         } else {
-            auto it = rows.find(row.Parent);
+            auto it = rows.find(row.RowParent);
             parent = it == rows.end() ? nullptr : it->second;
         }
         if (parent)
-            parent->Children.emplace_back(row.Number, section);
+            parent->Children.emplace_back(row.RowNumber, section);
     }
     for (Section &section : m_sections)
         if (section.Children.size() > 1)

@@ -33,6 +33,10 @@ public:
         std::size_t End = 0;
         // Row sections one level below, by their number, ascending.
         std::vector<std::pair<int, const Section *>> Children;
+        // For a numbered row section ("Row2.13."): "Row2.", 13 and 2.
+        std::string_view RowParent;
+        int RowNumber = 0;
+        int RowDepth = 0;
     };
 
     explicit QuerySections(const StringList &lines);
