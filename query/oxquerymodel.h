@@ -82,7 +82,9 @@ public:
     // Reads the pending result fields, finds the main table (falling back to
     // the structure's DefaultMainTable) and replaces the root bracket by a new,
     // empty one. Assigning the current structure does nothing. Null detaches
-    // (also when the structure is about to be destroyed).
+    // (also when the structure is about to be destroyed). A new root that
+    // cannot be made ("Invalid string format") or pending result fields that
+    // cannot be read fail the call with nothing changed.
     void SetDbStruct(TOxDBStructure *structure);
 
     const std::string &MainTableName() const { return m_mainTableName; }
@@ -172,7 +174,6 @@ private:
     friend class TFilterRow;
     friend class TFilterBracket;
     friend class TFilterCond;
-    friend class QueryTextReader;
 
     // By position, without a copy: a notification per row must stay cheap on
     // large trees. An observer added while notified hears the rest; removing
