@@ -123,10 +123,10 @@ void TFilterRowControls::SetVisible(bool visible)
                               static_cast<QLabel *>(m_value2Label.get())})
             if (auto *dropDown = qobject_cast<TDropDownLabel *>(label))
                 DrawAsLink(*dropDown);
+    // The row already stands on its line; the scroll range may have to take it in.
     if (visible)
-        Arrange();
-    else
-        UpdateShown();
+        m_panel.RowPlaced(Bounds());
+    UpdateShown();
 }
 
 void TFilterRowControls::UpdateShown()
@@ -208,10 +208,9 @@ TBracketControls::TBracketControls(TOxQueryPanel &panel, TFilterBracket &bracket
     m_elem2->SetItems(words);
     ShowTitle();
     ShowLinkType();
+    Arrange();
     if (bracket.Visible())
         SetVisible(true);
-    else
-        Arrange();
 }
 
 TFilterBracket &TBracketControls::Bracket() const
@@ -292,10 +291,9 @@ TCondControls::TCondControls(TOxQueryPanel &panel, TFilterCond &cond)
     for (int n : {1, 2})
         if (!cond.Value(n).empty())
             ShowValue(n);
+    Arrange();
     if (cond.Visible())
         SetVisible(true);
-    else
-        Arrange();
 }
 
 TFilterCond &TCondControls::Cond() const

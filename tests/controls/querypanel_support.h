@@ -19,6 +19,12 @@
 #include <memory>
 #include <string>
 
+// Readable texts in failure messages (found by argument-dependent lookup).
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace tessera::testing {
 
 inline std::string DataFile(const std::string &name)
