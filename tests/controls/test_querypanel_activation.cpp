@@ -195,7 +195,14 @@ TEST_F(QueryPanelActivation, NewStructureGivesANewEmptyRootWithItsControls)
     EXPECT_EQ(Root().Count(), 0);
     // Only the new header's button is left in the panel.
     EXPECT_EQ(Panel->Content()->findChildren<TFilterBtn *>().size(), 1);
+
+    // Letting go of the structure (before it is destroyed) leaves a new, empty root.
+    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
     Panel->SetDbStruct(nullptr);
+    EXPECT_EQ(Panel->DbStruct(), nullptr);
+    ASSERT_NE(Panel->RootBracket(), nullptr);
+    EXPECT_EQ(Root().Count(), 0);
+    EXPECT_EQ(Panel->Content()->findChildren<TFilterBtn *>().size(), 1);
 }
 
 } // namespace
