@@ -28,8 +28,8 @@ class TQueryResult;
 // rows.
 //
 // The panel owns its model, or is bound to one the application owns (which
-// must then outlive the panel or be destroyed after it; only one panel may
-// show a model at a time, since the rows keep their controls). All data
+// must then outlive the panel; only one panel may show a model at a time,
+// since the rows keep their controls). All data
 // effects live in the model; the panel forwards the user's choices to it and
 // follows it, so a query changed through the model shows at once.
 //
@@ -86,6 +86,8 @@ public:
     TOxQueryModel &Model() const { return *m_model; }
 
     TOxDBStructure *DbStruct() const { return m_model->DbStruct(); }
+    // A new, empty root for the structure. The structure is not a QObject and
+    // cannot tell the panel that it goes away: set null before destroying it.
     void SetDbStruct(TOxDBStructure *structure);
     QString MainTableName() const;
     void SetMainTableName(const QString &name);
