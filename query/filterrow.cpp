@@ -21,8 +21,8 @@ const std::string &BracketTitle(TOxQueryModel *panel)
 } // namespace
 
 TFilterRow::TFilterRow(TOxQueryModel *panel, std::uint8_t rowType)
-    : m_panel(panel)
-    , m_rowType(rowType)
+    : m_rowType(rowType)
+    , m_panel(panel)
 { }
 
 TFilterRow::~TFilterRow() = default;
@@ -217,7 +217,8 @@ void TFilterCond::SetField(TDSField *field)
     if (field == m_field)
         return;
     m_field = field;
-    m_unresolvedField.clear();
+    if (m_unresolved)
+        m_unresolved->Field.clear();
     Notify(TRowChange::rcField);
     SetOperat(field && field->OperatCount() > 0 ? field->Operat(0) : nullptr);
 }
@@ -225,7 +226,8 @@ void TFilterCond::SetField(TDSField *field)
 void TFilterCond::SetOperat(TDSOperat *operat)
 {
     m_operat = operat;
-    m_unresolvedOperat.clear();
+    if (m_unresolved)
+        m_unresolved->Operat.clear();
     Notify(TRowChange::rcOperat);
     SetValue(1, std::string());
     SetValue(2, std::string());
@@ -242,24 +244,41 @@ void TFilterCond::SetValue(int n, const std::string &value)
 
 void TFilterCond::SetUnresolvedNames(const std::string &fieldName, const std::string &operatName)
 {
-    if (!m_field && fieldName != m_unresolvedField) {
-        m_unresolvedField = fieldName;
+    if (!m_unresolved) {
+        if (fieldName.empty() && operatName.empty())
+            return;
+        m_unresolved = std::make_unique<Unresolved>();
+    }
+    if (!m_field && fieldName != m_unresolved->Field) {
+        m_unresolved->Field = fieldName;
         Notify(TRowChange::rcField);
     }
-    if (!m_operat && operatName != m_unresolvedOperat) {
-        m_unresolvedOperat = operatName;
+    if (!m_operat && operatName != m_unresolved->Operat) {
+        m_unresolved->Operat = operatName;
         Notify(TRowChange::rcOperat);
     }
 }
 
+const std::string &TFilterCond::UnresolvedFieldName() const
+{
+    static const std::string none;
+    return m_unresolved ? m_unresolved->Field : none;
+}
+
+const std::string &TFilterCond::UnresolvedOperatName() const
+{
+    static const std::string none;
+    return m_unresolved ? m_unresolved->Operat : none;
+}
+
 std::string TFilterCond::FieldName() const
 {
-    return m_field ? m_field->FullName() : m_unresolvedField;
+    return m_field ? m_field->FullName() : UnresolvedFieldName();
 }
 
 std::string TFilterCond::OperatName() const
 {
-    return m_operat ? m_operat->Name : m_unresolvedOperat;
+    return m_operat ? m_operat->Name : UnresolvedOperatName();
 }
 
 int TFilterCond::ValueCount() const

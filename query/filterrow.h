@@ -23,6 +23,12 @@ class TOxQueryModel;
 // a GUI follows the data without ever changing it behind the model's back.
 class TFilterRow
 {
+    // First, so that telling a row's kind reads the row's first cache line.
+    const std::uint8_t m_rowType;
+    bool m_visible = false;
+    bool m_attached = false;
+    int m_lineIndex = 0;
+
 public:
     virtual ~TFilterRow();
     TFilterRow(const TFilterRow &) = delete;
@@ -66,10 +72,6 @@ private:
     TOxQueryModel *m_panel; // Not owned.
     TFilterBracket *m_parent = nullptr;
     std::string m_rowNo;
-    int m_lineIndex = 0;
-    bool m_visible = false;
-    bool m_attached = false;
-    const std::uint8_t m_rowType;
 };
 
 // A group of rows under one link word: 0 all, 1 any, 2 none, 3 not all.
@@ -157,8 +159,8 @@ public:
     // Names read from a query text that the structure does not hold. They
     // stay until a field (or operation) is chosen, are written back as they
     // are, and make building the query fail.
-    const std::string &UnresolvedFieldName() const { return m_unresolvedField; }
-    const std::string &UnresolvedOperatName() const { return m_unresolvedOperat; }
+    const std::string &UnresolvedFieldName() const;
+    const std::string &UnresolvedOperatName() const;
     void SetUnresolvedNames(const std::string &fieldName, const std::string &operatName);
 
     // The names as stored: the field's FullName and the operation's Name, or
@@ -173,8 +175,13 @@ private:
     TDSOperat *m_operat = nullptr;
     std::string m_value1;
     std::string m_value2;
-    std::string m_unresolvedField;
-    std::string m_unresolvedOperat;
+    // Rare, so kept out of the row: large trees are walked row by row.
+    struct Unresolved
+    {
+        std::string Field;
+        std::string Operat;
+    };
+    std::unique_ptr<Unresolved> m_unresolved;
 };
 
 } // namespace tessera
