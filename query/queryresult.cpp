@@ -3,6 +3,7 @@
 #include "formulacheck.h"
 
 #include <array>
+#include <string_view>
 #include <dslink.h>
 #include <dstable.h>
 #include <exceptions.h>
@@ -128,20 +129,38 @@ const StringList &TQueryResult::GetSQL()
         CheckResultFieldName(field.Name());
     }
 
-    SQLLines.clear();
-    SQLLines.push_back(GetSelectLine());
-    const StringList &from = GetFromLines();
-    SQLLines.insert(SQLLines.end(), from.begin(), from.end());
+    // The lines overwrite those of the previous statement in place: asking for
+    // the statement after every build then reuses the strings' storage instead
+    // of freeing and allocating every condition line again.
+    std::size_t count = 0;
+    auto add = [this, &count](std::string_view head, std::string_view tail = {}) {
+        if (count == SQLLines.size())
+            SQLLines.emplace_back();
+        std::string &line = SQLLines[count++];
+        line.assign(head);
+        line.append(tail);
+    };
+
+    add(GetSelectLine());
+    for (const std::string &line : GetFromLines())
+        add(line);
     if ((!NewJoinsStyle && CommaJoins) || !WhereLines.empty()) {
-        SQLLines.push_back("Where ");
-        if (!NewJoinsStyle && AddLinkConditions(SQLLines) && !WhereLines.empty())
-            SQLLines.back() += " and";
-        SQLLines.insert(SQLLines.end(), WhereLines.begin(), WhereLines.end());
+        add("Where ");
+        if (!NewJoinsStyle) {
+            StringList joins;
+            if (AddLinkConditions(joins) && !WhereLines.empty())
+                joins.back() += " and";
+            for (const std::string &line : joins)
+                add(line);
+        }
+        for (const std::string &line : WhereLines)
+            add(line);
     }
     if (!GroupBy.empty())
-        SQLLines.push_back("Group By " + GroupBy);
+        add("Group By ", GroupBy);
     if (!OrderBy.empty())
-        SQLLines.push_back("Order By " + OrderBy);
+        add("Order By ", OrderBy);
+    SQLLines.resize(count);
     return SQLLines;
 }
 
