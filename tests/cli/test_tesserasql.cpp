@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -55,6 +56,12 @@ struct ToolCase
     std::string out;
     std::string err;
 };
+
+// Keeps the test list readable: the case is named after what it shows.
+void PrintTo(const ToolCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class TesseraSqlTest : public ::testing::TestWithParam<ToolCase>
 {
