@@ -84,6 +84,9 @@ void TOxQueryModel::SetDbStruct(TOxDBStructure *structure)
             throw;
         }
         m_pendingRFields.clear();
+    } else {
+        // The old structure may be destroyed once it is let go of.
+        m_qResult->RFields().ResolveFields(structure);
     }
     m_dbStruct = structure;
     if (structure) {

@@ -79,7 +79,8 @@ public:
     void RemoveObserver(QueryObserver *observer);
 
     TOxDBStructure *DbStruct() const { return m_dbStruct; } // Not owned.
-    // Reads the pending result fields, finds the main table (falling back to
+    // Reads the pending result fields (or looks the present ones up again by
+    // name in the new structure), finds the main table (falling back to
     // the structure's DefaultMainTable) and replaces the root bracket by a new,
     // empty one. Assigning the current structure does nothing. Null detaches
     // (also when the structure is about to be destroyed). A new root that

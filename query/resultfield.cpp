@@ -4,6 +4,7 @@
 #include <array>
 #include <dsfield.h>
 #include <exceptions.h>
+#include <oxdbstructure.h>
 
 namespace tessera {
 
@@ -82,6 +83,18 @@ void TResultField::CheckFields() const
 {
     for (int i = 0; i < Fields.Count(); ++i)
         ResolvedField(i);
+}
+
+void TResultField::ResolveFields(const TOxDBStructure *structure)
+{
+    StringList names;
+    names.reserve(size_t(FieldCount()));
+    for (int i = 0; i < FieldCount(); ++i)
+        names.push_back(FieldText(i));
+    ClearFields();
+    for (const std::string &name : names)
+        AddFieldName(name,
+                     structure ? structure->FindField(TDSNameKind::nkFullName, name) : nullptr);
 }
 
 std::string TResultField::GetSelectItem() const

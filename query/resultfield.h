@@ -8,6 +8,7 @@
 namespace tessera {
 
 class TDSField;
+class TOxDBStructure;
 
 // One column of the SELECT list: a formula over structure fields ("@1" is
 // Fields entry 0, "@2" entry 1 ...), its column name, caption and sort order.
@@ -45,6 +46,10 @@ public:
     TDSField *ResolvedField(int index) const;
     // Throws like ResolvedField for the first unresolved entry.
     void CheckFields() const;
+    // Looks every entry up again by its name in the structure (none: every
+    // entry unresolved), so that no entry points into a structure the query
+    // has let go of. Names are kept either way.
+    void ResolveFields(const TOxDBStructure *structure);
 
     // The SELECT list text: placeholders (whole numbers) replaced by AliasName,
     // then " as " + Name when Name differs from the first field's FieldName.

@@ -101,6 +101,12 @@ void TRFieldList::LoadFromStrings(const StringList &lines)
     m_items = std::move(read);
 }
 
+void TRFieldList::ResolveFields(const TOxDBStructure *structure)
+{
+    for (auto &field : m_items)
+        field->ResolveFields(structure);
+}
+
 void TRFieldList::SaveToStrings(StringList &lines) const
 {
     lines.push_back("[RFields]");

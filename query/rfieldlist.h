@@ -8,6 +8,7 @@
 
 namespace tessera {
 
+class TOxDBStructure;
 class TQueryResult;
 
 // The ordered result fields of a query; owns them.
@@ -33,6 +34,9 @@ public:
     // when reading fails the list stays as it was. Names that match no field of
     // the owner's structure (or any name, without a structure) stay unresolved.
     void LoadFromStrings(const StringList &lines);
+    // Every result field's entries looked up again in the structure (or
+    // none): TResultField::ResolveFields.
+    void ResolveFields(const TOxDBStructure *structure);
     // Appends the "[RFields]" text.
     void SaveToStrings(StringList &lines) const;
 

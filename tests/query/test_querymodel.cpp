@@ -120,6 +120,32 @@ TEST(QueryModelTest, SameStructureChangesNothingOtherStructureGivesNewRoot)
     EXPECT_EQ(model.RootBracket()->Count(), 0);
 }
 
+// Result fields refer to structure fields: another structure (or none) must
+// not leave them pointing into one that is then destroyed.
+TEST(QueryModelTest, ResultFieldsFollowTheAssignedStructureByName)
+{
+    const StringList text { "[RFields]", "Count=1", "", "[RField1]", "Formula=@1",
+                            "Fields=ORDERS.SaleDate", "Name=SaleDate", "Caption=SaleDate",
+                            "Sorting=0", "" };
+    auto first = LoadDemoStructure();
+    TOxQueryModel model;
+    model.SetDbStruct(first.get());
+    model.SetRFieldsText(text);
+
+    auto second = LoadDemoStructure();
+    model.SetDbStruct(second.get());
+    first.reset();
+    const TResultField &field = *model.QResult().RFields().Items(0);
+    EXPECT_EQ(field.Fields.Items(0), second->FindField(TDSNameKind::nkFullName, "ORDERS.SaleDate"));
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().GetSQL().front(), "Select O.SaleDate");
+
+    model.SetDbStruct(nullptr);
+    second.reset();
+    EXPECT_EQ(field.Fields.Items(0), nullptr);
+    EXPECT_EQ(model.RFieldsText(), text);
+}
+
 TEST(QueryModelTest, RootTitleWithoutAtRefusesStructureWithoutChange)
 {
     auto structure = LoadDemoStructure();
