@@ -214,9 +214,15 @@ void TOxRndBtn::paintEvent(QPaintEvent *)
     }
 
     // A disabled button keeps its caption colour.
-    const QSize textSize = QFontMetrics(font()).size(TextFlags, m_caption);
+    const QFontMetrics metrics(font());
+    const QSize textSize = metrics.size(TextFlags, m_caption);
     int x = (w - textSize.width()) / 2 + 1;
-    int y = (h - QFontMetrics(font()).height()) / 2;
+    // Centred by the height of a capital's ink rather than of the whole line:
+    // fonts differ in how much room their line keeps above the capitals, and
+    // on a button as low as the panel's rows a line-centred caption rides up
+    // against the outline.
+    const QRect capital = metrics.tightBoundingRect(QStringLiteral("A"));
+    int y = (h - capital.height()) / 2 - (metrics.ascent() + capital.top());
     if (m_state == bsDown) {
         ++x;
         ++y;

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -248,6 +250,58 @@ TEST_F(OxRndBtnTest, caption_is_centred_by_its_measured_width)
     // Centre shifted one pixel right, within a pixel of glyph bearings.
     EXPECT_NEAR((left + right + 1) / 2.0, button->width() / 2.0 + 1, 1.5);
 }
+
+class OxRndBtnRowCaption : public OxRndBtnTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// A row button of the query panel is only a line high and its caption's width
+// plus 8 wide, so the pill's ends crowd the caption: it must sit in the middle
+// of the face, clear of the outline.
+TEST_P(OxRndBtnRowCaption, row_number_stands_clear_of_the_outline)
+{
+    const QString caption = QString::fromLatin1(GetParam());
+    const QFontMetrics metrics(button->font());
+    button->resize(metrics.horizontalAdvance(caption) + 8, metrics.height() + 1);
+    button->SetCaption(caption);
+    const QImage image = Render();
+    const int w = image.width();
+    const int h = image.height();
+    const auto isCaption = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c != Face && c != Gray && c != Background;
+    };
+
+    int top = h;
+    int bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!isCaption(x, y))
+                continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (image.rect().contains(x + dx, y + dy)) {
+                        ASSERT_NE(image.pixelColor(x + dx, y + dy), Gray)
+                            << "caption pixel " << x << "," << y << " touches the outline";
+                    }
+                }
+            }
+        }
+    }
+    ASSERT_LE(top, bottom);
+    // Face rows between the outline and the caption, above and below.
+    EXPECT_LE(std::abs((top - 1) - (h - 2 - bottom)), 1) << "caption rows " << top << "-" << bottom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, OxRndBtnRowCaption,
+                         ::testing::Values("1.", "2.1.", "10.", "3.12.4."),
+                         [](const auto &info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return "n" + name;
+                         });
 
 TEST_F(OxRndBtnTest, margin_ignores_values_below_minus_one_and_never_moves_the_caption)
 {
