@@ -336,8 +336,11 @@ std::string JoinLines(const StringList &lines)
 
 StringList ReadLinesFromFile(const std::string &fileName)
 {
+    // A folder opens like a file here but reads as nothing: taken for an
+    // empty text it would replace whatever the caller loads it into.
+    std::error_code ignored;
     std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    if (!in || std::filesystem::is_directory(fileName, ignored))
         throw Exception("Cannot open file \"" + fileName + "\"");
     std::ostringstream content;
     content << in.rdbuf();

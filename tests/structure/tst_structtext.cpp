@@ -486,14 +486,19 @@ TEST_F(StructFiles, SaveWritesTheLayoutWithCrLf)
 TEST_F(StructFiles, FailedLoadAndSaveLeaveEverythingAsItWas)
 {
     const auto demo = LoadDemo();
-    const std::string missing = (m_dir / "missing.dbs").string();
-    try {
-        demo->LoadFromFile(missing);
-        ADD_FAILURE();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Cannot open file \"" + missing + "\"");
+    // A folder opens like a file on some systems but reads as nothing, which
+    // must not pass for an empty structure text.
+    const std::string folder = (m_dir / "folder.dbs").string();
+    std::filesystem::create_directory(folder);
+    for (const std::string &unreadable : { (m_dir / "missing.dbs").string(), folder }) {
+        try {
+            demo->LoadFromFile(unreadable);
+            ADD_FAILURE() << unreadable;
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), "Cannot open file \"" + unreadable + "\"");
+        }
+        EXPECT_EQ(WrittenText(*demo), FileBytes(DemoFile()));
     }
-    EXPECT_EQ(WrittenText(*demo), FileBytes(DemoFile()));
 
     const std::string target = (m_dir / "target.dbs").string();
     std::filesystem::create_directory(target);
