@@ -65,6 +65,7 @@ std::unique_ptr<TDropDownLabel> TFilterRowControls::NewDropDownLabel(const QStri
     label->show();
     QObject::connect(label.get(), &TDropDownLabel::AfterDropUp, &m_panel,
                      [this](TDropDownLabel *sender) { LabelChanged(sender); });
+    label->EditBox()->installEventFilter(&m_panel);
     return label;
 }
 

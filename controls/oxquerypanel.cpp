@@ -9,8 +9,10 @@
 #include <queryresult.h>
 
 #include <QAction>
+#include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QScrollBar>
@@ -393,6 +395,34 @@ void TOxQueryPanel::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
     UpdateShownRows();
+}
+
+bool TOxQueryPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // The scroll area watches its content through this function as well.
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (!edit)
+        return QScrollArea::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Resize:
+    case QEvent::Move:
+        // Only an open box matters; a closed one waits hidden inside its label.
+        if (edit->isVisibleTo(m_content) && m_content->isAncestorOf(edit)) {
+            const QRect box(edit->mapTo(m_content, QPoint()), edit->size());
+            RowPlaced(box);
+            // The box grows at the end being typed: keep that end in sight.
+            if (event->type() == QEvent::Resize)
+                ensureVisible(box.right(), box.center().y(), 0, 0);
+        }
+        break;
+    case QEvent::Hide:
+        ScheduleContentFit();
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void TOxQueryPanel::RowPlaced(const QRect &bounds)

@@ -172,6 +172,9 @@ public:
 protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Watches the edit boxes of the rows' drop-down labels: an open box that
+    // widens while the user types is taken into the scroll range.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 Q_SIGNALS:
     // After every change of Active.

@@ -137,6 +137,31 @@ TEST_F(QueryPanelGeometry, ScrollRangeFollowsTheShownRows)
     EXPECT_EQ(Panel->verticalScrollBar()->maximum(), 0);
 }
 
+// The edit box of a value widens while the user types; past the widest row it
+// must not be cut off at the content's edge.
+TEST_F(QueryPanelGeometry, ScrollRangeTakesInAWideningEditBox)
+{
+    BuildTree();
+    TDropDownLabel *value = CondControls(*Root().Rows(0)).Value1Label();
+    ASSERT_EQ(value->DropDownType(), ddtEdit);
+    value->Click();
+    ASSERT_TRUE(value->IsEditOpen());
+    QLineEdit *edit = value->EditBox();
+    QTest::keyClicks(edit, QString(60, 'W'));
+    const QRect box = InContent(*Panel, edit);
+    ASSERT_GT(box.right(), 640);
+    EXPECT_TRUE(Panel->Content()->rect().contains(box)) << box.right();
+    EXPECT_GE(Panel->horizontalScrollBar()->maximum(), box.right() + 1 - Panel->viewport()->width());
+    // The end being typed stays in sight.
+    const int scrolled = Panel->horizontalScrollBar()->value();
+    EXPECT_LE(box.right(), scrolled + Panel->viewport()->width());
+
+    // Closed again, the range follows the rows alone.
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_LT(Panel->Content()->width(), box.right());
+}
+
 TEST_F(QueryPanelGeometry, ChangedRowSpaceMovesRowsOnlyWhenTheyAreArrangedAgain)
 {
     BuildTree();
