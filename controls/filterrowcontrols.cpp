@@ -74,6 +74,8 @@ std::unique_ptr<QLabel> TFilterRowControls::NewPlainLabel(const QString &objectN
 {
     auto label = std::make_unique<QLabel>(m_strip.get());
     label->setObjectName(objectName);
+    // Titles and ValFormat words are shown as typed, like the drop-down labels.
+    label->setTextFormat(Qt::PlainText);
     label->show();
     SetPlainText(*label, text);
     return label;

@@ -5,6 +5,8 @@
 
 #include <QSignalSpy>
 
+#include <initializer_list>
+
 namespace tessera::testing {
 namespace {
 
@@ -147,6 +149,26 @@ TEST_F(QueryPanelActivation, HeaderTakesChangedTitlesOnTheNextActivation)
     Panel->SetActive(true);
     EXPECT_EQ(LineCaptions(*Panel, Root()), QStringList({"", "Find rows where ", "all", ""}));
     EXPECT_EQ(Controls(Root()).Elem2()->Items().at(1), "at least one");
+}
+
+// Titles are words, not markup: a "<" in them must show as typed in every
+// label of a bracket row, as in the drop-down labels.
+TEST_F(QueryPanelActivation, TitlesShowAsTypedNeverAsMarkup)
+{
+    QStringList titles = Panel->Titles();
+    titles[0] = "Choose <b>records</b> where @ of the <i>following</i>";
+    titles[1] = "<u>@</u> of these";
+    Panel->SetTitles(titles);
+    Panel->SetActive(true);
+    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddBracket);
+    for (const TFilterRow *row : std::initializer_list<const TFilterRow *>{&Root(), Root().Rows(0)}) {
+        const TFilterRowControls &controls = Controls(*row);
+        for (QLabel *label : {controls.Elem1(), controls.Elem3()}) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
+    }
+    EXPECT_EQ(LineCaptions(*Panel, *Root().Rows(0)), QStringList({"1.", "<u>", "all", "</u> of these"}));
 }
 
 TEST_F(QueryPanelActivation, TitleWithoutAtSignFailsAndShowsNothing)
