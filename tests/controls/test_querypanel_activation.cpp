@@ -161,14 +161,16 @@ TEST_F(QueryPanelActivation, TitlesShowAsTypedNeverAsMarkup)
     Panel->SetTitles(titles);
     Panel->SetActive(true);
     RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddBracket);
-    for (const TFilterRow *row : std::initializer_list<const TFilterRow *>{&Root(), Root().Rows(0)}) {
+    const std::initializer_list<const TFilterRow *> brackets{&Root(), Root().Rows(0)};
+    for (const TFilterRow *row : brackets) {
         const TFilterRowControls &controls = Controls(*row);
         for (QLabel *label : {controls.Elem1(), controls.Elem3()}) {
             SCOPED_TRACE(label->text().toStdString());
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
         }
     }
-    EXPECT_EQ(LineCaptions(*Panel, *Root().Rows(0)), QStringList({"1.", "<u>", "all", "</u> of these"}));
+    EXPECT_EQ(LineCaptions(*Panel, *Root().Rows(0)),
+              QStringList({"1.", "<u>", "all", "</u> of these"}));
 }
 
 TEST_F(QueryPanelActivation, TitleWithoutAtSignFailsAndShowsNothing)
