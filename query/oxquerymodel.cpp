@@ -89,6 +89,9 @@ void TOxQueryModel::SetDbStruct(TOxDBStructure *structure)
         m_qResult->RFields().ResolveFields(structure);
     }
     m_dbStruct = structure;
+    // The tables of the last build belong to the old structure; a statement
+    // asked for before the next build must not reach into it.
+    m_qResult->RTables().Clear();
     if (structure) {
         m_mainTable = m_mainTableName.empty() ? nullptr : structure->FindTable(m_mainTableName);
         if (!m_mainTable && structure->DefaultMainTable) {

@@ -131,10 +131,13 @@ TEST(QueryModelTest, ResultFieldsFollowTheAssignedStructureByName)
     TOxQueryModel model;
     model.SetDbStruct(first.get());
     model.SetRFieldsText(text);
+    model.BuildQuery();
 
     auto second = LoadDemoStructure();
     model.SetDbStruct(second.get());
     first.reset();
+    // The last build's tables belonged to the structure just destroyed.
+    EXPECT_EQ(model.QResult().RTables().Count(), 0);
     const TResultField &field = *model.QResult().RFields().Items(0);
     EXPECT_EQ(field.Fields.Items(0), second->FindField(TDSNameKind::nkFullName, "ORDERS.SaleDate"));
     model.BuildQuery();
