@@ -151,10 +151,11 @@ TEST_F(QueryPanelGeometry, ScrollRangeTakesInAWideningEditBox)
     const QRect box = InContent(*Panel, edit);
     ASSERT_GT(box.right(), 640);
     EXPECT_TRUE(Panel->Content()->rect().contains(box)) << box.right();
-    EXPECT_GE(Panel->horizontalScrollBar()->maximum(), box.right() + 1 - Panel->viewport()->width());
+    const int viewWidth = Panel->viewport()->width();
+    EXPECT_GE(Panel->horizontalScrollBar()->maximum(), box.right() + 1 - viewWidth);
     // The end being typed stays in sight.
     const int scrolled = Panel->horizontalScrollBar()->value();
-    EXPECT_LE(box.right(), scrolled + Panel->viewport()->width());
+    EXPECT_LE(box.right(), scrolled + viewWidth);
 
     // Closed again, the range follows the rows alone.
     QTest::keyClick(edit, Qt::Key_Escape);
