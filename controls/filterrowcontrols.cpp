@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
 
 namespace tessera {
 
@@ -464,7 +465,10 @@ void TCondControls::CustomEdit(TDropDownLabel *label)
 {
     const int n = label == m_elem3.get() ? 1 : 2;
     QString value = Q(Cond().Value(n));
-    if (!m_panel.CustomEdit(Cond().Field(), value))
+    // The application's handler may delete this very row (or load another
+    // query); the label dies with the row, and then nothing here is left to set.
+    QPointer<TDropDownLabel> alive(label);
+    if (!m_panel.CustomEdit(Cond().Field(), value) || !alive)
         return;
     Cond().SetValue(n, value.toStdString());
     Arrange();

@@ -178,6 +178,19 @@ TEST_F(QueryPanelRows, CustomValueHandlerEditsTheValueInPlace)
     EXPECT_EQ(LineCaptions(*Panel, *Cond).mid(3), QStringList({"12/31/95", "and", "12/31/95"}));
 }
 
+TEST_F(QueryPanelRows, CustomValueHandlerMayDeleteTheRow)
+{
+    Pick("SaleDate", "is equal to");
+    QObject::connect(Panel.get(), &TOxQueryPanel::OnCustomEdit,
+                     [this](TDSField *, QString *value) {
+                         Root().Delete(Root().IndexOf(Cond));
+                         *value = "12/31/95";
+                     });
+    TDropDownLabel *label = Row().Value1Label();
+    label->Click();
+    EXPECT_EQ(Root().Count(), 0);
+}
+
 TEST_F(QueryPanelRows, ShownDropDownLabelsAreBlueAndUnderlined)
 {
     Pick("SaleDate", "is between");
