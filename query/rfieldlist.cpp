@@ -1,10 +1,10 @@
 #include "rfieldlist.h"
 
 #include "queryresult.h"
-#include "sectionreader.h"
 
 #include <exceptions.h>
 #include <oxdbstructure.h>
+#include <sectionindex.h>
 
 namespace tessera {
 
@@ -69,10 +69,8 @@ void TRFieldList::Move(int current, int newIndex)
 
 void TRFieldList::LoadFromStrings(const StringList &lines)
 {
-    const SectionReader sections(lines);
-    StringList section;
-    sections.ReadSection("RFields", section);
-    const int count = StrToInt(KeyValue(section, "Count"));
+    SectionIndex sections(lines);
+    const int count = StrToInt(KeyValueIn(sections.Section("RFields"), "Count"));
     // Every result field takes at least its header line; a larger count is not a
     // text we wrote and would only make empty fields by the million.
     if (count > 0 && size_t(count) > lines.size())
@@ -81,19 +79,19 @@ void TRFieldList::LoadFromStrings(const StringList &lines)
     const TOxDBStructure *structure = m_owner ? m_owner->Structure() : nullptr;
     std::vector<std::unique_ptr<TResultField>> read;
     for (int i = 1; i <= count; ++i) {
-        sections.ReadSection("RField" + std::to_string(i), section);
+        const SectionLines section = sections.Section("RField" + std::to_string(i));
         auto field = std::make_unique<TResultField>();
-        field->Formula = KeyValue(section, "Formula");
-        field->SetName(KeyValue(section, "Name"));
-        field->SetCaption(KeyValue(section, "Caption"));
-        const std::string sorting = KeyValue(section, "Sorting");
+        field->Formula = KeyValueIn(section, "Formula");
+        field->SetName(KeyValueIn(section, "Name"));
+        field->SetCaption(KeyValueIn(section, "Caption"));
+        const std::string sorting = KeyValueIn(section, "Sorting");
         if (!sorting.empty()) {
             const int value = StrToInt(sorting);
             if (value < 0 || value > 255)
                 throw Exception("'" + sorting + "' is not a valid sorting order");
             field->Sorting = std::uint8_t(value);
         }
-        for (const std::string &name : SplitCommaList(KeyValue(section, "Fields")))
+        for (const std::string &name : SplitCommaList(KeyValueIn(section, "Fields")))
             field->AddFieldName(
                 name, structure ? structure->FindField(TDSNameKind::nkFullName, name) : nullptr);
         read.push_back(std::move(field));

@@ -1,4 +1,4 @@
-#include "sectionindex_p.h"
+#include "sectionindex.h"
 
 #include <algorithm>
 #include <functional>
