@@ -1,17 +1,17 @@
 // tessera-sql: prints the SQL statement of a query file on a structure file,
 // the join path between two tables, or either text as Tessera writes it.
 #include <cstdio>
-#include <dstable.h>
+#include <tessera/dstable.h>
 #include <exception>
-#include <exceptions.h>
+#include <tessera/exceptions.h>
 #include <iostream>
 #include <optional>
-#include <oxdbstructure.h>
-#include <oxquerymodel.h>
-#include <queryresult.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/oxquerymodel.h>
+#include <tessera/queryresult.h>
 #include <string>
 #include <string_view>
-#include <textroutines.h>
+#include <tessera/textroutines.h>
 #include <vector>
 
 using namespace tessera;

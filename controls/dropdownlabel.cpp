@@ -1,4 +1,4 @@
-#include "dropdownlabel.h"
+#include <tessera/dropdownlabel.h>
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "filterbtn.h"
+#include <tessera/filterbtn.h>
 
 namespace tessera {
 

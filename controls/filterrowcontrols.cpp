@@ -1,14 +1,14 @@
-#include "filterrowcontrols.h"
+#include <tessera/filterrowcontrols.h>
 
-#include "dropdownlabel.h"
-#include "filterbtn.h"
-#include "oxquerypanel.h"
+#include <tessera/dropdownlabel.h>
+#include <tessera/filterbtn.h>
+#include <tessera/oxquerypanel.h>
 
-#include <dsfield.h>
-#include <dsoperat.h>
-#include <filterrow.h>
-#include <oxdbstructure.h>
-#include <oxquerymodel.h>
+#include <tessera/dsfield.h>
+#include <tessera/dsoperat.h>
+#include <tessera/filterrow.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/oxquerymodel.h>
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,12 +1,12 @@
-#include "oxquerypanel.h"
+#include <tessera/oxquerypanel.h>
 
-#include "dropdownlabel.h"
-#include "filterbtn.h"
-#include "filterrowcontrols.h"
-#include "qtlocaleservices.h"
+#include <tessera/dropdownlabel.h>
+#include <tessera/filterbtn.h>
+#include <tessera/filterrowcontrols.h>
+#include <tessera/qtlocaleservices.h>
 
-#include <filterrow.h>
-#include <queryresult.h>
+#include <tessera/filterrow.h>
+#include <tessera/queryresult.h>
 
 #include <QAction>
 #include <QEvent>

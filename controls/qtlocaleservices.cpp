@@ -1,4 +1,4 @@
-#include "qtlocaleservices.h"
+#include <tessera/qtlocaleservices.h>
 
 #include <QDate>
 #include <QDateTime>

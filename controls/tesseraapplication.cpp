@@ -1,4 +1,4 @@
-#include "tesseraapplication.h"
+#include <tessera/tesseraapplication.h>
 
 #include <QMessageBox>
 #include <exception>

@@ -1,13 +1,13 @@
-#include "conditiontemplate.h"
+#include <tessera/conditiontemplate.h>
 
 #include <algorithm>
 #include <cctype>
-#include <dsfield.h>
-#include <dsoperat.h>
-#include <dstable.h>
-#include <exceptions.h>
-#include <fieldtypes.h>
-#include <textroutines.h>
+#include <tessera/dsfield.h>
+#include <tessera/dsoperat.h>
+#include <tessera/dstable.h>
+#include <tessera/exceptions.h>
+#include <tessera/fieldtypes.h>
+#include <tessera/textroutines.h>
 
 namespace tessera {
 

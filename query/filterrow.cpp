@@ -1,10 +1,10 @@
-#include "filterrow.h"
+#include <tessera/filterrow.h>
 
-#include "dsfield.h"
-#include "dsoperat.h"
-#include "exceptions.h"
-#include "oxdbstructure.h"
-#include "oxquerymodel.h"
+#include <tessera/dsfield.h>
+#include <tessera/dsoperat.h>
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/oxquerymodel.h>
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "formulacheck.h"
+#include <tessera/formulacheck.h>
 
 #include <array>
-#include <exceptions.h>
+#include <tessera/exceptions.h>
 #include <string_view>
-#include <textroutines.h>
+#include <tessera/textroutines.h>
 
 namespace tessera {
 

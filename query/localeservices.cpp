@@ -1,4 +1,4 @@
-#include "localeservices.h"
+#include <tessera/localeservices.h>
 
 #include <array>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "oxquerymodel.h"
+#include <tessera/oxquerymodel.h>
 
-#include "dstable.h"
-#include "exceptions.h"
-#include "oxdbstructure.h"
-#include "queryresult.h"
+#include <tessera/dstable.h>
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/queryresult.h>
 
 #include <algorithm>
 

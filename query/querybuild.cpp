@@ -1,15 +1,15 @@
 // The build step of the query model: result tables, ORDER BY, GROUP BY and
 // the condition lines.
-#include "conditiontemplate.h"
-#include "dsfield.h"
-#include "dslink.h"
-#include "dsoperat.h"
-#include "dspath.h"
-#include "dstable.h"
-#include "exceptions.h"
-#include "oxdbstructure.h"
-#include "oxquerymodel.h"
-#include "queryresult.h"
+#include <tessera/conditiontemplate.h>
+#include <tessera/dsfield.h>
+#include <tessera/dslink.h>
+#include <tessera/dsoperat.h>
+#include <tessera/dspath.h>
+#include <tessera/dstable.h>
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/oxquerymodel.h>
+#include <tessera/queryresult.h>
 
 namespace tessera {
 

@@ -1,12 +1,12 @@
 // Reading and writing the query text of the query model.
-#include "dsfield.h"
-#include "dsoperat.h"
-#include "dstable.h"
-#include "exceptions.h"
-#include "localeservices.h"
-#include "oxdbstructure.h"
-#include "oxquerymodel.h"
-#include "queryresult.h"
+#include <tessera/dsfield.h>
+#include <tessera/dsoperat.h>
+#include <tessera/dstable.h>
+#include <tessera/exceptions.h>
+#include <tessera/localeservices.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/oxquerymodel.h>
+#include <tessera/queryresult.h>
 #include "querysections_p.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
-#include "queryresult.h"
+#include <tessera/queryresult.h>
 
-#include "formulacheck.h"
+#include <tessera/formulacheck.h>
 
 #include <array>
 #include <string_view>
-#include <dslink.h>
-#include <dstable.h>
-#include <exceptions.h>
-#include <fieldtypes.h>
+#include <tessera/dslink.h>
+#include <tessera/dstable.h>
+#include <tessera/exceptions.h>
+#include <tessera/fieldtypes.h>
 
 namespace tessera {
 

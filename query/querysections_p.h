@@ -1,6 +1,6 @@
 #pragma once
 
-#include "textroutines.h"
+#include <tessera/textroutines.h>
 
 #include <deque>
 #include <string>

@@ -1,10 +1,10 @@
-#include "resultfield.h"
+#include <tessera/resultfield.h>
 
 #include <algorithm>
 #include <array>
-#include <dsfield.h>
-#include <exceptions.h>
-#include <oxdbstructure.h>
+#include <tessera/dsfield.h>
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
 
 namespace tessera {
 

@@ -1,9 +1,9 @@
-#include "resulttable.h"
+#include <tessera/resulttable.h>
 
-#include <dslink.h>
-#include <dstable.h>
-#include <exceptions.h>
-#include <textroutines.h>
+#include <tessera/dslink.h>
+#include <tessera/dstable.h>
+#include <tessera/exceptions.h>
+#include <tessera/textroutines.h>
 
 namespace tessera {
 

@@ -1,10 +1,10 @@
-#include "rfieldlist.h"
+#include <tessera/rfieldlist.h>
 
-#include "queryresult.h"
+#include <tessera/queryresult.h>
 
-#include <exceptions.h>
-#include <oxdbstructure.h>
-#include <sectionindex.h>
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/sectionindex.h>
 
 namespace tessera {
 

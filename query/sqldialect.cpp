@@ -1,4 +1,4 @@
-#include "sqldialect.h"
+#include <tessera/sqldialect.h>
 
 namespace tessera {
 

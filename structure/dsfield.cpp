@@ -1,9 +1,9 @@
-#include "dsfield.h"
+#include <tessera/dsfield.h>
 
-#include "dsoperat.h"
-#include "dstable.h"
-#include "exceptions.h"
-#include "oxdbstructure.h"
+#include <tessera/dsoperat.h>
+#include <tessera/dstable.h>
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
 
 namespace tessera {
 

@@ -1,6 +1,6 @@
-#include "dsfieldlist.h"
+#include <tessera/dsfieldlist.h>
 
-#include "exceptions.h"
+#include <tessera/exceptions.h>
 
 namespace tessera {
 

@@ -1,7 +1,7 @@
-#include "dslink.h"
+#include <tessera/dslink.h>
 
-#include "dstable.h"
-#include "oxdbstructure.h"
+#include <tessera/dstable.h>
+#include <tessera/oxdbstructure.h>
 
 #include <algorithm>
 

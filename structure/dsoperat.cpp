@@ -1,6 +1,6 @@
-#include "dsoperat.h"
+#include <tessera/dsoperat.h>
 
-#include "textroutines.h"
+#include <tessera/textroutines.h>
 
 namespace tessera {
 

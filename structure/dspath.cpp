@@ -1,8 +1,8 @@
-#include "dspath.h"
+#include <tessera/dspath.h>
 
-#include "dstable.h"
-#include "exceptions.h"
-#include "oxdbstructure.h"
+#include <tessera/dstable.h>
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
 
 namespace tessera {
 

@@ -1,8 +1,8 @@
-#include "dstable.h"
+#include <tessera/dstable.h>
 
-#include "dslink.h"
-#include "exceptions.h"
-#include "oxdbstructure.h"
+#include <tessera/dslink.h>
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
 
 namespace tessera {
 

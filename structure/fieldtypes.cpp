@@ -1,4 +1,4 @@
-#include "fieldtypes.h"
+#include <tessera/fieldtypes.h>
 
 namespace tessera {
 

@@ -1,6 +1,6 @@
-#include "oxdbstructure.h"
+#include <tessera/oxdbstructure.h>
 
-#include "exceptions.h"
+#include <tessera/exceptions.h>
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The search for a chain of links between two tables.
-#include "exceptions.h"
-#include "oxdbstructure.h"
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The structure text: reading, writing and the files that hold it.
-#include "exceptions.h"
-#include "oxdbstructure.h"
-#include "sectionindex.h"
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/sectionindex.h>
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "sectionindex.h"
+#include <tessera/sectionindex.h>
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "textroutines.h"
+#include <tessera/textroutines.h>
 
-#include "exceptions.h"
+#include <tessera/exceptions.h>
 
 #include <cerrno>
 #include <charconv>

@@ -1,12 +1,12 @@
 // The query panel with a few hundred and a few thousand rows: activation,
 // a condition added to the root and the first row deleted, each with the
 // panel's own follow-up work (re-lining every row, fitting the scroll range).
-#include <dropdownlabel.h>
-#include <filterbtn.h>
-#include <filterrow.h>
-#include <filterrowcontrols.h>
-#include <oxdbstructure.h>
-#include <oxquerypanel.h>
+#include <tessera/dropdownlabel.h>
+#include <tessera/filterbtn.h>
+#include <tessera/filterrow.h>
+#include <tessera/filterrowcontrols.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/oxquerypanel.h>
 
 #include <QAction>
 #include <QApplication>

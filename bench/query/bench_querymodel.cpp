@@ -2,12 +2,12 @@
 // and writing and reading the query text.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <dsfield.h>
+#include <tessera/dsfield.h>
 #include <memory>
 #include <new>
-#include <oxdbstructure.h>
-#include <oxquerymodel.h>
-#include <queryresult.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/oxquerymodel.h>
+#include <tessera/queryresult.h>
 #include <string>
 
 namespace {

@@ -1,7 +1,7 @@
 // FindPath on structures of 100 to 10,000 tables with about three links per
 // table, from the first table to the table a search reaches last; and the
 // plain level-by-level expansion on the same structures where it finishes.
-#include "oxdbstructure.h"
+#include <tessera/oxdbstructure.h>
 #include "plainfindpath.h"
 
 #include <benchmark/benchmark.h>

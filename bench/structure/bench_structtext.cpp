@@ -1,6 +1,6 @@
 // ReadStruct and WriteStruct on generated structures of 1,000 to 100,000
 // fields; bytes per second are those of the text (CR LF line ends counted).
-#include "oxdbstructure.h"
+#include <tessera/oxdbstructure.h>
 
 #include <benchmark/benchmark.h>
 #include <map>

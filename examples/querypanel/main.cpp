@@ -3,7 +3,7 @@
 // Without arguments it opens the sample structure dbdemos.dbs.
 #include "querypanelwindow.h"
 
-#include <tesseraapplication.h>
+#include <tessera/tesseraapplication.h>
 
 #include <QDir>
 #include <QFileInfo>

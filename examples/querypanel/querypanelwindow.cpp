@@ -1,9 +1,9 @@
 #include "querypanelwindow.h"
 
-#include <oxdbstructure.h>
-#include <oxquerypanel.h>
-#include <qtlocaleservices.h>
-#include <queryresult.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/oxquerypanel.h>
+#include <tessera/qtlocaleservices.h>
+#include <tessera/queryresult.h>
 
 #include <QAction>
 #include <QCalendarWidget>

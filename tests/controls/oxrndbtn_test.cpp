@@ -1,4 +1,4 @@
-#include "oxrndbtn.h"
+#include <tessera/oxrndbtn.h>
 
 #include <QImage>
 #include <QPointer>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <dropdownlabel.h>
-#include <filterbtn.h>
-#include <filterrow.h>
-#include <filterrowcontrols.h>
-#include <oxdbstructure.h>
-#include <oxquerypanel.h>
+#include <tessera/dropdownlabel.h>
+#include <tessera/filterbtn.h>
+#include <tessera/filterrow.h>
+#include <tessera/filterrowcontrols.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/oxquerypanel.h>
 
 #include <QAction>
 #include <QLabel>

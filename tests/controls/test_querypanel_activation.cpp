@@ -1,7 +1,7 @@
 #include "querypanel_support.h"
 
-#include <exceptions.h>
-#include <queryresult.h>
+#include <tessera/exceptions.h>
+#include <tessera/queryresult.h>
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
 #include "querypanel_support.h"
 
-#include <exceptions.h>
+#include <tessera/exceptions.h>
 
 namespace tessera::testing {
 namespace {

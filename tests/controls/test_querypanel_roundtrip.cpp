@@ -1,7 +1,7 @@
 #include "querypanel_support.h"
 
-#include <qtlocaleservices.h>
-#include <queryresult.h>
+#include <tessera/qtlocaleservices.h>
+#include <tessera/queryresult.h>
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <oxdbstructure.h>
-#include <oxquerymodel.h>
-#include <queryobserver.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/oxquerymodel.h>
+#include <tessera/queryobserver.h>
 #include <string>
 #include <vector>
 

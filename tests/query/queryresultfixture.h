@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <oxdbstructure.h>
+#include <tessera/oxdbstructure.h>
 #include <string>
 
 namespace tessera::testing {

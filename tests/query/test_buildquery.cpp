@@ -1,10 +1,10 @@
 #include "querymodelsupport.h"
 
-#include <dsfield.h>
-#include <dstable.h>
-#include <exceptions.h>
+#include <tessera/dsfield.h>
+#include <tessera/dstable.h>
+#include <tessera/exceptions.h>
 #include <gtest/gtest.h>
-#include <queryresult.h>
+#include <tessera/queryresult.h>
 
 using namespace tessera;
 using namespace tessera::test;

@@ -1,7 +1,7 @@
 #include "queryresultfixture.h"
 
-#include <conditiontemplate.h>
-#include <exceptions.h>
+#include <tessera/conditiontemplate.h>
+#include <tessera/exceptions.h>
 #include <gtest/gtest.h>
 
 namespace tessera {

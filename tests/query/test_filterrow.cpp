@@ -1,9 +1,9 @@
 #include "querymodelsupport.h"
 
-#include <dsfield.h>
-#include <dsoperat.h>
-#include <exceptions.h>
-#include <filterrow.h>
+#include <tessera/dsfield.h>
+#include <tessera/dsoperat.h>
+#include <tessera/exceptions.h>
+#include <tessera/filterrow.h>
 #include <gtest/gtest.h>
 
 using namespace tessera;

@@ -1,5 +1,5 @@
-#include <exceptions.h>
-#include <formulacheck.h>
+#include <tessera/exceptions.h>
+#include <tessera/formulacheck.h>
 #include <gtest/gtest.h>
 
 namespace tessera {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <limits>
-#include <localeservices.h>
-#include <sqldialect.h>
+#include <tessera/localeservices.h>
+#include <tessera/sqldialect.h>
 
 namespace tessera {
 namespace {

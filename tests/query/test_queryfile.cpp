@@ -1,11 +1,11 @@
 #include "querymodelsupport.h"
 
-#include <dsfield.h>
-#include <exceptions.h>
+#include <tessera/dsfield.h>
+#include <tessera/exceptions.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <queryresult.h>
-#include <textroutines.h>
+#include <tessera/queryresult.h>
+#include <tessera/textroutines.h>
 
 using namespace tessera;
 using namespace tessera::test;

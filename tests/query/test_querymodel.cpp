@@ -1,9 +1,9 @@
 #include "querymodelsupport.h"
 
-#include <dstable.h>
-#include <exceptions.h>
+#include <tessera/dstable.h>
+#include <tessera/exceptions.h>
 #include <gtest/gtest.h>
-#include <queryresult.h>
+#include <tessera/queryresult.h>
 
 using namespace tessera;
 using namespace tessera::test;

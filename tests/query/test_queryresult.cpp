@@ -1,8 +1,8 @@
 #include "queryresultfixture.h"
 
-#include <exceptions.h>
+#include <tessera/exceptions.h>
 #include <gtest/gtest.h>
-#include <queryresult.h>
+#include <tessera/queryresult.h>
 
 namespace tessera {
 namespace {

@@ -1,8 +1,8 @@
 #include "queryresultfixture.h"
 
-#include <exceptions.h>
+#include <tessera/exceptions.h>
 #include <gtest/gtest.h>
-#include <resultfield.h>
+#include <tessera/resultfield.h>
 
 namespace tessera {
 namespace {

@@ -1,9 +1,9 @@
 #include "queryresultfixture.h"
 
-#include <exceptions.h>
+#include <tessera/exceptions.h>
 #include <gtest/gtest.h>
-#include <queryresult.h>
-#include <rfieldlist.h>
+#include <tessera/queryresult.h>
+#include <tessera/rfieldlist.h>
 
 namespace tessera {
 namespace {

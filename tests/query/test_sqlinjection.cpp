@@ -1,10 +1,10 @@
 #include "queryresultfixture.h"
 
 #include <cctype>
-#include <conditiontemplate.h>
-#include <exceptions.h>
+#include <tessera/conditiontemplate.h>
+#include <tessera/exceptions.h>
 #include <gtest/gtest.h>
-#include <queryresult.h>
+#include <tessera/queryresult.h>
 #include <sqlite3.h>
 
 namespace tessera {

@@ -4,8 +4,8 @@
 // expanded level by level with no memory of visited tables. Tests compare
 // FindPath against it; the benchmark times it. Exponential by design.
 
-#include "exceptions.h"
-#include "oxdbstructure.h"
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
 
 #include <cstddef>
 #include <string>

@@ -2,7 +2,7 @@
 
 // Fixture access shared by the structure tests.
 
-#include "oxdbstructure.h"
+#include <tessera/oxdbstructure.h>
 
 #include <fstream>
 #include <memory>

@@ -1,7 +1,7 @@
 // Malformed structure texts: each must fail with its exact message and leave
 // the structure as it was, or read to a defined result; none may crash or hang.
-#include "exceptions.h"
-#include "oxdbstructure.h"
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
 #include "structuretestdata.h"
 
 #include <gtest/gtest.h>

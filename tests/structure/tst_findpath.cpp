@@ -1,7 +1,7 @@
 // The join path search: the demo cases, its failures, and agreement with the
 // plain level-by-level expansion on many small random structures.
-#include "exceptions.h"
-#include "oxdbstructure.h"
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
 #include "plainfindpath.h"
 #include "structuretestdata.h"
 

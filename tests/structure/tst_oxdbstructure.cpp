@@ -1,8 +1,8 @@
 // The structure model: built-in catalogue, indexed accessors, lookups, and
 // what adding and deleting tables, fields, links and operations does.
-#include "dsfieldlist.h"
-#include "exceptions.h"
-#include "oxdbstructure.h"
+#include <tessera/dsfieldlist.h>
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
 #include "structuretestdata.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 // Reading and writing the structure text and the files that hold it.
-#include "exceptions.h"
-#include "oxdbstructure.h"
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
 #include "structuretestdata.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The text routines shared by every stored text: sections, keys, comma lists,
 // conversions, line splitting and files.
-#include "exceptions.h"
-#include "textroutines.h"
+#include <tessera/exceptions.h>
+#include <tessera/textroutines.h>
 
 #include <filesystem>
 #include <fstream>

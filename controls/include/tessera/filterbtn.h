@@ -1,6 +1,6 @@
 #pragma once
 
-#include "oxrndbtn.h"
+#include <tessera/oxrndbtn.h>
 
 namespace tessera {
 

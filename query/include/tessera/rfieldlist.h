@@ -1,9 +1,9 @@
 #pragma once
 
-#include "resultfield.h"
+#include <tessera/resultfield.h>
 
 #include <memory>
-#include <textroutines.h>
+#include <tessera/textroutines.h>
 #include <vector>
 
 namespace tessera {

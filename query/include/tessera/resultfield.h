@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <dsfieldlist.h>
+#include <tessera/dsfieldlist.h>
 #include <string>
-#include <textroutines.h>
+#include <tessera/textroutines.h>
 
 namespace tessera {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "dsfield.h"
-#include "dslink.h"
-#include "dsoperat.h"
-#include "dspath.h"
-#include "dstable.h"
-#include "fieldtypes.h"
-#include "tableaccessor.h"
-#include "textroutines.h"
+#include <tessera/dsfield.h>
+#include <tessera/dslink.h>
+#include <tessera/dsoperat.h>
+#include <tessera/dspath.h>
+#include <tessera/dstable.h>
+#include <tessera/fieldtypes.h>
+#include <tessera/tableaccessor.h>
+#include <tessera/textroutines.h>
 
 #include <memory>
 #include <string>

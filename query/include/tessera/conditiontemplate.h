@@ -1,7 +1,7 @@
 #pragma once
 
-#include "localeservices.h"
-#include "sqldialect.h"
+#include <tessera/localeservices.h>
+#include <tessera/sqldialect.h>
 
 #include <string>
 

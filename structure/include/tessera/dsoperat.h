@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fieldtypes.h"
+#include <tessera/fieldtypes.h>
 
 #include <string>
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "localeservices.h"
-#include "resulttable.h"
-#include "rfieldlist.h"
-#include "sqldialect.h"
+#include <tessera/localeservices.h>
+#include <tessera/resulttable.h>
+#include <tessera/rfieldlist.h>
+#include <tessera/sqldialect.h>
 
 #include <memory>
 #include <string>
-#include <textroutines.h>
+#include <tessera/textroutines.h>
 
 namespace tessera {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "filterbtn.h"
+#include <tessera/filterbtn.h>
 
-#include <dsfield.h>
-#include <oxdbstructure.h>
-#include <oxquerymodel.h>
-#include <queryobserver.h>
+#include <tessera/dsfield.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/oxquerymodel.h>
+#include <tessera/queryobserver.h>
 
 #include <QPointer>
 #include <QScrollArea>

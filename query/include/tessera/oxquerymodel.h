@@ -1,8 +1,8 @@
 #pragma once
 
-#include "filterrow.h"
-#include "queryobserver.h"
-#include "textroutines.h"
+#include <tessera/filterrow.h>
+#include <tessera/queryobserver.h>
+#include <tessera/textroutines.h>
 
 #include <array>
 #include <cstdint>

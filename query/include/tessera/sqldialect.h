@@ -1,6 +1,6 @@
 #pragma once
 
-#include "localeservices.h"
+#include <tessera/localeservices.h>
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "queryobserver.h"
+#include <tessera/queryobserver.h>
 
 #include <cstdint>
 #include <memory>
