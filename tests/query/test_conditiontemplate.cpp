@@ -20,6 +20,9 @@ protected:
         AddTestField(*structure, "ITEMS", "Qty", 3);
         AddTestField(*structure, "ORDERS", "ShipDay", 9);
         AddTestField(*structure, "ORDERS", "ShipTime", 10);
+        AddTestField(*structure, "CUSTOMER", "O'Neil", 1);
+        AddTestField(*structure, "CUSTOMER", "Say\"Hi", 1);
+        structure->FindTable("VENDORS")->Alias = "V'\"";
     }
 
     std::string Text(const char *fullName, const char *sqlName, const std::string &value1,
@@ -96,12 +99,28 @@ INSTANTIATE_TEST_SUITE_P(
                "Smith, Jones", "", "E.LastName = 'Smith, Jones'" },
         Case { "empty_list_item", "EMPLOYEE.LastName", "@f in (@1)", "a,,b", "",
                "E.LastName in ('a','','b')" },
+        Case { "list_only_after_the_word_in", "EMPLOYEE.LastName", "@f = min(@1)", "a,b", "",
+               "E.LastName = min('a,b')" },
+        Case { "list_word_at_the_template_start", "EMPLOYEE.LastName", "in (@1) or @f is null",
+               "a,b", "", "in ('a','b') or E.LastName is null" },
+        Case { "parenthesis_at_the_template_start", "EMPLOYEE.LastName", "(@1) = @f", "a,b", "",
+               "('a,b') = E.LastName" },
+        Case { "line_breaks_around_list_items", "EMPLOYEE.LastName", "@f in (\n@1\r\n)",
+               "'Smith',\r\n'Jones'\n", "", "E.LastName in (\n'Smith','Jones'\r\n)" },
         Case { "numeric_list", "ITEMS.Qty", "@f in (@1)", " 4, '5' ,-6.5e2", "",
                "I.Qty in (4,5,-6.5e2)" },
         Case { "numeric_between", "ITEMS.Qty", "@f between '@1' and '@2'", "1", "+2.",
                "I.Qty between 1 and +2." },
         Case { "negative_number_never_makes_a_comment", "ITEMS.Qty", "@f-@1 > 0", "-5", "",
                "I.Qty- -5 > 0" },
+        // Names holding quotes: a text piece inside the template's quotes, the
+        // name as it stands outside them.
+        Case { "field_name_with_an_apostrophe", "CUSTOMER.O'Neil", "@f = '@f'", "", "",
+               "C.O'Neil = 'C.O''Neil'" },
+        Case { "field_name_with_a_double_quote", "CUSTOMER.Say\"Hi", "@f = '@f' or \"@f\" = @f", "",
+               "", "C.Say\"Hi = 'C.Say\"Hi' or \"C.Say\"\"Hi\" = C.Say\"Hi" },
+        Case { "alias_with_both_quotes", "VENDORS.VendorName", "@f like '@f%'", "", "",
+               "V'\".VendorName like 'V''\".VendorName%'" },
         // Placeholders.
         Case { "placeholders_are_whole_numbers", "CUSTOMER.Company", "@f = '@1' or '@10' = '@2'",
                "a", "b", "C.Company = 'a' or '@10' = 'b'" },

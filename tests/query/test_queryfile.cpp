@@ -276,6 +276,78 @@ INSTANTIATE_TEST_SUITE_P(
                    {} }),
     [](const auto &info) { return std::string(info.param.name); });
 
+// What the application does on every "Open Query": the model is active and
+// holds a query already.
+TEST_F(QueryFileTest, ReadingIntoAnActiveModelReplacesItsQuery)
+{
+    model.LoadFromFile(SampleFile);
+    model.AddBracketCommand(*model.RootBracket());
+    ASSERT_TRUE(model.Active());
+    StringList text = ReadLinesFromFile(std::string(TESSERA_TEST_DATA) + "/nested.qry");
+    text.insert(text.begin(),
+                { "[Titles]", "Title0=Show rows where @ hold", "Title1=Rows where @ hold", "" });
+    EventLog log;
+    model.AddObserver(&log);
+
+    model.LoadFromStrings(text);
+
+    // Views hear of the deactivation first, the old rows go, the new ones
+    // come, and the reactivation shows them.
+    EXPECT_EQ(log.Events,
+              (std::vector<std::string> {
+                  "changed root Visible", "changed 1. Visible", "changed 2. Visible",
+                  "changed 2.1. Visible", "active 0", "deleted 1.", "deleted 2.1.", "deleted 2.",
+                  "changed root LinkType", "created 1.", "created 2.", "created 2.1.",
+                  "created 2.2.", "created 3.", "created 3.1.", "created 4.", "titles", "query",
+                  "changed root Title", "changed root Visible", "changed 1. Visible",
+                  "changed 2. Visible", "changed 2.1. Visible", "changed 2.2. Visible",
+                  "changed 3. Visible", "changed 3.1. Visible", "changed 4. Visible",
+                  "active 1" }));
+    EXPECT_EQ(Layout(*model.RootBracket()), "1.@1 2.@2 2.1.@3 2.2.@4 3.@5 3.1.@6 4.@7");
+
+    TFilterBracket *root = model.RootBracket();
+    for (int i = 0; i < root->Count(); ++i)
+        EXPECT_EQ(root->Rows(i)->ParentBracket(), root) << i;
+    TFilterBracket *any = root->Rows(1)->AsBracket();
+    EXPECT_EQ(any->Rows(1)->ParentBracket(), any);
+    EXPECT_EQ(root->HeadText(), "Show rows where ");
+    EXPECT_EQ(root->TailText(), " hold");
+    EXPECT_EQ(any->HeadText(), "Rows where ");
+    EXPECT_EQ(any->TailText(), " hold");
+
+    // The rows work as rows of this model: deleting one goes through its
+    // parent and renumbers the rest.
+    model.DeleteRowCommand(*root->Rows(0));
+    EXPECT_EQ(Layout(*root), "1.@1 1.1.@2 1.2.@3 2.@4 2.1.@5 3.@6");
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().WhereLines,
+              (StringList { "(", "(", "O.PaymentMethod = 'AmEx' or", "O.PaymentMethod = 'Visa'",
+                            ") and", " not (", "E.LastName like '%son%'", ") and",
+                            "O.SaleDate between '1996-01-01 00:00:00' and '1996-12-31 12:00:00'",
+                            ")" }));
+}
+
+TEST_F(QueryFileTest, ChoosingAFieldForgetsTheUnresolvedName)
+{
+    model.LoadFromStrings(
+        QueryText(Join({ BracketSection("", 0, 2),
+                         CondSection("1.", "EMPLOYEE.Gone", "StartingWith", "x", ""),
+                         CondSection("2.", "EMPLOYEE.LastName", "Vanished", "y", "") })));
+    Cond(0).SetField(structure->FindField(TDSNameKind::nkFullName, "CUSTOMER.Company"));
+    Cond(1).SetOperat(structure->FindOperation("Contains"));
+
+    EXPECT_EQ(Cond(0).UnresolvedFieldName(), "");
+    EXPECT_EQ(Cond(1).UnresolvedOperatName(), "");
+    StringList saved = Saved(model);
+    EXPECT_EQ(StringList(std::find(saved.begin(), saved.end(), "[Row]"), saved.end()),
+              Join({ BracketSection("", 0, 2),
+                     CondSection("1.", "CUSTOMER.Company", "EqualTo", "", ""),
+                     CondSection("2.", "EMPLOYEE.LastName", "Contains", "", "") }));
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().WhereLines,
+              (StringList { "(", "C.Company = '' and", "E.LastName like '%%'", ")" }));
+}
+
 TEST_F(QueryFileTest, TextWithoutTitlesKeepsPanelTitles)
 {
     model.SetTitle(2, "every");
@@ -389,6 +461,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase { "link_type_beyond_a_byte",
                       Replaced(QueryText(GoodRows), "LinkType=0", "LinkType=300"),
                       "Invalid link type 300 in section [Row]" },
+        BadTextCase { "link_type_just_beyond_a_byte",
+                      Replaced(QueryText(GoodRows), "LinkType=0", "LinkType=256"),
+                      "Invalid link type 256 in section [Row]" },
+        BadTextCase { "link_type_negative",
+                      Replaced(QueryText(GoodRows), "LinkType=0", "LinkType=-1"),
+                      "Invalid link type -1 in section [Row]" },
+        BadTextCase { "stored_date_beyond_the_calendar",
+                      Replaced(QueryText(GoodRows), "Value1=35065", "Value1=99999999"),
+                      "'99999999' is not a valid date and time" },
         BadTextCase { "top_row_is_a_condition",
                       QueryText(CondSection("", "CUSTOMER.Company", "EqualTo", "a", "")),
                       "The top row section [Row] must describe a bracket" },

@@ -1,6 +1,7 @@
 #include "queryresultfixture.h"
 
 #include <tessera/exceptions.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <tessera/queryresult.h>
 #include <tessera/rfieldlist.h>
@@ -230,10 +231,24 @@ TEST_F(ResultFieldList, InsertDeleteAndMoveKeepTheOthersInOrder)
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Items(1)->Name(), "Sale_margin");
 
-    EXPECT_THROW(list.Insert(3), EListError);
-    EXPECT_THROW(list.Items(2), EListError);
-    EXPECT_THROW(list.Move(0, 2), EListError);
-    EXPECT_THROW(list.Delete(-1), EListError);
+    // Bad positions are refused before the list is touched, on either side.
+    const std::pair<const char *, std::function<void()>> badPositions[] = {
+        { "insert_past_end", [&] { list.Insert(3); } },
+        { "insert_negative", [&] { list.Insert(-1); } },
+        { "item_past_end", [&] { list.Items(2); } },
+        { "item_negative", [&] { list.Items(-1); } },
+        { "move_to_past_end", [&] { list.Move(0, 2); } },
+        { "move_to_negative", [&] { list.Move(1, -1); } },
+        { "move_from_past_end", [&] { list.Move(2, 0); } },
+        { "move_from_negative", [&] { list.Move(-1, 1); } },
+        { "delete_past_end", [&] { list.Delete(2); } },
+        { "delete_negative", [&] { list.Delete(-1); } },
+    };
+    for (const auto &[name, action] : badPositions)
+        EXPECT_THROW(action(), EListError) << name;
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Items(0)->Name(), "Third");
+    EXPECT_EQ(list.Items(1)->Name(), "Sale_margin");
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
 }

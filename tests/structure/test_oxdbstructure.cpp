@@ -140,12 +140,21 @@ TEST(Structure, BadPositionsOfPlainListsRaiseListErrors)
         { "move_field_to", [&] { demo->MoveField(0, 11); }, "List index out of bounds (11)" },
         { "delete_operat", [&] { field->DeleteOperat(6); }, "List index out of bounds (6)" },
         { "move_operat", [&] { field->MoveOperat(0, 6); }, "List index out of bounds (6)" },
+        { "move_operat_to_negative", [&] { field->MoveOperat(0, -1); },
+          "List index out of bounds (-1)" },
+        { "move_operat_from_past_end", [&] { field->MoveOperat(6, 0); },
+          "List index out of bounds (6)" },
+        { "move_operat_from_negative", [&] { field->MoveOperat(-1, 0); },
+          "List index out of bounds (-1)" },
         { "field_list", [&] { list.Items(1); }, "List index out of bounds (1)" },
+        { "field_list_negative", [&] { list.Items(-1); }, "List index out of bounds (-1)" },
     };
     const std::string before = tessera::testing::WrittenText(*demo);
     for (const Row &row : rows)
         EXPECT_EQ(MessageOf<EListError>(row.action), row.message) << row.name;
     EXPECT_EQ(tessera::testing::WrittenText(*demo), before);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Items(0), field);
 }
 
 TEST(Structure, LookupsIgnoreLetterCaseButAddOperatDoesNot)
@@ -156,11 +165,20 @@ TEST(Structure, LookupsIgnoreLetterCaseButAddOperatDoesNot)
     EXPECT_EQ(demo->FindOperation("equalto"), demo->Operations(0));
     EXPECT_EQ(demo->FindOperation("Equal"), nullptr);
     EXPECT_EQ(demo->IndexOfOperation(demo->Operations(7)), 7);
+    EXPECT_EQ(demo->IndexOfOperation(demo->Operations(0)), 0);
+    const TDSOperat foreign;
+    EXPECT_EQ(demo->IndexOfOperation(&foreign), -1);
     EXPECT_EQ(demo->FindField(TDSNameKind::nkFieldName, "lastname"), demo->Fields(0));
     EXPECT_EQ(demo->FindField(TDSNameKind::nkDisplayName, "EMPLFIRSTNAME"), demo->Fields(1));
     EXPECT_EQ(demo->FindField(TDSNameKind::nkFullName, "orders.shipdate"), demo->Fields(6));
     EXPECT_EQ(demo->FindField(TDSNameKind::nkAliasName, "p.cost"), demo->Fields(9));
     EXPECT_EQ(demo->FindField(TDSNameKind::nkFullName, "P.Cost"), nullptr);
+    // The filtered kinds pass over PARTS.Description and ORDERS.Terms, which
+    // have no operations, and go on to the fields after them.
+    EXPECT_EQ(demo->FindField(TDSNameKind::nkFilterFullName, "orders.shipdate"), demo->Fields(6));
+    EXPECT_EQ(demo->FindField(TDSNameKind::nkFilterDisplayName, "paymentmethod"), demo->Fields(8));
+    EXPECT_EQ(demo->FindField(TDSNameKind::nkFilterFullName, "PARTS.Description"), nullptr);
+    EXPECT_EQ(demo->FindField(TDSNameKind::nkFullName, "PARTS.Description"), demo->Fields(5));
     TDSField *company = demo->Fields(4);
     const int before = company->OperatCount();
     EXPECT_THROW(company->AddOperat("equalto"), EDBSError);

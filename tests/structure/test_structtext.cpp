@@ -298,6 +298,21 @@ TEST(StructText, CatalogueDisplayNameComesFromTheListLine)
     EXPECT_EQ(structure.Operations(1)->SQLName, "");
 }
 
+TEST(StructText, CatalogueLinesWithoutANameAreSkipped)
+{
+    // A blank line, a line without "=" and one with nothing before its "="
+    // name no operation; the operation listed after them is still read.
+    StringList text = SmallText();
+    text.insert(text.begin() + 5, { "", "no key here", "=nameless" });
+    TOxDBStructure structure;
+    structure.ReadStruct(text);
+    ASSERT_EQ(structure.OperationCount(), 1);
+    EXPECT_EQ(structure.Operations(0)->Name, "EqualTo");
+    EXPECT_EQ(structure.Operations(0)->DisplayName, "is equal to");
+    ASSERT_EQ(structure.FieldCount(), 1);
+    EXPECT_EQ(OperatNames(*structure.Fields(0)), "EqualTo");
+}
+
 TEST(StructText, LinkTypeWords)
 {
     struct Row
