@@ -8,20 +8,6 @@
 
 namespace tessera {
 
-namespace {
-
-// A name that the comma list rules would split or drop goes in double quotes,
-// so that every name, resolved or not, reads back as it was.
-std::string ListItem(const std::string &name)
-{
-    bool quote = name.empty() || name.front() == '"';
-    for (char c : name)
-        quote = quote || c == ',' || static_cast<unsigned char>(c) <= 32;
-    return quote ? QuotedList({ name }) : name;
-}
-
-} // namespace
-
 TRFieldList::TRFieldList(TQueryResult *owner)
     : m_owner(owner)
 { }
@@ -118,7 +104,8 @@ void TRFieldList::SaveToStrings(StringList &lines) const
         for (int k = 0; k < field.FieldCount(); ++k) {
             if (k > 0)
                 names += ',';
-            names += ListItem(field.FieldText(k));
+            // Quoted where needed, so every name, resolved or not, reads back as it was.
+            names += NameListItem(field.FieldText(k));
         }
         lines.push_back("Fields=" + names);
         lines.push_back("Name=" + field.Name());

@@ -85,6 +85,73 @@ private:
     std::unordered_map<std::string, TDSTable *> m_tables;
 };
 
+bool SameContent(const TDSOperat &a, const TDSOperat &b)
+{
+    return a.DisplayName == b.DisplayName && a.SQLName == b.SQLName && a.ValFormat == b.ValFormat
+        && a.AppliedTypes == b.AppliedTypes;
+}
+
+bool SameContent(const TDSLink &a, const TDSLink &b)
+{
+    return a.FldName1 == b.FldName1 && a.FldName2 == b.FldName2 && a.LinkType == b.LinkType;
+}
+
+bool SameContent(const TDSField &a, const TDSField &b)
+{
+    if (a.DisplayName != b.DisplayName || a.EditType() != b.EditType()
+        || a.FieldType != b.FieldType || a.FieldSize != b.FieldSize
+        || a.OperatCount() != b.OperatCount())
+        return false;
+    for (int i = 0; i < a.OperatCount(); ++i) {
+        if (a.Operat(i)->Name != b.Operat(i)->Name)
+            return false;
+    }
+    const TDSListEditor *listA = a.ListEditor();
+    const TDSListEditor *listB = b.ListEditor();
+    return !listA || (listA->Items == listB->Items && listA->Values == listB->Values);
+}
+
+// The text holds one section per name, and the reader gives every entry of a
+// name the content of the first section. A structure whose entries of one
+// name differ would come back changed, so it is refused before anything is
+// written; entries that repeat a name with the same content read back as
+// they are and stay allowed. Two tables of one name are refused whatever
+// they hold: each would read the links of both, doubling them on every save.
+void CheckNamesReadBack(const TOxDBStructure &structure)
+{
+    std::unordered_map<std::string, const TDSTable *> tables;
+    for (int i = 0; i < structure.TableCount(); ++i) {
+        const TDSTable *table = structure.Tables(i);
+        if (!tables.try_emplace(LowerCase(table->TableName()), table).second)
+            throw EDBSError("Two tables are named " + table->TableName());
+    }
+    // Display names are looked up ignoring letter case, so operations whose
+    // names differ only in case share one.
+    std::unordered_map<std::string, const TDSOperat *> operations;
+    for (int i = 0; i < structure.OperationCount(); ++i) {
+        const TDSOperat *operat = structure.Operations(i);
+        const auto [it, added] = operations.try_emplace(LowerCase(operat->Name), operat);
+        if (!added && !SameContent(*it->second, *operat))
+            throw EDBSError("Two operations are named " + operat->Name);
+    }
+    std::unordered_map<std::string, const TDSLink *> links;
+    for (int i = 0; i < structure.LinkCount(); ++i) {
+        const TDSLink *link = structure.Links(i);
+        std::string name = link->Table1->TableName() + "-" + link->Table2->TableName();
+        const auto [it, added] = links.try_emplace(name, link);
+        if (!added && !SameContent(*it->second, *link))
+            throw EDBSError("Two links are named " + name);
+    }
+    std::unordered_map<std::string, const TDSField *> fields;
+    for (int i = 0; i < structure.FieldCount(); ++i) {
+        const TDSField *field = structure.Fields(i);
+        std::string name = field->FullName();
+        const auto [it, added] = fields.try_emplace(name, field);
+        if (!added && !SameContent(*it->second, *field))
+            throw EDBSError("Two fields are named " + name);
+    }
+}
+
 } // namespace
 
 std::string TOxDBStructure::TypesToText(TFieldTypes types)
@@ -142,8 +209,13 @@ void TOxDBStructure::ReadContent(const StringList &lines)
         for (const std::string &line : operations) {
             if (Trim(line).empty())
                 continue;
+            // Newer texts skip a nameless entry too; read here, it would be
+            // written in the newer form and then lost.
+            std::string name = TextBefore(line, '=');
+            if (name.empty())
+                continue;
             const std::string rest = TextAfter(line, '=');
-            AddOperation(TextBefore(line, '='), TextBefore(rest, ','), TextAfter(rest, ','), "", 0);
+            AddOperation(name, TextBefore(rest, ','), TextAfter(rest, ','), "", 0);
         }
     } else {
         const KeyIndex displayNames(operations);
@@ -236,6 +308,7 @@ void TOxDBStructure::WriteStruct(StringList &lines) const
         for (int i = 0; i < field->OperatCount(); ++i)
             field->Operat(i);
     }
+    CheckNamesReadBack(*this);
 
     lines.reserve(32 + m_operations.size() * 8 + m_tables.size() * 6 + m_links.size() * 5
                   + m_fields.size() * 11);
@@ -283,7 +356,7 @@ void TOxDBStructure::WriteStruct(StringList &lines) const
         for (std::size_t i = 0; i < ownLinks.size(); ++i) {
             if (i > 0)
                 names += ',';
-            names += ownLinks[i]->Table2->TableName();
+            names += NameListItem(ownLinks[i]->Table2->TableName());
         }
         for (const TDSLink *link : ownLinks) {
             out.Put({ " " });

@@ -174,6 +174,14 @@ std::string QuotedList(const StringList &items)
     return result;
 }
 
+std::string NameListItem(const std::string &name)
+{
+    bool quote = name.empty() || name.front() == '"';
+    for (char c : name)
+        quote = quote || c == ',' || static_cast<unsigned char>(c) <= 32;
+    return quote ? QuotedList({ name }) : name;
+}
+
 std::string JoinList(const StringList &items, std::string_view separator)
 {
     std::string result;

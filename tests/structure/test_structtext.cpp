@@ -4,6 +4,7 @@
 #include "structuretestdata.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tessera;
@@ -520,4 +521,149 @@ TEST_F(StructFiles, FailedLoadAndSaveLeaveEverythingAsItWas)
     EXPECT_THROW(demo->SaveToFile(target), Exception);
     EXPECT_TRUE(std::filesystem::is_directory(target));
     EXPECT_EQ(WrittenText(*demo), FileBytes(DemoFile()));
+}
+
+namespace {
+
+std::string RoundTripFile(const std::string &name)
+{
+    return std::string(TESSERA_TEST_DATA) + "/roundtrip/" + name;
+}
+
+} // namespace
+
+// Texts that repeat a name read without error; what they hold either writes a
+// text that reads back to the same structure or is refused before anything
+// is written.
+TEST(StructText, RepeatedNamesReadBackOrAreRefusedOnWriting)
+{
+    struct Row
+    {
+        const char *file;
+        const char *refusal; // nullptr: writes and reads back
+    } rows[] = {
+        { "operations_same_name_differ.dbs", "Two operations are named New operation" },
+        { "operations_case_differ.dbs", "Two operations are named equalto" },
+        { "operations_identical.dbs", nullptr },
+        { "operation_empty_name.dbs", nullptr },
+        { "links_same_pair_differ.dbs", "Two links are named A-B" },
+        { "links_identical.dbs", nullptr },
+        { "fields_same_name_differ.dbs", "Two fields are named A.f" },
+        { "fields_identical.dbs", nullptr },
+        { "tables_same_name.dbs", "Two tables are named a" },
+        { "link_names_quoted.dbs", nullptr },
+    };
+    for (const Row &row : rows) {
+        TOxDBStructure structure;
+        ASSERT_NO_THROW(structure.LoadFromFile(RoundTripFile(row.file))) << row.file;
+        StringList written = { "kept" };
+        if (row.refusal) {
+            try {
+                structure.WriteStruct(written);
+                ADD_FAILURE() << row.file << ": written";
+            } catch (const EDBSError &e) {
+                EXPECT_EQ(e.Message(), row.refusal) << row.file;
+            }
+            EXPECT_EQ(written, StringList { "kept" }) << row.file;
+            continue;
+        }
+        structure.WriteStruct(written);
+        TOxDBStructure copy;
+        copy.ReadStruct(written);
+        EXPECT_EQ(WrittenText(copy), JoinLines(written)) << row.file;
+        EXPECT_EQ(copy.OperationCount(), structure.OperationCount()) << row.file;
+        EXPECT_EQ(copy.LinkCount(), structure.LinkCount()) << row.file;
+        EXPECT_EQ(copy.FieldCount(), structure.FieldCount()) << row.file;
+    }
+}
+
+TEST(StructText, IdenticalRepeatsStayAndNamelessOldOperationsAreSkipped)
+{
+    const auto load = [](const char *file) {
+        auto structure = std::make_unique<TOxDBStructure>();
+        structure->LoadFromFile(RoundTripFile(file));
+        return structure;
+    };
+    EXPECT_EQ(load("operations_identical.dbs")->OperationCount(), 2);
+    EXPECT_EQ(load("links_identical.dbs")->LinkCount(), 2);
+    EXPECT_EQ(load("fields_identical.dbs")->FieldCount(), 2);
+
+    const auto nameless = load("operation_empty_name.dbs");
+    ASSERT_EQ(nameless->OperationCount(), 1);
+    EXPECT_EQ(nameless->Operations(0)->Name, "EqualTo");
+    EXPECT_EQ(nameless->Fields(0)->Operat(0)->Name, "EqualTo");
+
+    // A field that allows the nameless operation fails at once, as it does
+    // in newer texts, instead of writing a text that cannot be read.
+    TOxDBStructure used;
+    try {
+        used.LoadFromFile(RoundTripFile("operation_empty_name_used.dbs"));
+        ADD_FAILURE();
+    } catch (const EDBSError &e) {
+        EXPECT_EQ(e.Message(), "Operator not found ");
+    }
+}
+
+TEST(StructText, LinkNamesThatTheListWouldSplitAreQuoted)
+{
+    TOxDBStructure structure;
+    structure.LoadFromFile(RoundTripFile("link_names_quoted.dbs"));
+    ASSERT_EQ(structure.LinkCount(), 3);
+    StringList lines;
+    structure.WriteStruct(lines);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Links=\"Order Items\",\"a,b\",\"\""),
+              lines.end());
+    TOxDBStructure copy;
+    copy.ReadStruct(lines);
+    ASSERT_EQ(copy.LinkCount(), 3);
+    EXPECT_EQ(copy.Links(0)->Table2->TableName(), "Order Items");
+    EXPECT_EQ(copy.Links(1)->Table2->TableName(), "a,b");
+    EXPECT_EQ(copy.Links(1)->LinkType, ltFull);
+    EXPECT_EQ(copy.Links(2)->Table2->TableName(), "");
+    EXPECT_EQ(copy.Links(2)->JoinText(), "A.x=N.w");
+}
+
+TEST_F(StructFiles, EntriesOfOneNameThatDifferAreNotSaved)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<void(TOxDBStructure &)> change;
+        const char *message;
+    } rows[] = {
+        { "two_new_operations_one_edited",
+          [](TOxDBStructure &s) {
+              s.AddOperation("New operation", "New operation", "", "", 0);
+              s.AddOperation("New operation", "New operation", "", "", 0);
+              s.Operations(s.OperationCount() - 1)->SQLName = "@f = 1";
+          },
+          "Two operations are named New operation" },
+        { "two_links_one_pair",
+          [](TOxDBStructure &s) {
+              s.AddLink("CUSTOMER", "ORDERS", "CustNo", "ShipToNo", ltInner);
+          },
+          "Two links are named CUSTOMER-ORDERS" },
+        { "two_tables_one_name", [](TOxDBStructure &s) { s.AddTable("Customer", "Again"); },
+          "Two tables are named Customer" },
+    };
+    const std::string file = (m_dir / "saved.dbs").string();
+    for (const Row &row : rows) {
+        const auto demo = LoadDemo();
+        row.change(*demo);
+        try {
+            demo->SaveToFile(file);
+            ADD_FAILURE() << row.name;
+        } catch (const EDBSError &e) {
+            EXPECT_EQ(e.Message(), row.message) << row.name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(file)) << row.name;
+    }
+    // Two new operations as the editor adds them are alike and are saved.
+    const auto demo = LoadDemo();
+    demo->AddOperation("New operation", "New operation", "", "", 0);
+    demo->AddOperation("New operation", "New operation", "", "", 0);
+    demo->SaveToFile(file);
+    TOxDBStructure copy;
+    copy.LoadFromFile(file);
+    EXPECT_EQ(copy.OperationCount(), demo->OperationCount());
 }

@@ -32,6 +32,10 @@ int CountChar(std::string_view text, char c);
 StringList SplitCommaList(std::string_view text);
 // Every item in double quotes (inner quotes doubled), joined by ",".
 std::string QuotedList(const StringList &items);
+// One entry of a name list: the name as it stands, or in double quotes when
+// the comma list rules would split, drop or change it (empty, a blank,
+// control character or comma inside, a leading double quote).
+std::string NameListItem(const std::string &name);
 // Items joined by "," as they are.
 std::string JoinList(const StringList &items, std::string_view separator = ",");
 
