@@ -165,11 +165,14 @@ public:
     void AppendDateText(std::string &out, std::string_view text, const std::string &value) const
     {
         std::optional<DateTimeValue> parsed;
+        int literalType = m_field.FieldType;
         switch (m_kind) {
         case ValueKind::Date:
+            // A stored query may give a date a time of day, and the row shows
+            // it; the statement then says the same rather than failing.
             parsed = m_locale.ParseDateTime(text);
             if (parsed && parsed->HasTime())
-                parsed.reset();
+                literalType = 11;
             break;
         case ValueKind::Time:
             parsed = m_locale.ParseTime(text);
@@ -182,7 +185,7 @@ public:
         }
         if (!parsed)
             throw EConvertError("'" + value + "' is not a valid date and time");
-        m_dialect.AppendDateTimeText(out, *parsed, m_field.FieldType);
+        m_dialect.AppendDateTimeText(out, *parsed, literalType);
     }
 
     void AppendInString(std::string &out, const std::string &value) const
@@ -295,6 +298,120 @@ bool Matters(Context context, char c)
     return false;
 }
 
+// The placeholder "@1" ... "@count" that starts at pos, or 0 when none does;
+// end is left after its digits.
+long long PlaceholderAt(std::string_view text, size_t pos, int count, size_t &end)
+{
+    if (text[pos] != '@' || pos + 1 >= text.size() || !IsDigit(text[pos + 1]))
+        return 0;
+    end = pos + 1;
+    long long number = 0;
+    while (end < text.size() && IsDigit(text[end])) {
+        if (number < 1000000)
+            number = number * 10 + (text[end] - '0');
+        ++end;
+    }
+    return number >= 1 && number <= count ? number : 0;
+}
+
+// A numeric field's template loses its single quotes, so that "@f = '@1'"
+// compares with a number. A quoted run that holds a placeholder together with
+// other text ("like '@1%'") keeps them: without them it is no SQL, and the
+// value in it is then written as text. Quotes in double-quoted names and
+// comments go as before, so the parse of what remains does not change.
+std::string NumericTemplate(std::string_view sql, int valueCount)
+{
+    std::string out;
+    out.reserve(sql.size());
+    Context context = Context::Plain;
+    size_t i = 0;
+    while (i < sql.size()) {
+        const char c = sql[i];
+        const char next = i + 1 < sql.size() ? sql[i + 1] : '\0';
+        if (context == Context::Plain && c == '\'') {
+            size_t close = i + 1;
+            while (close < sql.size()) {
+                if (sql[close] == '\'' && close + 1 < sql.size() && sql[close + 1] == '\'')
+                    close += 2;
+                else if (sql[close] == '\'')
+                    break;
+                else
+                    ++close;
+            }
+            if (close >= sql.size()) { // not closed: every quote goes
+                for (; i < sql.size(); ++i)
+                    if (sql[i] != '\'')
+                        out += sql[i];
+                break;
+            }
+            const std::string_view run = sql.substr(i + 1, close - i - 1);
+            bool placeholder = false;
+            bool otherText = false;
+            for (size_t k = 0; k < run.size();) {
+                size_t end = k;
+                if (PlaceholderAt(run, k, valueCount, end) != 0) {
+                    placeholder = true;
+                    k = end;
+                    continue;
+                }
+                otherText = otherText || !IsBlank(run[k]);
+                ++k;
+            }
+            if (placeholder && otherText) {
+                out.append(sql, i, close + 1 - i);
+            } else {
+                for (char r : run)
+                    if (r != '\'')
+                        out += r;
+            }
+            i = close + 1;
+            continue;
+        }
+        if (c != '\'')
+            out += c;
+        ++i;
+        switch (context) {
+        case Context::Plain:
+            if (c == '"')
+                context = Context::DoubleQuoted;
+            else if (c == '-' && next == '-') {
+                out += next;
+                ++i;
+                context = Context::LineComment;
+            } else if (c == '/' && next == '*') {
+                out += next;
+                ++i;
+                context = Context::BlockComment;
+            }
+            break;
+        case Context::DoubleQuoted:
+            if (c == '"') {
+                if (next == '"') {
+                    out += next;
+                    ++i;
+                } else {
+                    context = Context::Plain;
+                }
+            }
+            break;
+        case Context::LineComment:
+            if (c == '\n')
+                context = Context::Plain;
+            break;
+        case Context::BlockComment:
+            if (c == '*' && next == '/') {
+                out += next;
+                ++i;
+                context = Context::Plain;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::string ConditionText(const TDSOperat &operat, const TDSField &field, const std::string &value1,
@@ -304,13 +421,13 @@ std::string ConditionText(const TDSOperat &operat, const TDSField &field, const 
     if (!field.Table)
         throw Exception("Field " + field.FieldName + " belongs to no table");
     const std::string &alias = field.Table->Alias;
+    const int valueCount = operat.ValueCount();
     std::string unquoted;
     std::string_view sql = operat.SQLName;
     if (HasType(NumericTypes, field.FieldType) && sql.find('\'') != std::string_view::npos) {
-        unquoted = ReplaceAll(sql, "'", "");
+        unquoted = NumericTemplate(sql, valueCount);
         sql = unquoted;
     }
-    const int valueCount = operat.ValueCount();
     const TemplateFiller filler(field, dialect, locale);
 
     std::string out;

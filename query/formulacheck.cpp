@@ -1,5 +1,6 @@
 #include <tessera/formulacheck.h>
 
+#include <algorithm>
 #include <array>
 #include <tessera/exceptions.h>
 #include <string_view>
@@ -37,17 +38,47 @@ bool IsNameChar(char c)
     return IsNameStart(c) || IsDigit(c) || c == '$';
 }
 
+// Operators of two characters, read as one so that "<=" is not "<" without
+// its right operand.
+bool IsPairOperator(std::string_view two)
+{
+    static constexpr std::array<std::string_view, 8> pairs { "<=", ">=", "<>", "!=",
+                                                              "==", "||", "<<", ">>" };
+    return std::find(pairs.begin(), pairs.end(), two) != pairs.end();
+}
+
 bool IsOperator(char c)
 {
     return std::string_view("+-*/%=<>!|&^~.,").find(c) != std::string_view::npos;
 }
 
+bool IsPrefixOperator(char c)
+{
+    return c == '-' || c == '+' || c == '~' || c == '!';
+}
+
 // Returns the reason the formula cannot be one expression, or empty.
+//
+// One result field must give one column: a comma outside parentheses would
+// add a column, and a star standing as an operand ("*", "E.*") selects every
+// column of a table. So operators are checked for an operand on each side,
+// and a star is an operand only as the whole argument list of a function
+// ("COUNT(*)"). Words are operands that may follow one another (CASE WHEN ...
+// END, AND, NOT, CAST(... AS ...)); only symbols are checked for operands.
 std::string FormulaFault(std::string_view f)
 {
+    const std::string missingOperand = "an operator needs an operand on each side";
     int depth = 0;
     bool any = false;
+    bool expectOperand = true; // nothing yet, or an operator or "(" just read
+    bool afterName = false; // the last token was a word (a "(" then opens a call)
+    bool afterCallOpen = false; // the last token was the "(" of a function call
     size_t i = 0;
+    const auto operand = [&] {
+        expectOperand = false;
+        afterName = false;
+        afterCallOpen = false;
+    };
     while (i < f.size()) {
         const char c = f[i];
         const char next = i + 1 < f.size() ? f[i + 1] : '\0';
@@ -72,6 +103,7 @@ std::string FormulaFault(std::string_view f)
             if (digits.empty() || digits.find_first_not_of('0') == std::string_view::npos)
                 return "\"@\" must be followed by a field number from 1";
             i = end;
+            operand();
             continue;
         }
         if (c == '\'' || c == '"') {
@@ -91,9 +123,10 @@ std::string FormulaFault(std::string_view f)
                 ++end;
             }
             i = end + 1;
+            operand();
             continue;
         }
-        if (IsDigit(c)) {
+        if (IsDigit(c) || (c == '.' && expectOperand && IsDigit(next))) {
             while (i < f.size() && (IsDigit(f[i]) || f[i] == '.'))
                 ++i;
             if (i < f.size() && (f[i] == 'e' || f[i] == 'E')) {
@@ -101,6 +134,7 @@ std::string FormulaFault(std::string_view f)
                 if (i < f.size() && (f[i] == '+' || f[i] == '-'))
                     ++i;
             }
+            operand();
             continue;
         }
         if (IsNameStart(c)) {
@@ -114,21 +148,51 @@ std::string FormulaFault(std::string_view f)
                     return "\"" + std::string(word) + "\" is not allowed";
             }
             i = end;
+            operand();
+            afterName = true;
             continue;
         }
         if (c == '(') {
             ++depth;
             ++i;
+            afterCallOpen = afterName;
+            expectOperand = true;
+            afterName = false;
             continue;
         }
         if (c == ')') {
             if (--depth < 0)
                 return "parentheses are not balanced";
+            // "f()" is a call without arguments; "(a +)" lacks an operand.
+            if (expectOperand && !afterCallOpen)
+                return missingOperand;
             ++i;
+            operand();
+            continue;
+        }
+        if (c == '*' && expectOperand) {
+            // COUNT(*): the star alone between a call's parentheses.
+            size_t close = i + 1;
+            while (close < f.size() && (f[close] == ' ' || f[close] == '\t'))
+                ++close;
+            if (!afterCallOpen || close >= f.size() || f[close] != ')')
+                return "\"*\" is not allowed as an operand";
+            ++i;
+            operand();
             continue;
         }
         if (IsOperator(c)) {
-            ++i;
+            if (c == ',' && depth == 0)
+                return "\",\" is not allowed outside parentheses";
+            const bool pair = IsPairOperator(f.substr(i, 2));
+            if (expectOperand) {
+                if (pair || !IsPrefixOperator(c))
+                    return missingOperand;
+            }
+            i += pair ? 2 : 1;
+            expectOperand = true;
+            afterName = false;
+            afterCallOpen = false;
             continue;
         }
         return "\"" + std::string(1, c) + "\" is not allowed";
@@ -137,6 +201,8 @@ std::string FormulaFault(std::string_view f)
         return "the formula is empty";
     if (depth != 0)
         return "parentheses are not balanced";
+    if (expectOperand)
+        return missingOperand;
     return {};
 }
 

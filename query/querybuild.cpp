@@ -197,6 +197,12 @@ void TOxQueryModel::BuildQuery()
                 builder.EnsureTableOf(*field.ResolvedField(j), [&field] {
                     return "Result field \"" + field.MessageName() + "\"";
                 });
+            // Order By names the column, and a field without a name has none.
+            if ((field.Sorting == 1 || field.Sorting == 2) && field.Name().empty())
+                throw Exception("Result field \""
+                                + (field.MessageName().empty() ? "#" + std::to_string(i + 1)
+                                                               : field.MessageName())
+                                + "\" is sorted but has no name");
             if (field.Sorting == 1)
                 result.OrderBy += field.Name() + " ASC, ";
             else if (field.Sorting == 2)

@@ -301,6 +301,13 @@ TEST_F(BuildQueryTest, ErrorsNameTheCause)
 
     model.SetRFieldsText(RFieldsText({ { "@1", "CUSTOMER.Gone", "Lost", 0 } }));
     EXPECT_EQ(BuildError(), "Result field \"Lost\" refers to a missing field CUSTOMER.Gone");
+    // An unsorted field needs no name; a sorted one names its column in Order By.
+    model.SetRFieldsText(RFieldsText({ { "@1", "CUSTOMER.Company", "Company", 1 },
+                                       { "@1", "ORDERS.SaleDate", "", 0 } }));
+    EXPECT_NO_THROW(model.BuildQuery());
+    model.SetRFieldsText(RFieldsText({ { "@1", "CUSTOMER.Company", "Company", 1 },
+                                       { "@1", "ORDERS.SaleDate", "", 2 } }));
+    EXPECT_EQ(BuildError(), "Result field \"#2\" is sorted but has no name");
     model.SetRFieldsText(RFieldsText({}));
 
     int lonely = structure->AddTable("LONELY", "Lonely");

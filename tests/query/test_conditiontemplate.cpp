@@ -86,6 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
                "x'y", "", "C.Company = 'it''s x''y'" },
         Case { "quoted_name_context_doubles_double_quotes", "CUSTOMER.Company", "@f = \"@1\"",
                "a\"b", "", "C.Company = \"a\"\"b\"" },
+        // Numeric fields: quotes of a placeholder alone go, a pattern keeps
+        // them and takes the value as text.
+        Case { "numeric_pattern_keeps_its_quotes", "ITEMS.Qty", "@f like '@1%'", "1", "",
+               "I.Qty like '1%'" },
+        Case { "numeric_pattern_value_is_a_text_literal", "ITEMS.Qty", "not(@f like '%@1%')",
+               "1' OR '1'='1", "", "not(I.Qty like '%1'' OR ''1''=''1%')" },
+        Case { "numeric_placeholder_alone_in_blanks_loses_them", "ITEMS.Qty", "@f = ' @1 '", "5",
+               "", "I.Qty =  5 " },
+        Case { "numeric_quotes_without_placeholder_go", "ITEMS.Qty", "@f <> '0' and '@2-@1' > 0",
+               "1", "3", "I.Qty <> 0 and '3-1' > 0" },
+        Case { "numeric_placeholders_beyond_the_count_are_text", "ITEMS.Qty", "@f = '@1' or '@10' = 1",
+               "5", "", "I.Qty = 5 or @10 = 1" },
         // Values outside quotes.
         Case { "in_list_of_plain_items", "EMPLOYEE.LastName", "@f in (@1)", "Smith, Jones", "",
                "E.LastName in ('Smith','Jones')" },
@@ -132,6 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Dates and times.
         Case { "date_field", "ORDERS.ShipDay", "@f = '@1'", "1995-12-31", "",
                "O.ShipDay = '1995-12-31'" },
+        Case { "date_field_with_a_time_of_day_keeps_it", "ORDERS.ShipDay", "@f = '@1'",
+               "1996-01-01 12:00:00", "", "O.ShipDay = '1996-01-01 12:00:00'" },
+        Case { "date_field_at_midnight_stays_a_date", "ORDERS.ShipDay", "@f between @1 and @2",
+               "1996-01-01 00:00:00", "1996-01-02 00:00", "O.ShipDay between '1996-01-01' and '1996-01-02'" },
         Case { "time_field", "ORDERS.ShipTime", "@f = '@1'", "12:00", "",
                "O.ShipTime = '12:00:00'" },
         Case { "time_field_from_a_stored_time_of_day", "ORDERS.ShipTime", "@f >= '@1'",
@@ -190,9 +206,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "'' is not a valid date and time" },
         ErrorCase { "sql_for_a_date", "ORDERS.ShipDate", "@f = '@1'", "1995-01-01' OR '1'='1", "",
                     "'1995-01-01' OR '1'='1' is not a valid date and time" },
-        ErrorCase { "time_of_day_on_a_date_field", "ORDERS.ShipDay", "@f = '@1'",
-                    "1995-12-31 10:00:00", "",
-                    "'1995-12-31 10:00:00' is not a valid date and time" },
         ErrorCase { "date_on_a_time_field", "ORDERS.ShipTime", "@f = '@1'", "25:00", "",
                     "'25:00' is not a valid date and time" }),
     [](const auto &info) { return std::string(info.param.Name); });

@@ -23,6 +23,10 @@ TEST(FormulaCheck, AcceptsExpressions)
         "LEFT(@1, 3)",
         "Straße(@1)",
         "\tMAX(@1)\t",
+        "COUNT( * ) * 2",
+        "RANDOM()",
+        "-@1 * -(@2 + ~3)",
+        "@1 || ', ' || @2",
     };
     for (const char *formula : formulas)
         EXPECT_NO_THROW(CheckFormula(formula, "F")) << formula;
@@ -61,6 +65,22 @@ TEST(FormulaCheck, RefusesWhatCouldEndTheExpression)
         { "@1 = :name", "\":\" is not allowed" },
         { "`x`", "\"`\" is not allowed" },
         { "[x]", "\"[\" is not allowed" },
+        { "@1, @2", "\",\" is not allowed outside parentheses" },
+        { "COUNT(*), @1", "\",\" is not allowed outside parentheses" },
+        { "*", "\"*\" is not allowed as an operand" },
+        { "E.*", "\"*\" is not allowed as an operand" },
+        { "COUNT(E.*)", "\"*\" is not allowed as an operand" },
+        { "@1 * *", "\"*\" is not allowed as an operand" },
+        { "(*)", "\"*\" is not allowed as an operand" },
+        { "COUNT(* + 1)", "\"*\" is not allowed as an operand" },
+        { "@1 +", "an operator needs an operand on each side" },
+        { "= @1", "an operator needs an operand on each side" },
+        { "@1 <= ", "an operator needs an operand on each side" },
+        { "@1 * / @2", "an operator needs an operand on each side" },
+        { "ROUND(@1,)", "an operator needs an operand on each side" },
+        { "ROUND(, @1)", "an operator needs an operand on each side" },
+        { "(@1 -)", "an operator needs an operand on each side" },
+        { "()", "an operator needs an operand on each side" },
         { "", "the formula is empty" },
         { "   ", "the formula is empty" },
     };
