@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   postgresql xvfb xauth
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

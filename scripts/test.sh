@@ -14,3 +14,8 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --no-tests=error
+
+# Fuzz targets for a short fixed time each, where Debian's clang is installed.
+if command -v clang++-14 >/dev/null; then
+  scripts/fuzz.sh 20
+fi

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang into build-fuzz/ and runs each of
+# them from its seed corpus (tests/data) for the given number of seconds
+# (default 20). New inputs go to build-fuzz/corpus/, never into tests/data.
+# A crash or a broken property stops the script; libFuzzer saves the input
+# as build-fuzz/crash-* for a regression test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-20}"
+
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTESSERA_FUZZ=ON -DTESSERA_CORE_ONLY=ON -DTESSERA_BENCH=OFF >/dev/null
+cmake --build build-fuzz --target fuzz_structtext fuzz_querytext fuzz_values
+
+# run TARGET SEED_FILE...: the seeds are copied aside, as libFuzzer may add to
+# a corpus folder it is given.
+run() {
+  local target="$1"; shift
+  local seeds="build-fuzz/seeds/$target" log="build-fuzz/$target.log"
+  rm -rf "$seeds"; mkdir -p "$seeds" "build-fuzz/corpus/$target"
+  cp "$@" "$seeds/"
+  echo "Fuzzing $target for ${seconds}s"
+  local status=0
+  (cd build-fuzz && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "./fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 "corpus/$target" "seeds/$target") >"$log" 2>&1 || status=$?
+  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::average_exec_per_sec)' "$log" || true
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$log"
+    return "$status"
+  fi
+}
+
+data=tests/data
+run fuzz_structtext "$data"/*.dbs "$data"/roundtrip/*.dbs
+run fuzz_querytext "$data"/*.qry
+run fuzz_values "$data"/fuzz/values/*
