@@ -208,6 +208,61 @@ TEST_F(QueryPanelActivation, DeactivationHidesEveryRowAndKeepsIt)
     EXPECT_EQ(cond.LineIndex(), 1);
 }
 
+// What the application does on every "Open Query": the panel is active and
+// shows a query already.
+TEST_F(QueryPanelActivation, OpeningAQueryReplacesTheShownOne)
+{
+    Panel->SetActive(true);
+    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
+    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddBracket);
+    ASSERT_EQ(Panel->Content()->findChildren<TFilterBtn *>().size(), 4);
+
+    // Each OnActive: whether active, and the numbers of the rows whose
+    // buttons the panel holds and shows, and of those it holds at all.
+    QStringList seen;
+    QObject::connect(Panel.get(), &TOxQueryPanel::OnActive, [&] {
+        QStringList shown;
+        int held = 0;
+        for (TFilterBtn *button : Panel->Content()->findChildren<TFilterBtn *>()) {
+            ++held;
+            if (button->isVisible())
+                shown.append(button->Caption().isEmpty() ? "header" : button->Caption());
+        }
+        shown.sort();
+        seen.append(QString("%1 %2 of %3")
+                        .arg(Panel->Active() ? "active" : "inactive",
+                             shown.join(' '), QString::number(held)));
+    });
+    StringList text = ReadLinesFromFile(DataFile("nested.qry"));
+    text.insert(text.begin(),
+                {"[Titles]", "Title0=Show rows where @ hold", "Title1=Rows where @ hold", ""});
+
+    Panel->LoadFromStrings(text);
+
+    EXPECT_EQ(seen, QStringList({"inactive  of 4",
+                                 "active 1. 2. 2.1. 2.2. 3. 3.1. 4. header of 8"}));
+    EXPECT_EQ(LineCaptions(*Panel, Root()),
+              QStringList({"", "Show rows where ", "all", " hold"}));
+    // Nested brackets read from the text take the bracket title, not the header's.
+    EXPECT_EQ(LineCaptions(*Panel, *Root().Rows(1)),
+              QStringList({"2.", "Rows where ", "any", " hold"}));
+    EXPECT_EQ(LineCaptions(*Panel, *Root().Rows(2)),
+              QStringList({"3.", "Rows where ", "none", " hold"}));
+    EXPECT_EQ(LineCaptions(*Panel, *Root().Rows(3)).mid(0, 3),
+              QStringList({"4.", "SaleDate", "is between"}));
+    for (int i = 0; i < Root().Count(); ++i)
+        EXPECT_EQ(Root().Rows(i)->ParentBracket(), &Root()) << i;
+
+    // The read rows are the panel's rows: the delete command reaches the
+    // first one through its parent, and the others move up.
+    RunMenuCommand(*Panel, *Root().Rows(0), TOxQueryPanel::mcDeleteRow);
+    ASSERT_EQ(Root().Count(), 3);
+    EXPECT_EQ(LineCaptions(*Panel, *Root().Rows(0)),
+              QStringList({"1.", "Rows where ", "any", " hold"}));
+    EXPECT_EQ(Root().Rows(0)->LineIndex(), 1);
+    EXPECT_EQ(Panel->Content()->findChildren<TFilterBtn *>().size(), 7);
+}
+
 TEST_F(QueryPanelActivation, NewStructureGivesANewEmptyRootWithItsControls)
 {
     Panel->SetActive(true);
