@@ -84,16 +84,16 @@ const StringList &TQueryResult::GetFromLines()
     FromLines.clear();
     if (m_rTables.Count() == 0)
         throw Exception("Main table must be set");
-    FromLines.push_back("From " + m_rTables.Items(0)->Table->FromText());
+    FromLines.push_back("From " + m_dialect->TableText(*m_rTables.Items(0)->Table));
     for (int i = 1; i < m_rTables.Count(); ++i) {
         const TResultTable &entry = *m_rTables.Items(i);
         const TDSLink &link = LinkOf(entry);
         if (NewJoinsStyle || link.LinkType != ltInner) {
             FromLines.push_back(std::string("     ") + JoinWord(link) + " JOIN "
-                                + entry.Table->FromText() + " ON " + link.JoinText());
+                                + m_dialect->TableText(*entry.Table) + " ON " + link.JoinText());
         } else {
             FromLines.back() += ", ";
-            FromLines.push_back("     " + entry.Table->FromText());
+            FromLines.push_back("     " + m_dialect->TableText(*entry.Table));
             CommaJoins = true;
         }
     }

@@ -1,5 +1,7 @@
 #include <tessera/sqldialect.h>
 
+#include <tessera/dstable.h>
+
 namespace tessera {
 
 namespace {
@@ -11,6 +13,21 @@ void AppendDoubled(std::string &out, std::string_view text, char quote)
          at = text.find(quote, at + 1)) {
         out.append(text, start, at + 1 - start);
         out += quote;
+        start = at + 1;
+    }
+    out.append(text, start);
+}
+
+// Doubles the quote and every backslash.
+void AppendBackslashDoubled(std::string &out, std::string_view text, char quote)
+{
+    const char specials[] = { quote, '\\' };
+    const std::string_view special(specials, 2);
+    size_t start = 0;
+    for (size_t at = text.find_first_of(special); at != std::string_view::npos;
+         at = text.find_first_of(special, at + 1)) {
+        out.append(text, start, at + 1 - start);
+        out += text[at];
         start = at + 1;
     }
     out.append(text, start);
@@ -40,6 +57,27 @@ void SqlDialect::AppendEscapedString(std::string &out, std::string_view text) co
 void SqlDialect::AppendEscapedName(std::string &out, std::string_view text) const
 {
     AppendDoubled(out, text, '"');
+}
+
+void SqlDialect::AppendQuotedName(std::string &out, std::string_view name) const
+{
+    out += '"';
+    AppendDoubled(out, name, '"');
+    out += '"';
+}
+
+std::string SqlDialect::TableText(const TDSTable &table) const
+{
+    std::string text;
+    if (table.Quoted)
+        AppendQuotedName(text, table.TableName());
+    else
+        text = table.TableName();
+    if (table.Alias != table.TableName()) {
+        text += ' ';
+        text += table.Alias;
+    }
+    return text;
 }
 
 void SqlDialect::AppendDateTimeText(std::string &out, const DateTimeValue &value,
@@ -95,6 +133,29 @@ std::shared_ptr<const SqlDialect> SqlDialect::Standard()
 {
     static const auto standard = std::make_shared<const SqlDialect>();
     return standard;
+}
+
+std::shared_ptr<const SqlDialect> SqlDialect::MySql()
+{
+    static const auto mySql = std::make_shared<const MySqlDialect>();
+    return mySql;
+}
+
+void MySqlDialect::AppendEscapedString(std::string &out, std::string_view text) const
+{
+    AppendBackslashDoubled(out, text, '\'');
+}
+
+void MySqlDialect::AppendEscapedName(std::string &out, std::string_view text) const
+{
+    AppendBackslashDoubled(out, text, '"');
+}
+
+void MySqlDialect::AppendQuotedName(std::string &out, std::string_view name) const
+{
+    out += '`';
+    AppendDoubled(out, name, '`');
+    out += '`';
 }
 
 } // namespace tessera

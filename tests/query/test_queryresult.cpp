@@ -250,6 +250,16 @@ TEST_F(QueryResult, TableReferenceUsesQuotesAndOmitsAnAliasEqualToTheName)
                             "     INNER JOIN VENDORS ON P.VendorNo=VENDORS.VendorNo" }));
 }
 
+TEST_F(QueryResult, MySqlDialectQuotesTableNamesWithBackTicks)
+{
+    Table("PARTS")->Quoted = true;
+    result.SetDialect(SqlDialect::MySql());
+    AddMain("VENDORS");
+    Join("VENDORS", "PARTS");
+    result.NewJoinsStyle = false;
+    EXPECT_EQ(result.GetFromLines(), (StringList { "From VENDORS V, ", "     `PARTS` P" }));
+}
+
 TEST_F(QueryResult, AddLinkConditionsReportsWhetherItAddedAny)
 {
     AddMain("CUSTOMER");

@@ -1,0 +1,256 @@
+#include <tessera/databaseconnections.h>
+
+#include "databaseschema_p.h"
+
+#include <tessera/exceptions.h>
+#include <tessera/statementcheck.h>
+
+#include <QFileInfo>
+#include <QSqlError>
+
+#include <atomic>
+
+namespace tessera {
+
+namespace {
+
+struct DriverName
+{
+    const char *Driver;
+    const char *Package;
+};
+
+DriverName DriverFor(DatabaseEngine engine)
+{
+    switch (engine) {
+    case DatabaseEngine::SQLite:
+        return { "QSQLITE", "libqt6sql6-sqlite" };
+    case DatabaseEngine::PostgreSQL:
+        return { "QPSQL", "libqt6sql6-psql" };
+    case DatabaseEngine::MariaDB:
+        return { "QMYSQL", "libqt6sql6-mysql" };
+    }
+    return { "", "" };
+}
+
+[[noreturn]] void Fail(const QString &message)
+{
+    throw Exception(message.toStdString());
+}
+
+// Sets the connection up; returns an empty text or the reason it failed.
+QString Configure(QSqlDatabase &db, const DatabaseLocation &location, AccessMode mode,
+                  const QString &password)
+{
+    switch (location.Engine) {
+    case DatabaseEngine::SQLite:
+        if (mode == AccessMode::ReadOnly && !QFileInfo(location.Path).isFile())
+            return QStringLiteral("the file does not exist");
+        db.setDatabaseName(location.Path);
+        if (mode == AccessMode::ReadOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        break;
+    case DatabaseEngine::PostgreSQL:
+    case DatabaseEngine::MariaDB:
+        if (location.Engine == DatabaseEngine::MariaDB && location.Host.startsWith(QLatin1Char('/'))) {
+            // The MariaDB client wants the socket file; a folder means the
+            // server's usual socket name in it.
+            QString socket = location.Host;
+            if (QFileInfo(socket).isDir())
+                socket += QLatin1String("/mysqld.sock");
+            db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + socket);
+        } else if (!location.Host.isEmpty()) {
+            db.setHostName(location.Host);
+        }
+        if (location.Port > 0)
+            db.setPort(location.Port);
+        db.setUserName(location.User);
+        db.setDatabaseName(location.DatabaseName);
+        db.setPassword(password);
+        break;
+    }
+    const bool opened = db.open();
+    // The password is not kept once the connection exists, nor after a failure.
+    db.setPassword(QString());
+    if (!opened)
+        return db.lastError().text().trimmed();
+    try {
+        ApplySessionSettings(db, location.Engine, mode);
+    } catch (const Exception &error) {
+        return QString::fromStdString(error.Message());
+    }
+    return {};
+}
+
+// libpq: "fe_sendauth: no password supplied", "password authentication
+// failed"; MariaDB: "Access denied for user".
+bool IsLoginRefused(const QString &message)
+{
+    return message.contains(QLatin1String("password"), Qt::CaseInsensitive)
+        || message.contains(QLatin1String("Access denied"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+std::shared_ptr<const SqlDialect> DialectForEngine(DatabaseEngine engine)
+{
+    return engine == DatabaseEngine::MariaDB ? SqlDialect::MySql() : SqlDialect::Standard();
+}
+
+QSqlDatabase OpenDatabase(const DatabaseLocation &location, const QString &connectionName,
+                          AccessMode mode, const QString &password)
+{
+    const DriverName driver = DriverFor(location.Engine);
+    if (!QSqlDatabase::isDriverAvailable(QLatin1String(driver.Driver)))
+        Fail(QStringLiteral("Cannot open database %1: the Qt SQL driver %2 is not installed "
+                            "(Debian package %3)")
+                 .arg(DescribeLocation(location), QLatin1String(driver.Driver),
+                      QLatin1String(driver.Package)));
+    if (QSqlDatabase::contains(connectionName))
+        Fail(QStringLiteral("The database connection name %1 is already in use")
+                 .arg(connectionName));
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(driver.Driver), connectionName);
+        failure = Configure(db, location, mode, password);
+        if (failure.isEmpty())
+            return db;
+        db.close();
+    }
+    // Only once no handle to it is left.
+    QSqlDatabase::removeDatabase(connectionName);
+    Fail(QStringLiteral("Cannot open database %1: %2").arg(DescribeLocation(location), failure));
+}
+
+DatabaseConnections::DatabaseConnections()
+{
+    // Qt's connection names are process-wide; each object keeps its own.
+    static std::atomic<int> counter = 0;
+    m_prefix = QStringLiteral("tessera-%1:").arg(++counter);
+}
+
+DatabaseConnections::~DatabaseConnections()
+{
+    while (!m_connections.empty())
+        Close(m_connections.begin()->first);
+}
+
+void DatabaseConnections::SetPasswordProvider(PasswordProvider provider)
+{
+    m_passwordProvider = std::move(provider);
+}
+
+void DatabaseConnections::Close(const QString &name)
+{
+    const auto found = m_connections.find(name);
+    if (found == m_connections.end())
+        return;
+    const QString qtName = found->second.QtName;
+    m_connections.erase(found);
+    QSqlDatabase::database(qtName, false).close();
+    QSqlDatabase::removeDatabase(qtName);
+}
+
+const DatabaseConnections::Connection &DatabaseConnections::Open(const QString &name)
+{
+    const auto found = m_connections.find(name);
+    if (found != m_connections.end())
+        return found->second;
+    const DatabaseLocation location = ResolveDatabaseName(name);
+    const QString qtName = m_prefix + name;
+    try {
+        OpenDatabase(location, qtName, AccessMode::ReadOnly);
+    } catch (const Exception &error) {
+        if (!m_passwordProvider || location.Engine == DatabaseEngine::SQLite
+            || !IsLoginRefused(QString::fromStdString(error.Message())))
+            throw;
+        const QString password
+            = m_passwordProvider(name, location, QString::fromStdString(error.Message()));
+        if (password.isEmpty())
+            throw;
+        OpenDatabase(location, qtName, AccessMode::ReadOnly, password);
+    }
+    return m_connections.emplace(name, Connection{ qtName, location.Engine }).first->second;
+}
+
+QSqlDatabase DatabaseConnections::Database(const QString &name)
+{
+    return QSqlDatabase::database(Open(name).QtName, false);
+}
+
+DatabaseEngine DatabaseConnections::Engine(const QString &name)
+{
+    return Open(name).Engine;
+}
+
+std::shared_ptr<const SqlDialect> DatabaseConnections::Dialect(const QString &name)
+{
+    return DialectForEngine(Engine(name));
+}
+
+QStringList DatabaseConnections::Tables(const QString &name)
+{
+    const Connection &connection = Open(name);
+    return ReadTables(QSqlDatabase::database(connection.QtName, false), connection.Engine);
+}
+
+QString DatabaseConnections::FindTable(const QString &name, const QString &table)
+{
+    const QStringList tables = Tables(name);
+    if (tables.contains(table))
+        return table;
+    QStringList matches;
+    for (const QString &candidate : tables) {
+        if (candidate.compare(table, Qt::CaseInsensitive) == 0)
+            matches << candidate;
+    }
+    if (matches.size() == 1)
+        return matches.first();
+    if (matches.isEmpty())
+        Fail(QStringLiteral("Table %1 not found in database %2").arg(table, name));
+    Fail(QStringLiteral("Table %1 is ambiguous in database %2: %3")
+             .arg(table, name, matches.join(QLatin1String(", "))));
+}
+
+std::vector<ColumnDescription> DatabaseConnections::Columns(const QString &name,
+                                                           const QString &table)
+{
+    const QString spelled = FindTable(name, table);
+    const Connection &connection = Open(name);
+    return ReadColumns(QSqlDatabase::database(connection.QtName, false), connection.Engine,
+                       spelled);
+}
+
+std::vector<ForeignKey> DatabaseConnections::ForeignKeys(const QString &name, const QString &table)
+{
+    const QString spelled = FindTable(name, table);
+    const Connection &connection = Open(name);
+    return ReadForeignKeys(QSqlDatabase::database(connection.QtName, false), connection.Engine,
+                           spelled);
+}
+
+QSqlQuery DatabaseConnections::Execute(const QString &name, const QString &statement,
+                                       bool forwardOnly)
+{
+    const Connection &connection = Open(name);
+    const QString checked = CheckSingleSelect(statement, connection.Engine);
+    const QSqlDatabase db = QSqlDatabase::database(connection.QtName, false);
+    ApplySessionSettings(db, connection.Engine, AccessMode::ReadOnly);
+    QSqlQuery query(db);
+    query.setForwardOnly(forwardOnly);
+    if (!query.exec(checked))
+        Fail(query.lastError().text().trimmed());
+    return query;
+}
+
+QSqlQuery DatabaseConnections::Run(const QString &name, const QString &statement)
+{
+    return Execute(name, statement, true);
+}
+
+QSqlQuery DatabaseConnections::RunScrollable(const QString &name, const QString &statement)
+{
+    return Execute(name, statement, false);
+}
+
+} // namespace tessera

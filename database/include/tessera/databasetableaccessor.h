@@ -1,0 +1,28 @@
+#pragma once
+
+#include <tessera/databaseconnections.h>
+#include <tessera/tableaccessor.h>
+
+#include <memory>
+
+namespace tessera {
+
+// The structure's way into real databases: AddField reads a column's type
+// code and size through it. Tables and columns are found by their exact
+// name first, else by the one name that equals it ignoring case (PostgreSQL
+// folds unquoted names to lower case). Throws tessera::Exception with
+// "Table T not found in database D" or "Field F not found in table T", and
+// the connection's message when the database cannot be opened.
+class DatabaseTableAccessor : public TableAccessor
+{
+public:
+    explicit DatabaseTableAccessor(std::shared_ptr<DatabaseConnections> connections);
+
+    ColumnInfo FieldInfo(const std::string &databaseName, const std::string &tableName,
+                         const std::string &fieldName) override;
+
+private:
+    std::shared_ptr<DatabaseConnections> m_connections;
+};
+
+} // namespace tessera

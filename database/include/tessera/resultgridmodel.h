@@ -1,0 +1,46 @@
+#pragma once
+
+#include <tessera/databaseconnections.h>
+
+#include <QSqlQueryModel>
+
+#include <memory>
+
+namespace tessera {
+
+// The rows of a SELECT statement for a grid view. Rows are fetched as the
+// view scrolls to them (QSqlQueryModel's fetchMore), never the whole result
+// at once, where the engine's driver allows it: SQLite does; the PostgreSQL
+// and MariaDB drivers of Qt hand over the whole result of a scrollable query.
+//
+// Column titles are set by position after Open and default to the column
+// names of the result. Open throws tessera::Exception (bad database name,
+// refused or failed statement); the model is then empty. Nothing else
+// throws, so views may call the model freely.
+class ResultGridModel : public QSqlQueryModel
+{
+    Q_OBJECT
+
+public:
+    explicit ResultGridModel(std::shared_ptr<DatabaseConnections> connections,
+                             QObject *parent = nullptr);
+    ~ResultGridModel() override;
+
+    // Runs the statement given as lines (joined by line breaks) on the named
+    // database and shows its first rows.
+    void Open(const QString &databaseName, const QStringList &lines);
+    // Empties the model; it may be opened again.
+    void Close();
+    bool IsOpen() const { return m_open; }
+
+    // Sets the title of a column of the open result; throws EListError
+    // ("List index out of bounds (n)") for a position outside it.
+    void SetColumnTitle(int column, const QString &title);
+    QString ColumnTitle(int column) const;
+
+private:
+    std::shared_ptr<DatabaseConnections> m_connections;
+    bool m_open = false;
+};
+
+} // namespace tessera

@@ -1,0 +1,267 @@
+#include <tessera/statementcheck.h>
+
+#include <tessera/exceptions.h>
+
+#include <QStringList>
+
+namespace tessera {
+
+namespace {
+
+bool IsNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$')
+        || c.unicode() >= 0x80;
+}
+
+bool IsLineEnd(QChar c)
+{
+    // PostgreSQL also ends a comment at a carriage return; ending it early
+    // everywhere only makes more of the text count as statement text.
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+class Blanker
+{
+public:
+    Blanker(const QString &text, DatabaseEngine engine)
+        : m_text(text)
+        , m_out(text)
+        , m_engine(engine)
+    {
+    }
+
+    QString Run()
+    {
+        while (m_at < m_text.size())
+            Step();
+        return m_out;
+    }
+
+private:
+    QChar At(qsizetype i) const { return i < m_text.size() ? m_text[i] : QChar(); }
+
+    void Blank(qsizetype from, qsizetype to)
+    {
+        for (qsizetype i = from; i < to && i < m_out.size(); ++i)
+            m_out[i] = QLatin1Char(' ');
+    }
+
+    // Skips a literal that started at m_at with the quote character at
+    // quoteAt; a doubled closing quote stays inside, and with backslash
+    // escapes a backslash takes the next character with it.
+    void SkipQuoted(qsizetype quoteAt, QChar close, bool backslashEscapes)
+    {
+        qsizetype i = quoteAt + 1;
+        while (i < m_text.size()) {
+            const QChar c = m_text[i];
+            if (backslashEscapes && c == QLatin1Char('\\')) {
+                i += 2;
+                continue;
+            }
+            if (c == close) {
+                if (At(i + 1) == close && close != QLatin1Char(']')) {
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            ++i;
+        }
+        Blank(m_at, i);
+        m_at = i;
+    }
+
+    void SkipLineComment()
+    {
+        qsizetype i = m_at;
+        while (i < m_text.size() && !IsLineEnd(m_text[i]))
+            ++i;
+        Blank(m_at, i);
+        m_at = i;
+    }
+
+    void SkipBlockComment(bool nested)
+    {
+        int depth = 1;
+        qsizetype i = m_at + 2;
+        while (i < m_text.size() && depth > 0) {
+            if (m_text[i] == QLatin1Char('*') && At(i + 1) == QLatin1Char('/')) {
+                --depth;
+                i += 2;
+            } else if (nested && m_text[i] == QLatin1Char('/') && At(i + 1) == QLatin1Char('*')) {
+                ++depth;
+                i += 2;
+            } else {
+                ++i;
+            }
+        }
+        Blank(m_at, i);
+        m_at = i;
+    }
+
+    // $tag$ ... $tag$; false when the '$' starts no dollar quote ($1 or a
+    // '$' inside a name).
+    bool SkipDollarQuoted()
+    {
+        if (m_at > 0 && IsNameChar(m_text[m_at - 1]))
+            return false;
+        qsizetype i = m_at + 1;
+        if (i < m_text.size() && m_text[i].isDigit())
+            return false;
+        while (i < m_text.size() && m_text[i] != QLatin1Char('$')) {
+            if (!IsNameChar(m_text[i]))
+                return false;
+            ++i;
+        }
+        if (i >= m_text.size())
+            return false;
+        const QString delimiter = m_text.mid(m_at, i + 1 - m_at);
+        const qsizetype close = m_text.indexOf(delimiter, i + 1);
+        const qsizetype end = close < 0 ? m_text.size() : close + delimiter.size();
+        Blank(m_at, end);
+        m_at = end;
+        return true;
+    }
+
+    void Step()
+    {
+        const QChar c = m_text[m_at];
+        const QChar next = At(m_at + 1);
+        switch (m_engine) {
+        case DatabaseEngine::SQLite:
+            StepSqlite(c, next);
+            break;
+        case DatabaseEngine::PostgreSQL:
+            StepPostgres(c, next);
+            break;
+        case DatabaseEngine::MariaDB:
+            StepMariaDb(c, next);
+            break;
+        }
+    }
+
+    void StepSqlite(QChar c, QChar next)
+    {
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
+            SkipQuoted(m_at, c, false);
+        else if (c == QLatin1Char('['))
+            SkipQuoted(m_at, QLatin1Char(']'), false);
+        else if (c == QLatin1Char('-') && next == QLatin1Char('-'))
+            SkipLineComment();
+        else if (c == QLatin1Char('/') && next == QLatin1Char('*'))
+            SkipBlockComment(false);
+        else
+            ++m_at;
+    }
+
+    void StepPostgres(QChar c, QChar next)
+    {
+        if (c == QLatin1Char('\'')) {
+            // E'...' reads backslash escapes, when the E starts a token.
+            const bool escaped = m_at > 0
+                && (m_text[m_at - 1] == QLatin1Char('E') || m_text[m_at - 1] == QLatin1Char('e'))
+                && (m_at < 2 || !IsNameChar(m_text[m_at - 2]));
+            SkipQuoted(m_at, c, escaped);
+        } else if (c == QLatin1Char('"')) {
+            SkipQuoted(m_at, c, false);
+        } else if (c == QLatin1Char('$')) {
+            if (!SkipDollarQuoted())
+                ++m_at;
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            SkipLineComment();
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            SkipBlockComment(true);
+        } else {
+            ++m_at;
+        }
+    }
+
+    void StepMariaDb(QChar c, QChar next)
+    {
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            SkipQuoted(m_at, c, true);
+        } else if (c == QLatin1Char('`')) {
+            SkipQuoted(m_at, c, false);
+        } else if (c == QLatin1Char('#')) {
+            SkipLineComment();
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')
+                   && (m_at + 2 >= m_text.size() || m_text[m_at + 2].unicode() <= ' ')) {
+            SkipLineComment();
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            // /*! ... */ and /*M! ... */ hold text the server runs: only the
+            // markers are blanked.
+            qsizetype i = m_at + 2;
+            if (At(i) == QLatin1Char('M') && At(i + 1) == QLatin1Char('!'))
+                ++i;
+            if (At(i) == QLatin1Char('!')) {
+                ++i;
+                while (At(i).isDigit())
+                    ++i;
+                Blank(m_at, i);
+                m_at = i;
+                m_inRunComment = true;
+            } else {
+                SkipBlockComment(false);
+            }
+        } else if (m_inRunComment && c == QLatin1Char('*') && next == QLatin1Char('/')) {
+            Blank(m_at, m_at + 2);
+            m_at += 2;
+            m_inRunComment = false;
+        } else {
+            ++m_at;
+        }
+    }
+
+    const QString &m_text;
+    QString m_out;
+    DatabaseEngine m_engine;
+    qsizetype m_at = 0;
+    bool m_inRunComment = false;
+};
+
+QStringList Words(QStringView code)
+{
+    QStringList words;
+    qsizetype i = 0;
+    while (i < code.size()) {
+        if (!IsNameChar(code[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < code.size() && IsNameChar(code[i]))
+            ++i;
+        words << code.mid(start, i - start).toString().toUpper();
+    }
+    return words;
+}
+
+} // namespace
+
+QString StatementCodeOnly(const QString &statement, DatabaseEngine engine)
+{
+    return Blanker(statement, engine).Run();
+}
+
+QString CheckSingleSelect(const QString &statement, DatabaseEngine engine)
+{
+    const QString code = StatementCodeOnly(statement, engine);
+    const qsizetype end = code.indexOf(QLatin1Char(';'));
+    const QStringView body = end < 0 ? QStringView(code) : QStringView(code).left(end);
+    if (end >= 0 && !QStringView(code).mid(end + 1).trimmed().isEmpty())
+        throw Exception("Only one statement can be run: the text holds more than one");
+    const QStringList words = Words(body);
+    if (words.isEmpty()) {
+        if (body.trimmed().isEmpty())
+            throw Exception("The statement is empty");
+        throw Exception("Only a SELECT statement can be run");
+    }
+    if ((words.first() != QLatin1String("SELECT") && words.first() != QLatin1String("WITH"))
+        || words.contains(QLatin1String("INTO")))
+        throw Exception("Only a SELECT statement can be run");
+    return (end < 0 ? statement : statement.left(end)).trimmed();
+}
+
+} // namespace tessera

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <tessera/databaseconnections.h>
+#include <tessera/exceptions.h>
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tessera::test {
+
+// Runs a call that should throw tessera::Exception and returns its message,
+// or "no exception" when it returns.
+inline std::string MessageOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const Exception &error) {
+        return error.Message();
+    }
+    return "no exception";
+}
+
+inline const char *EngineName(DatabaseEngine engine)
+{
+    switch (engine) {
+    case DatabaseEngine::SQLite:
+        return "SQLite";
+    case DatabaseEngine::PostgreSQL:
+        return "PostgreSQL";
+    case DatabaseEngine::MariaDB:
+        return "MariaDB";
+    }
+    return "";
+}
+
+// Points TESSERA_DATABASES at a file for the life of the object.
+class AliasesFile
+{
+public:
+    explicit AliasesFile(const QByteArray &content)
+        : m_previous(qgetenv("TESSERA_DATABASES"))
+        , m_hadPrevious(qEnvironmentVariableIsSet("TESSERA_DATABASES"))
+    {
+        m_path = m_dir.filePath(QStringLiteral("databases.ini"));
+        QFile file(m_path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            throw Exception("cannot write the aliases fixture");
+        qputenv("TESSERA_DATABASES", m_path.toLocal8Bit());
+    }
+    ~AliasesFile()
+    {
+        if (m_hadPrevious)
+            qputenv("TESSERA_DATABASES", m_previous);
+        else
+            qunsetenv("TESSERA_DATABASES");
+    }
+    QString Path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
+
+// A database of one engine to test against: a fresh SQLite file, or the
+// server that scripts/dbservers.sh started (its URL in the environment).
+// Fixtures that need a server call Available() in SetUp and skip with its
+// reason when it returns false.
+class TestDatabase
+{
+public:
+    explicit TestDatabase(DatabaseEngine engine)
+        : m_engine(engine)
+    {
+        if (engine == DatabaseEngine::SQLite) {
+            m_name = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("test.sqlite"));
+            return;
+        }
+        const char *variable = engine == DatabaseEngine::PostgreSQL ? "TESSERA_TEST_PGSQL_URL"
+                                                                    : "TESSERA_TEST_MARIADB_URL";
+        m_name = qEnvironmentVariable(variable);
+        if (m_name.isEmpty())
+            m_skipReason = std::string(variable)
+                + " is not set: scripts/test.sh starts the test servers and sets it";
+    }
+    ~TestDatabase()
+    {
+        if (m_writer)
+            QSqlDatabase::removeDatabase(m_writerName);
+    }
+
+    bool Available() const { return m_skipReason.empty(); }
+    const std::string &SkipReason() const { return m_skipReason; }
+    // The database name to give the layer under test.
+    const QString &Name() const { return m_name; }
+    DatabaseEngine Engine() const { return m_engine; }
+
+    // Runs statements on a writable connection of its own, to set up tables.
+    void Write(const QStringList &statements)
+    {
+        if (!m_writer) {
+            m_writerName = QStringLiteral("test-writer-%1").arg(++WriterCount());
+            OpenDatabase(ResolveDatabaseName(m_name), m_writerName, AccessMode::ReadWrite);
+            m_writer = true;
+        }
+        QSqlDatabase db = QSqlDatabase::database(m_writerName, false);
+        for (const QString &statement : statements) {
+            QSqlQuery query(db);
+            if (!query.exec(statement))
+                throw Exception((statement + QStringLiteral(": ") + query.lastError().text())
+                                    .toStdString());
+        }
+    }
+
+    // Drops the tables (if they exist), children first.
+    void Drop(const QStringList &tables)
+    {
+        QStringList statements;
+        for (const QString &table : tables)
+            statements << QStringLiteral("DROP TABLE IF EXISTS ") + table;
+        Write(statements);
+    }
+
+private:
+    static int &WriterCount()
+    {
+        static int count = 0;
+        return count;
+    }
+
+    DatabaseEngine m_engine;
+    QTemporaryDir m_dir;
+    QString m_name;
+    std::string m_skipReason;
+    QString m_writerName;
+    bool m_writer = false;
+};
+
+inline std::string EngineParamName(const ::testing::TestParamInfo<DatabaseEngine> &info)
+{
+    return EngineName(info.param);
+}
+
+#define TESSERA_ALL_ENGINES                                                                      \
+    ::testing::Values(::tessera::DatabaseEngine::SQLite, ::tessera::DatabaseEngine::PostgreSQL,  \
+                      ::tessera::DatabaseEngine::MariaDB)
+
+} // namespace tessera::test

@@ -1,0 +1,115 @@
+#include <tessera/statementcheck.h>
+
+#include "databasetestsupport.h"
+
+namespace tessera::test {
+namespace {
+
+constexpr const char *Accepted = "";
+constexpr const char *TwoStatements = "Only one statement can be run: the text holds more than one";
+constexpr const char *NotSelect = "Only a SELECT statement can be run";
+
+struct StatementCase
+{
+    const char *Name;
+    const char *Text;
+    // Expected message per engine (SQLite, PostgreSQL, MariaDB); "" = accepted.
+    const char *Sqlite;
+    const char *Postgres;
+    const char *MariaDb;
+};
+
+// Each row is read by all three engines' rules; rows where the engines
+// differ show why one lexer per engine is needed.
+const StatementCase Cases[] = {
+    { "plain_select", "SELECT 1", Accepted, Accepted, Accepted },
+    { "with_query", "WITH t AS (SELECT 1 AS a) SELECT a FROM t", Accepted, Accepted, Accepted },
+    { "bracketed_select", "(SELECT 1)", Accepted, Accepted, Accepted },
+    { "trailing_semicolon_and_comment", "SELECT 1;  -- done\n", Accepted, Accepted, Accepted },
+    { "second_statement", "SELECT 1; SELECT 2", TwoStatements, TwoStatements, TwoStatements },
+    { "drop_after_select", "SELECT 1;DROP TABLE ITEMS", TwoStatements, TwoStatements,
+      TwoStatements },
+    { "two_semicolons", "SELECT 1;;", TwoStatements, TwoStatements, TwoStatements },
+    { "semicolon_in_string", "SELECT 'a;b'", Accepted, Accepted, Accepted },
+    { "doubled_quote_then_semicolon", "SELECT 'it''s;' FROM t", Accepted, Accepted, Accepted },
+    { "semicolon_in_quoted_name", "SELECT \"a;b\" FROM t", Accepted, Accepted, Accepted },
+    { "semicolon_in_line_comment", "SELECT 1 -- ; DROP TABLE t\nFROM t", Accepted, Accepted,
+      Accepted },
+    { "semicolon_in_block_comment", "SELECT /* ; */ 1", Accepted, Accepted, Accepted },
+    // '\' ends a standard string, but MariaDB reads \' as a quote inside it.
+    { "backslash_quote", "SELECT 'a\\'; DROP TABLE t; -- '", TwoStatements, TwoStatements,
+      Accepted },
+    { "backslash_quote_injection", "SELECT * FROM t WHERE c = 'a\\' OR 1=1; DROP TABLE t; -- '",
+      TwoStatements, TwoStatements, Accepted },
+    // PostgreSQL's E'' strings read backslash escapes; elsewhere E is a name.
+    { "escape_string", "SELECT E'a\\'; SELECT 2; --'", TwoStatements, Accepted, Accepted },
+    { "e_ending_a_name", "SELECT namE'a\\'; SELECT 2 --'", TwoStatements, TwoStatements,
+      Accepted },
+    { "dollar_quoted", "SELECT $$a;b$$", TwoStatements, Accepted, TwoStatements },
+    { "tagged_dollar_quote", "SELECT $x$ ; $$ ; $x$", TwoStatements, Accepted, TwoStatements },
+    { "dollar_parameter_is_no_quote", "SELECT $1; SELECT $1", TwoStatements, TwoStatements,
+      TwoStatements },
+    // PostgreSQL nests block comments, SQLite and MariaDB do not.
+    { "nested_block_comment", "SELECT 1 /* a /* b */ ; */", TwoStatements, Accepted,
+      TwoStatements },
+    { "brackets_quote_a_name", "SELECT [a;b] FROM t", Accepted, TwoStatements, TwoStatements },
+    { "back_ticks_quote_a_name", "SELECT `a;b` FROM t", Accepted, TwoStatements, Accepted },
+    // MariaDB: # comments, "--" only before a blank, /*! */ text runs.
+    { "hash_comment", "SELECT 1 # ; DROP\n", TwoStatements, TwoStatements, Accepted },
+    { "dashes_without_blank", "SELECT 1 --; DROP TABLE t", Accepted, Accepted, TwoStatements },
+    { "dashes_at_end", "SELECT 1 --", Accepted, Accepted, Accepted },
+    { "runnable_comment", "SELECT 1 /*! ; DROP TABLE t */", Accepted, Accepted, TwoStatements },
+    { "versioned_runnable_comment", "SELECT 1 /*!50001 ; DROP TABLE t */", Accepted, Accepted,
+      TwoStatements },
+    { "unterminated_string", "SELECT 'a; DROP TABLE t", Accepted, Accepted, Accepted },
+    { "line_break_ends_comment", "SELECT 1 --x\r; DROP TABLE t", TwoStatements, TwoStatements,
+      TwoStatements },
+    { "delete", "DELETE FROM t", NotSelect, NotSelect, NotSelect },
+    { "set_session", "SET default_transaction_read_only = off", NotSelect, NotSelect,
+      NotSelect },
+    { "comment_then_update", "/* SELECT */ UPDATE t SET a = 1", NotSelect, NotSelect,
+      NotSelect },
+    { "select_into_table", "SELECT * INTO copy FROM t", NotSelect, NotSelect, NotSelect },
+    { "select_into_outfile", "SELECT * FROM t INTO OUTFILE '/tmp/x'", NotSelect, NotSelect,
+      NotSelect },
+    { "into_inside_a_string", "SELECT 'into' FROM t", Accepted, Accepted, Accepted },
+    { "empty", " \n ", "The statement is empty", "The statement is empty",
+      "The statement is empty" },
+    { "comment_only", "-- nothing\n/* at all */", "The statement is empty",
+      "The statement is empty", "The statement is empty" },
+};
+
+TEST(StatementCheck, OneSelectPerEngine)
+{
+    const DatabaseEngine engines[] = { DatabaseEngine::SQLite, DatabaseEngine::PostgreSQL,
+                                       DatabaseEngine::MariaDB };
+    for (const StatementCase &row : Cases) {
+        const char *expected[] = { row.Sqlite, row.Postgres, row.MariaDb };
+        for (int e = 0; e < 3; ++e) {
+            SCOPED_TRACE(std::string(row.Name) + " on " + EngineName(engines[e]));
+            const std::string message = MessageOf(
+                [&] { CheckSingleSelect(QString::fromUtf8(row.Text), engines[e]); });
+            EXPECT_EQ(message, *expected[e] ? expected[e] : "no exception");
+        }
+    }
+}
+
+TEST(StatementCheck, ReturnsTheStatementWithoutWhatFollowsItsEnd)
+{
+    EXPECT_EQ(CheckSingleSelect(QStringLiteral("  SELECT ';' FROM t ; -- end\n"),
+                                DatabaseEngine::SQLite),
+              QStringLiteral("SELECT ';' FROM t"));
+    EXPECT_EQ(CheckSingleSelect(QStringLiteral("SELECT a\nFROM t"), DatabaseEngine::MariaDB),
+              QStringLiteral("SELECT a\nFROM t"));
+}
+
+TEST(StatementCheck, CodeOnlyKeepsPositions)
+{
+    const QString text = QStringLiteral("SELECT 'x;y', \"n\" -- c\nFROM t");
+    const QString code = StatementCodeOnly(text, DatabaseEngine::PostgreSQL);
+    EXPECT_EQ(code.size(), text.size());
+    EXPECT_EQ(code, QStringLiteral("SELECT      ,         \nFROM t"));
+}
+
+} // namespace
+} // namespace tessera::test
