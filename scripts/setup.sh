@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-  postgresql xvfb xauth
+  postgresql mariadb-server mariadb-client xvfb xauth
   clang-14 libclang-rt-14-dev
 )
 

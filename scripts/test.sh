@@ -7,7 +7,18 @@ cd "$(dirname "$0")/.."
 scripts/build.sh
 
 export QT_QPA_PLATFORM=offscreen
+
+# A PostgreSQL and a MariaDB server of the suite's own, stopped on every way
+# out, also when a test fails. The eval sets TESSERA_TEST_PGSQL_URL and
+# TESSERA_TEST_MARIADB_URL; data the tests need in the servers is loaded
+# after it, through those URLs.
+servers=build/dbservers
+trap 'scripts/dbservers.sh stop "$servers"' EXIT
+server_urls=$(scripts/dbservers.sh start "$servers")
+eval "$server_urls"
+
 ctest --test-dir build --output-on-failure --no-tests=error
+scripts/dbservers.sh stop "$servers"
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DTESSERA_CORE_ONLY=ON -DTESSERA_SANITIZE=ON -DTESSERA_BENCH=OFF >/dev/null

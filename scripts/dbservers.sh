@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Starts and stops a PostgreSQL and a MariaDB server of the test suite's own:
+# fresh data folders under FOLDER (build/dbservers from scripts/test.sh),
+# listening only on Unix sockets inside it, so they never meet the machine's
+# own servers or another checkout's.
+#
+#   scripts/dbservers.sh start FOLDER   prints the export lines of the URLs
+#   scripts/dbservers.sh stop FOLDER    stops both servers (quietly if down)
+#
+# Use: eval "$(scripts/dbservers.sh start build/dbservers)"
+# which sets
+#   TESSERA_TEST_PGSQL_URL    postgresql://tessera@<socket folder>/tessera
+#   TESSERA_TEST_MARIADB_URL  mariadb://tessera@<socket file>/tessera
+# Both name an empty database "tessera" in which the user "tessera" (no
+# password) may create tables and write; the database layer itself always
+# connects read-only. Loading data into the servers goes after the eval in
+# scripts/test.sh, through these URLs. The lines are also kept in FOLDER/env.
+#
+# The servers refuse to run as root; as root they run as the system users
+# postgres and mysql that the Debian packages create, which must be able to
+# reach FOLDER. When they cannot (a checkout under /root), or the socket path
+# would be too long for Unix sockets, the servers live in a fresh folder
+# under /tmp instead, named in FOLDER/location.
+set -euo pipefail
+
+usage() {
+  echo "usage: $0 start|stop FOLDER" >&2
+  exit 2
+}
+[ $# -eq 2 ] || usage
+action=$1
+folder=$(realpath -m "$2")
+
+as_root=false
+[ "$(id -u)" -eq 0 ] && as_root=true
+
+# Runs a command as the server's user (as root), else as ourselves.
+run_as() {
+  local user=$1
+  shift
+  if $as_root; then
+    runuser -u "$user" -- "$@"
+  else
+    "$@"
+  fi
+}
+
+percent_encode() {
+  local LC_ALL=C text=$1 out="" c i
+  for ((i = 0; i < ${#text}; i++)); do
+    c=${text:i:1}
+    case $c in
+      [A-Za-z0-9._~-]) out+=$c ;;
+      *) printf -v c '%%%02X' "'$c"; out+=$c ;;
+    esac
+  done
+  printf '%s' "$out"
+}
+
+pg_bin() {
+  local dir
+  dir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+  [ -n "$dir" ] || { echo "dbservers: PostgreSQL is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
+  printf '%s' "$dir"
+}
+
+# Where the servers live: FOLDER itself, or the /tmp folder a start chose.
+server_root() {
+  if [ -f "$folder/location" ]; then
+    cat "$folder/location"
+  else
+    printf '%s' "$folder"
+  fi
+}
+
+stop_servers() {
+  local root
+  root=$(server_root)
+  if [ -f "$root/pg/data/postmaster.pid" ]; then
+    run_as postgres "$(pg_bin)/pg_ctl" -D "$root/pg/data" -m fast -w -t 60 stop >/dev/null 2>&1 || true
+  fi
+  if [ -f "$root/mariadb/mariadbd.pid" ]; then
+    local pid
+    pid=$(cat "$root/mariadb/mariadbd.pid")
+    if kill "$pid" 2>/dev/null; then
+      for _ in $(seq 1 120); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.5
+      done
+    fi
+    rm -f "$root/mariadb/mariadbd.pid"
+  fi
+}
+
+usable_by_servers() {
+  local dir=$1
+  # sockets: the longer path is PostgreSQL's pg/sock/.s.PGSQL.5432
+  [ ${#dir} -le 80 ] || return 1
+  $as_root || return 0
+  runuser -u postgres -- test -x "$dir" && runuser -u mysql -- test -x "$dir"
+}
+
+start_servers() {
+  stop_servers
+  mkdir -p "$folder"
+  rm -f "$folder/location" "$folder/env"
+  local root=$folder
+  if ! usable_by_servers "$folder"; then
+    root=$(mktemp -d /tmp/tessera-dbservers.XXXXXX)
+    chmod 755 "$root"
+    printf '%s' "$root" >"$folder/location"
+  fi
+  rm -rf "$root/pg" "$root/mariadb"
+
+  # PostgreSQL
+  local bin
+  bin=$(pg_bin)
+  mkdir -p "$root/pg/sock"
+  $as_root && chown -R postgres: "$root/pg"
+  run_as postgres "$bin/initdb" -D "$root/pg/data" -U tessera --auth=trust \
+    --encoding=UTF8 --locale=C >"$root/pg/initdb.log" 2>&1 \
+    || { cat "$root/pg/initdb.log" >&2; exit 1; }
+  run_as postgres "$bin/pg_ctl" -D "$root/pg/data" -l "$root/pg/server.log" -w -t 60 \
+    -o "-c listen_addresses='' -c unix_socket_directories='$root/pg/sock' -c fsync=off -c full_page_writes=off" \
+    start >/dev/null || { cat "$root/pg/server.log" >&2; exit 1; }
+  "$bin/createdb" -h "$root/pg/sock" -U tessera tessera
+
+  # MariaDB
+  local me
+  me=$(id -un)
+  mkdir -p "$root/mariadb"
+  $as_root && chown -R mysql: "$root/mariadb"
+  local user_args=()
+  $as_root && user_args=(--user=mysql)
+  mariadb-install-db --no-defaults "${user_args[@]}" --datadir="$root/mariadb/data" \
+    --auth-root-authentication-method=socket --auth-root-socket-user="$me" \
+    --skip-test-db >"$root/mariadb/install.log" 2>&1 \
+    || { cat "$root/mariadb/install.log" >&2; exit 1; }
+  local sock=$root/mariadb/mysqld.sock
+  setsid mariadbd --no-defaults "${user_args[@]}" --datadir="$root/mariadb/data" \
+    --socket="$sock" --skip-networking --pid-file="$root/mariadb/mariadbd.pid" \
+    --log-error="$root/mariadb/error.log" --innodb-buffer-pool-size=64M \
+    --innodb-flush-log-at-trx-commit=0 --skip-log-bin </dev/null >/dev/null 2>&1 &
+  local up=false
+  for _ in $(seq 1 120); do
+    if mariadb-admin --no-defaults --socket="$sock" -u "$me" ping >/dev/null 2>&1; then
+      up=true
+      break
+    fi
+    sleep 0.5
+  done
+  $up || { echo "dbservers: MariaDB did not start:" >&2; cat "$root/mariadb/error.log" >&2; exit 1; }
+  mariadb --no-defaults --socket="$sock" -u "$me" -e \
+    "CREATE DATABASE tessera CHARACTER SET utf8mb4;
+     CREATE USER tessera@localhost;
+     GRANT ALL ON tessera.* TO tessera@localhost;"
+
+  {
+    echo "export TESSERA_TEST_PGSQL_URL=postgresql://tessera@$(percent_encode "$root/pg/sock")/tessera"
+    echo "export TESSERA_TEST_MARIADB_URL=mariadb://tessera@$(percent_encode "$sock")/tessera"
+  } >"$folder/env"
+  cat "$folder/env"
+}
+
+case $action in
+  start) start_servers ;;
+  stop) stop_servers ;;
+  *) usage ;;
+esac
