@@ -5,6 +5,8 @@
 #include <tessera/exceptions.h>
 #include <tessera/statementcheck.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 
@@ -66,7 +68,10 @@ QString Configure(QSqlDatabase &db, const DatabaseLocation &location, AccessMode
             db.setPort(location.Port);
         db.setUserName(location.User);
         db.setDatabaseName(location.DatabaseName);
-        db.setPassword(password);
+        if (!password.isEmpty())
+            db.setPassword(password);
+        else if (location.Engine == DatabaseEngine::MariaDB)
+            db.setPassword(MariaDbOptionFilePassword(QDir::homePath() + QLatin1String("/.my.cnf")));
         break;
     }
     const bool opened = db.open();
@@ -91,6 +96,36 @@ bool IsLoginRefused(const QString &message)
 }
 
 } // namespace
+
+QString MariaDbOptionFilePassword(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QString password;
+    bool clientSection = false;
+    for (const QString &raw : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            const QString section = line.mid(1, line.indexOf(QLatin1Char(']')) - 1).trimmed();
+            clientSection = section == QLatin1String("client")
+                || section == QLatin1String("client-mariadb")
+                || section == QLatin1String("mariadb-client");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!clientSection || equals < 0
+            || line.left(equals).trimmed() != QLatin1String("password"))
+            continue;
+        QString value = line.mid(equals + 1).trimmed();
+        if (value.size() >= 2
+            && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+            && value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        password = value;
+    }
+    return password;
+}
 
 std::shared_ptr<const SqlDialect> DialectForEngine(DatabaseEngine engine)
 {

@@ -11,8 +11,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <optional>
 #include <string>
+
+namespace tessera {
+
+// Names the engine in test names and failure output.
+inline void PrintTo(DatabaseEngine engine, std::ostream *out)
+{
+    *out << (engine == DatabaseEngine::SQLite       ? "SQLite"
+                 : engine == DatabaseEngine::PostgreSQL ? "PostgreSQL"
+                                                        : "MariaDB");
+}
+
+} // namespace tessera
 
 namespace tessera::test {
 

@@ -221,5 +221,20 @@ TEST(DatabaseConnectionFailures, PasswordProviderIsNotAskedWhenNoServerAnswers)
     EXPECT_EQ(asked, 0);
 }
 
+TEST(MariaDbOptionFile, PasswordOfTheClientSections)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("my.cnf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[mysqld]\npassword=server-side\n"
+               "[client]\nuser=ann\npassword = first\n"
+               "[mysql]\npassword=cli-only\n"
+               "[client-mariadb]\npassword=\"with # and spaces\"\n");
+    file.close();
+    EXPECT_EQ(MariaDbOptionFilePassword(path), QStringLiteral("with # and spaces"));
+    EXPECT_EQ(MariaDbOptionFilePassword(dir.filePath(QStringLiteral("none.cnf"))), QString());
+}
+
 } // namespace
 } // namespace tessera::test

@@ -37,6 +37,12 @@ enum class AccessMode { ReadOnly, ReadWrite };
 // PostgreSQL, the MySQL one (backslash escapes, back-tick names) for MariaDB.
 std::shared_ptr<const SqlDialect> DialectForEngine(DatabaseEngine engine);
 
+// The password of the MariaDB client option file (the last password= of its
+// [client], [client-mariadb] and [mariadb-client] sections), or an empty
+// text. Qt's MariaDB driver does not have the client library read the file,
+// so OpenDatabase reads ~/.my.cnf itself when it is given no password.
+QString MariaDbOptionFilePassword(const QString &file);
+
 // Opens a new connection to a resolved location under the given Qt
 // connection name and returns it; the caller removes it with
 // QSqlDatabase::removeDatabase when done. ReadOnly opens SQLite files
