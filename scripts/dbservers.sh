@@ -90,6 +90,11 @@ stop_servers() {
     fi
     rm -f "$root/mariadb/mariadbd.pid"
   fi
+  # A folder under /tmp is the start's own: nothing of it is kept.
+  if [ -f "$folder/location" ]; then
+    rm -rf "$root"
+    rm -f "$folder/location"
+  fi
 }
 
 usable_by_servers() {
