@@ -1,17 +1,26 @@
 // tessera-sql: prints the SQL statement of a query file on a structure file,
-// the join path between two tables, or either text as Tessera writes it.
-#include <cstdio>
+// the join path between two tables, or either text as Tessera writes it; with
+// --run it runs the statement and prints the rows.
+#include <CLI/CLI.hpp>
+
 #include <tessera/dstable.h>
-#include <exception>
 #include <tessera/exceptions.h>
-#include <iostream>
-#include <optional>
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerymodel.h>
 #include <tessera/queryresult.h>
-#include <string>
-#include <string_view>
+#include <tessera/resultfield.h>
+#include <tessera/sqldialect.h>
 #include <tessera/textroutines.h>
+
+#ifdef TESSERA_SQL_RUN
+#include "runquery.h"
+#endif
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace tessera;
@@ -23,6 +32,7 @@ constexpr const char *UsageText
       "       tessera-sql --path STRUCTURE.dbs TABLE1 TABLE2\n"
       "       tessera-sql --write-structure STRUCTURE.dbs\n"
       "       tessera-sql --write-query STRUCTURE.dbs QUERY.qry\n"
+      "       tessera-sql --run [--database=NAME] [--format=table|csv|tsv] STRUCTURE.dbs QUERY.qry\n"
       "\n"
       "Prints the SQL statement that the query gives on the structure, one line\n"
       "per statement line, as an active query panel builds it.\n"
@@ -31,22 +41,36 @@ constexpr const char *UsageText
       "                       TABLE2, one per line\n"
       "  --write-structure    print the structure text as Tessera saves it\n"
       "  --write-query        print the query text as Tessera saves it\n"
+      "  --run                run the statement and print its rows: a header line\n"
+      "                       of the result fields' captions, then one line a row\n"
+      "  --database=NAME      the database to run on (default: DBDEMOS, the sample\n"
+      "                       database, since a structure file names none); a name\n"
+      "                       from the aliases file or a URL, never with a password\n"
+      "  --format=table|csv|tsv  how --run prints rows (default: table)\n"
       "  --joins=old|new      join style of the statement (default: new)\n"
+      "  --dialect=standard|mysql  string literals and quoted names for standard SQL\n"
+      "                       or for MySQL and MariaDB (default: standard; --run\n"
+      "                       uses the one of the database's engine)\n"
       "  --no-ascii-names     keep result field names that hold non-ASCII characters\n"
       "  --main-table=NAME    use NAME as the main table instead of the query's\n"
       "  --inactive           leave the conditions out, as an inactive panel does\n"
       "  --help               print this text and exit\n"
       "  --version            print the version and exit\n";
 
-enum class Mode { Statement, Path, WriteStructure, WriteQuery };
+enum class Mode { Statement, Path, WriteStructure, WriteQuery, Run };
 
 struct Arguments
 {
     Mode mode = Mode::Statement;
+    bool help = false;
+    bool version = false;
     bool oldJoins = false;
     bool asciiNames = true;
     bool inactive = false;
+    bool mysqlDialect = false;
     std::optional<std::string> mainTable;
+    std::optional<std::string> database;
+    std::optional<std::string> format;
     std::vector<std::string> files;
 };
 
@@ -55,52 +79,72 @@ struct UsageError
     std::string reason;
 };
 
-Arguments Parse(int argc, char **argv, bool &help, bool &version)
+Arguments Parse(int argc, char **argv)
 {
     Arguments args;
-    bool modeGiven = false;
-    auto setMode = [&](Mode mode, std::string_view option) {
-        if (modeGiven)
-            throw UsageError { "tessera-sql: " + std::string(option)
-                               + " cannot be combined with another mode" };
-        args.mode = mode;
-        modeGiven = true;
-    };
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnded || arg.size() < 2 || arg.substr(0, 2) != "--") {
-            args.files.emplace_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help") {
-            help = true;
-        } else if (arg == "--version") {
-            version = true;
-        } else if (arg == "--path") {
-            setMode(Mode::Path, arg);
-        } else if (arg == "--write-structure") {
-            setMode(Mode::WriteStructure, arg);
-        } else if (arg == "--write-query") {
-            setMode(Mode::WriteQuery, arg);
-        } else if (arg == "--joins=old" || arg == "--joins=new") {
-            args.oldJoins = arg == "--joins=old";
-        } else if (arg == "--no-ascii-names") {
-            args.asciiNames = false;
-        } else if (arg == "--inactive") {
-            args.inactive = true;
-        } else if (arg.substr(0, 13) == "--main-table=") {
-            args.mainTable = std::string(arg.substr(13));
-        } else {
-            throw UsageError { "tessera-sql: unknown option " + std::string(arg) };
-        }
+    CLI::App app("", "tessera-sql");
+    app.set_help_flag();
+    app.allow_extras(false);
+    bool path = false;
+    bool writeStructure = false;
+    bool writeQuery = false;
+    bool run = false;
+    bool keepNames = false;
+    std::string joins = "new";
+    std::optional<std::string> dialect;
+    app.add_flag("--help", args.help);
+    app.add_flag("--version", args.version);
+    app.add_flag("--path", path);
+    app.add_flag("--write-structure", writeStructure);
+    app.add_flag("--write-query", writeQuery);
+    app.add_flag("--run", run);
+    app.add_flag("--no-ascii-names", keepNames);
+    app.add_flag("--inactive", args.inactive);
+    app.add_option("--joins", joins)->check(CLI::IsMember({ "old", "new" }));
+    app.add_option("--dialect", dialect)->check(CLI::IsMember({ "standard", "mysql" }));
+    app.add_option("--main-table", args.mainTable);
+    app.add_option("--database", args.database);
+    app.add_option("--format", args.format)->check(CLI::IsMember({ "table", "csv", "tsv" }));
+    app.add_option("files", args.files);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &e) {
+        throw UsageError { "tessera-sql: " + std::string(e.what()) };
     }
+
+    std::vector<std::pair<Mode, const char *>> modes;
+    if (path)
+        modes.emplace_back(Mode::Path, "--path");
+    if (writeStructure)
+        modes.emplace_back(Mode::WriteStructure, "--write-structure");
+    if (writeQuery)
+        modes.emplace_back(Mode::WriteQuery, "--write-query");
+    if (run)
+        modes.emplace_back(Mode::Run, "--run");
+    if (modes.size() > 1)
+        throw UsageError { "tessera-sql: " + std::string(modes[1].second)
+                           + " cannot be combined with another mode" };
+    if (!modes.empty())
+        args.mode = modes.front().first;
+    args.oldJoins = joins == "old";
+    args.asciiNames = !keepNames;
+    args.mysqlDialect = dialect == "mysql";
+    if (args.mode == Mode::Run && dialect)
+        throw UsageError { "tessera-sql: --dialect cannot be combined with --run, which uses the "
+                           "dialect of the database's engine" };
+    if (args.mode != Mode::Run && (args.database || args.format))
+        throw UsageError { "tessera-sql: --database and --format need --run" };
+#ifndef TESSERA_SQL_RUN
+    if (args.mode == Mode::Run)
+        throw UsageError { "tessera-sql: --run is not available in this build" };
+#endif
+
     std::size_t expected = 2;
     if (args.mode == Mode::Path)
         expected = 3;
     else if (args.mode == Mode::WriteStructure)
         expected = 1;
-    if (!help && !version && args.files.size() != expected)
+    if (!args.help && !args.version && args.files.size() != expected)
         throw UsageError { "tessera-sql: wrong number of arguments" };
     return args;
 }
@@ -121,6 +165,19 @@ void LoadQuery(TOxQueryModel &model, TOxDBStructure &structure, const Arguments 
     model.LoadFromFile(args.files[1]);
     if (args.mainTable)
         model.SetMainTableName(*args.mainTable);
+}
+
+// Builds the statement as an active (or, with --inactive, an inactive) panel does.
+void BuildStatement(TOxQueryModel &model, TOxDBStructure &structure, const Arguments &args,
+                    std::shared_ptr<const SqlDialect> dialect)
+{
+    model.Options.Set(poNewJoinsStyle, !args.oldJoins);
+    model.Options.Set(poAsciiRFields, args.asciiNames);
+    model.QResult().SetDialect(std::move(dialect));
+    LoadQuery(model, structure, args);
+    if (args.inactive)
+        model.SetActive(false);
+    model.BuildQuery();
 }
 
 int Run(const Arguments &args)
@@ -151,13 +208,34 @@ int Run(const Arguments &args)
     }
     case Mode::Statement: {
         TOxQueryModel model;
-        model.Options.Set(poNewJoinsStyle, !args.oldJoins);
-        model.Options.Set(poAsciiRFields, args.asciiNames);
-        LoadQuery(model, structure, args);
-        if (args.inactive)
-            model.SetActive(false);
-        model.BuildQuery();
+        BuildStatement(model, structure, args,
+                       args.mysqlDialect ? SqlDialect::MySql() : SqlDialect::Standard());
         PrintLines(model.QResult().GetSQL(), "\n");
+        break;
+    }
+    case Mode::Run: {
+#ifdef TESSERA_SQL_RUN
+        // A .dbs file names no database, so the sample database stands in,
+        // as in the demo program.
+        std::string database = structure.DatabaseName();
+        if (args.database)
+            database = *args.database;
+        else if (database.empty())
+            database = "DBDEMOS";
+        QueryRun run(database);
+        TOxQueryModel model;
+        BuildStatement(model, structure, args, run.Dialect());
+        const TQueryResult &result = model.QResult();
+        std::vector<std::string> captions;
+        for (int i = 0; i < result.RFields().Count(); ++i)
+            captions.push_back(result.RFields().Items(i)->Caption());
+        RunFormat format = RunFormat::Table;
+        if (args.format == "csv")
+            format = RunFormat::Csv;
+        else if (args.format == "tsv")
+            format = RunFormat::Tsv;
+        return run.Print(model.QResult().GetSQL(), captions, format);
+#endif
         break;
     }
     }
@@ -168,20 +246,18 @@ int Run(const Arguments &args)
 
 int main(int argc, char **argv)
 {
-    bool help = false;
-    bool version = false;
     Arguments args;
     try {
-        args = Parse(argc, argv, help, version);
+        args = Parse(argc, argv);
     } catch (const UsageError &e) {
         std::cerr << e.reason << "\n" << UsageText;
         return 2;
     }
-    if (help) {
+    if (args.help) {
         std::cout << UsageText;
         return 0;
     }
-    if (version) {
+    if (args.version) {
         std::cout << "tessera-sql " << TESSERA_VERSION << "\n";
         return 0;
     }

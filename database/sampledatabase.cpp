@@ -5,10 +5,14 @@
 #include <tessera/exceptions.h>
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 #include <functional>
+#include <memory>
 
 namespace tessera {
 
@@ -162,6 +166,94 @@ private:
     qint64 m_written = 0;
 };
 
+// SQLite through its own interface, on the connection's handle: binding
+// through Qt costs more than SQLite's own work on every value, and the
+// sample must load fast. One prepared single-row statement suffices, as
+// there are no round trips.
+class SqliteTableWriter : public sample::RowSink
+{
+public:
+    SqliteTableWriter(sqlite3 *db, const TableDef &table)
+        : m_db(db)
+        , m_table(table)
+    {
+        QStringList names;
+        for (const Column &column : table.Columns)
+            names.append(QLatin1String(column.Name));
+        const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(QLatin1String(table.Name), names.join(u','),
+                                        QStringList(names.size(), QStringLiteral("?")).join(u','))
+                                   .toUtf8();
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr)
+            != SQLITE_OK)
+            Fail();
+        m_statement.reset(statement);
+    }
+
+    void Add(QVariant value) override
+    {
+        const int index = ++m_column;
+        int rc = SQLITE_OK;
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(m_statement.get(), index);
+        } else {
+            switch (value.metaType().id()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(m_statement.get(), index, value.toLongLong());
+                break;
+            default: {
+                const QString text = value.toString();
+                rc = sqlite3_bind_text16(m_statement.get(), index, text.utf16(),
+                                         int(text.size() * 2), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            Fail();
+    }
+
+    void EndRow() override
+    {
+        if (sqlite3_step(m_statement.get()) != SQLITE_DONE)
+            Fail();
+        sqlite3_reset(m_statement.get());
+        m_column = 0;
+        ++m_written;
+    }
+
+    qint64 Finish() const { return m_written; }
+
+private:
+    [[noreturn]] void Fail() const
+    {
+        throw Exception("Cannot write table " + std::string(m_table.Name) + ": "
+                        + sqlite3_errmsg(m_db));
+    }
+
+    struct Finalize
+    {
+        void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+    };
+
+    sqlite3 *m_db; // Not owned.
+    const TableDef &m_table;
+    std::unique_ptr<sqlite3_stmt, Finalize> m_statement;
+    int m_column = 0;
+    qint64 m_written = 0;
+};
+
+// The SQLite handle of a connection of Qt's SQLite driver, or null.
+sqlite3 *SqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 } // namespace
 
 SampleDatabase::SampleDatabase(int scale)
@@ -230,10 +322,17 @@ qint64 SampleDatabase::Write(QSqlDatabase &db, bool replace) const
             [&](sample::RowSink &sink) { rows.Items(sink); },
         };
         qint64 written = 0;
+        sqlite3 *handle = engine == Engine::SQLite ? SqliteHandle(db) : nullptr;
         for (std::size_t i = 0; i < fillers.size(); ++i) {
-            TableWriter writer(db, sample::Tables()[i]);
-            fillers[i](writer);
-            written += writer.Finish();
+            if (handle) {
+                SqliteTableWriter writer(handle, sample::Tables()[i]);
+                fillers[i](writer);
+                written += writer.Finish();
+            } else {
+                TableWriter writer(db, sample::Tables()[i]);
+                fillers[i](writer);
+                written += writer.Finish();
+            }
         }
         // Indexes for the joins, made once the rows are in; MariaDB has made
         // them with the foreign keys.

@@ -459,8 +459,7 @@ void SampleRows::Orders(RowSink &sink)
     std::vector<ItemLine> lines;
     for (int i = 0; i < count; ++i) {
         Random rng = RowRandom(OrderSeed, i);
-        // Order numbers rise with the sale date; the last one is sold on the
-        // last day.
+        // Order numbers rise with the sale date, from the first day on.
         const int saleDay = firstDay + int(std::int64_t(i) * days / count);
         const int saleSecond = rng.Between(8 * 3600, 18 * 3600 - 1);
         const int customer = rng.Below(customers);

@@ -1,14 +1,12 @@
 // Runs the built tessera-sql on the fixtures and compares its output exactly.
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <ostream>
+#include "clitestsupport.h"
+
 #include <gtest/gtest.h>
-#include <sstream>
+
+#include <ostream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+
+using namespace tessera::test;
 
 namespace {
 
@@ -17,35 +15,9 @@ const std::string Dbs = Data + "/dbdemos.dbs";
 const std::string Sample = Data + "/sample.qry";
 const std::string Nested = Data + "/nested.qry";
 
-std::string ReadFile(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct RunResult
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 RunResult RunTool(const std::string &arguments)
 {
-    const auto dir = std::filesystem::temp_directory_path()
-        / ("tessera-sql-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string command = std::string("'") + TESSERA_SQL + "' " + arguments + " >'"
-        + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
-    const int status = std::system(command.c_str());
-    RunResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadFile(dir / "out");
-    result.err = ReadFile(dir / "err");
-    std::filesystem::remove_all(dir);
-    return result;
+    return RunProgram(TESSERA_SQL, arguments);
 }
 
 struct ToolCase

@@ -1,0 +1,110 @@
+// The grid's model on results of 1,000 to 1,000,000 rows (ITEMS of the
+// sample database at scale 250, in SQLite): the time until its first 256
+// rows can be shown, and the peak resident size while it holds them, which
+// must not grow with the result.
+#include <tessera/databaseconnections.h>
+#include <tessera/resultgridmodel.h>
+#include <tessera/sampledatabase.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace tessera {
+namespace {
+
+// The scale-250 sample database beside the build's scale-1 one, written on
+// the first run (it takes a while).
+QString LargeSample()
+{
+    const QString path = QStringLiteral(TESSERA_BUILD_DATA_DIR "/dbdemos-250.sqlite");
+    if (QFileInfo::exists(path))
+        return path;
+    QDir().mkpath(QFileInfo(path).path());
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                    QStringLiteral("writer"));
+        db.setDatabaseName(partial);
+        if (!db.open())
+            return {};
+        SampleDatabase(250).Write(db, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+    QFile::rename(partial, path);
+    return path;
+}
+
+// Resident sizes in kB from /proc: the peak since the last reset, and now.
+long StatusKb(const std::string &key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stol(line.substr(key.size() + 1));
+    return -1;
+}
+
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void BM_GridFirstRows(benchmark::State &state)
+{
+    static const QString file = LargeSample();
+    if (file.isEmpty()) {
+        state.SkipWithError("cannot write the scale-250 sample database");
+        return;
+    }
+    const QString database = QStringLiteral("sqlite:") + file;
+    auto connections = std::make_shared<DatabaseConnections>();
+    connections->Database(database);
+    const QStringList statement
+        = { QStringLiteral("Select I.OrderNo, I.ItemNo, I.PartNo, I.Qty, I.Discount"),
+            QStringLiteral("From ITEMS I"),
+            QStringLiteral("Limit %1").arg(state.range(0)) };
+
+    const long before = StatusKb("VmRSS");
+    ResetPeak();
+    for (auto _ : state) {
+        ResultGridModel model(connections);
+        model.Open(database, statement);
+        while (model.rowCount() < 256 && model.canFetchMore())
+            model.fetchMore();
+        benchmark::DoNotOptimize(model.data(model.index(255, 4)));
+        if (model.rowCount() < 256)
+            state.SkipWithError("fewer than 256 rows");
+    }
+    state.counters["peak_rss_kB"] = double(StatusKb("VmHWM"));
+    state.counters["peak_growth_kB"] = double(StatusKb("VmHWM") - before);
+}
+BENCHMARK(BM_GridFirstRows)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tessera
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
