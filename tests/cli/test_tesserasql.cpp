@@ -148,10 +148,38 @@ TEST(TesseraSqlTextTest, WritesTextsBackAsSaved)
     EXPECT_EQ(structure.out, ReadFile(Dbs));
 }
 
+// MySQL and MariaDB read backslashes in string literals as escapes.
+TEST(TesseraSqlTextTest, DialectDecidesHowLiteralsAreWritten)
+{
+    const auto query = std::filesystem::temp_directory_path()
+        / ("tessera-sql-dialect-" + std::to_string(::getpid()) + ".qry");
+    WriteFile(query, QueryText("EMPLOYEE", {},
+                               Bracket(0, { Condition("EMPLOYEE.LastName", "EqualTo",
+                                                      "O'Brien\\' or 1=1 -- ") })));
+    const std::string statement = "Select *\nFrom EMPLOYEE E\nWhere \n(\nE.LastName = ";
+    struct DialectCase
+    {
+        const char *option;
+        std::string literal;
+    };
+    for (const DialectCase &c : { DialectCase { "", "'O''Brien\\'' or 1=1 --'" },
+                                  DialectCase { "--dialect=standard", "'O''Brien\\'' or 1=1 --'" },
+                                  DialectCase { "--dialect=mysql", "'O''Brien\\\\'' or 1=1 --'" } }) {
+        SCOPED_TRACE(c.option);
+        const RunResult result
+            = RunTool(std::string(c.option) + " '" + Dbs + "' " + ShellQuoted(query.string()));
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, statement + c.literal + "\n)\n");
+    }
+    std::filesystem::remove(query);
+}
+
 TEST(TesseraSqlTextTest, WrongUsageExitsTwoWithUsage)
 {
-    for (const char *arguments : { "", "--joins=sideways a b", "--bogus a b", "--path a b",
-                                   "--path --write-query a b", "one" }) {
+    for (const char *arguments :
+         { "", "--joins=sideways a b", "--bogus a b", "--path a b", "--path --write-query a b",
+           "one", "--dialect=oracle a b", "--run --dialect=mysql a b", "--database=x a b",
+           "--format=csv a b", "--run --format=xml a b", "--run --path a b c" }) {
         SCOPED_TRACE(arguments);
         const RunResult result = RunTool(arguments);
         EXPECT_EQ(result.exitCode, 2);
