@@ -115,10 +115,19 @@ void AppendValue(std::string &out, const QVariant &value)
         break;
     }
     case QMetaType::QByteArray: {
-        // Binary data as hexadecimal digits, as PostgreSQL shows it.
-        out += "\\x";
-        const QByteArray hex = value.toByteArray().toHex();
-        out.append(hex.constData(), std::size_t(hex.size()));
+        // Qt's MariaDB driver hands over text columns of a binary collation
+        // as bytes: text prints as it is stored; other bytes as hexadecimal
+        // digits, as PostgreSQL shows them.
+        const QByteArray bytes = value.toByteArray();
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        (void)utf8.decode(bytes);
+        if (!utf8.hasError() && !bytes.contains('\0')) {
+            out.append(bytes.constData(), std::size_t(bytes.size()));
+        } else {
+            out += "\\x";
+            const QByteArray hex = bytes.toHex();
+            out.append(hex.constData(), std::size_t(hex.size()));
+        }
         break;
     }
     default:

@@ -16,6 +16,10 @@ servers=build/dbservers
 trap 'scripts/dbservers.sh stop "$servers"' EXIT
 server_urls=$(scripts/dbservers.sh start "$servers")
 eval "$server_urls"
+# The scale-1 sample database in both servers, for the runs of tessera-sql
+# that the tests compare with the build's SQLite file.
+build/cli/tessera-sampledb --replace "$TESSERA_TEST_PGSQL_URL"
+build/cli/tessera-sampledb --replace "$TESSERA_TEST_MARIADB_URL"
 
 ctest --test-dir build --output-on-failure --no-tests=error
 scripts/dbservers.sh stop "$servers"

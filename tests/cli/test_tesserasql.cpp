@@ -162,9 +162,9 @@ TEST(TesseraSqlTextTest, DialectDecidesHowLiteralsAreWritten)
         const char *option;
         std::string literal;
     };
-    for (const DialectCase &c : { DialectCase { "", "'O''Brien\\'' or 1=1 --'" },
-                                  DialectCase { "--dialect=standard", "'O''Brien\\'' or 1=1 --'" },
-                                  DialectCase { "--dialect=mysql", "'O''Brien\\\\'' or 1=1 --'" } }) {
+    for (const DialectCase &c : { DialectCase { "", "'O''Brien\\'' or 1=1 -- '" },
+                                  DialectCase { "--dialect=standard", "'O''Brien\\'' or 1=1 -- '" },
+                                  DialectCase { "--dialect=mysql", "'O''Brien\\\\'' or 1=1 -- '" } }) {
         SCOPED_TRACE(c.option);
         const RunResult result
             = RunTool(std::string(c.option) + " '" + Dbs + "' " + ShellQuoted(query.string()));

@@ -2,7 +2,6 @@
 #include <tessera/exceptions.h>
 #include <tessera/sampledatabase.h>
 
-#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -275,10 +274,3 @@ TEST(SampleDatabaseScaleTest, ScaleBelowOneIsRefused)
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
