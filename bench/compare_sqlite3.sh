@@ -71,8 +71,10 @@ for limited in 1 0; do
   cp "$work/out" "$work/sqlite3.csv"
   read -r tt tm < <(measure "$sql_tool" --run --format=csv "--database=sqlite:$db" "$structure" "$work/q.qry")
   rows=$(($(wc -l < "$work/out") - 1))
-  if ! cmp -s "$work/out" "$work/sqlite3.csv"; then
-    echo "The outputs differ:"; diff <(head -5 "$work/sqlite3.csv") <(head -5 "$work/out") || true
+  # tessera-sql ends csv lines with CR LF (RFC 4180), the shell with LF.
+  if ! tr -d '\r' < "$work/out" | cmp -s - "$work/sqlite3.csv"; then
+    echo "The outputs differ:"
+    diff <(head -5 "$work/sqlite3.csv") <(head -5 "$work/out" | tr -d '\r') || true
   fi
   printf '%-9s %10s %12s %10s %12s %7s\n' "$rows" "$st" "$sm" "$tt" "$tm" \
     "$(awk "BEGIN{printf \"%.2f\", $tt / $st}")"
