@@ -6,6 +6,9 @@
 
 #include <tessera/databaseconnections.h>
 #include <tessera/databaselocation.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/oxquerymodel.h>
+#include <tessera/queryresult.h>
 #include <tessera/sampledatabase.h>
 
 #include <QCoreApplication>
@@ -351,6 +354,52 @@ TEST_F(RunQueryTest, AwkwardValuesFindExactlyTheirRows)
                                               "a\\\\' OR 1=1 -- ", "a\\\\' OR 1=1 -- ",
                                               "semi;colon", "semi;colon" }));
         EXPECT_EQ(TableSizes(engine), before);
+    }
+}
+
+// A query file cannot hold a line break inside a value, but the query panel
+// can: statements built with one find exactly their rows on every engine.
+TEST_F(RunQueryTest, LineBreaksInValuesFindTheirRows)
+{
+    TOxDBStructure structure;
+    structure.LoadFromFile(Structure);
+    DatabaseConnections connections;
+    for (const Engine &engine : Engines()) {
+        SCOPED_TRACE(engine.name);
+        const QString name = QString::fromStdString(engine.database);
+        QSqlQuery truth(Direct(engine));
+        ASSERT_TRUE(truth.prepare(QStringLiteral("SELECT OrderNo FROM ORDERS WHERE PO = ? "
+                                                 "ORDER BY OrderNo")));
+        for (const std::string value : { "line\nbreak", "carriage\r\nreturn" }) {
+            SCOPED_TRACE(value);
+            truth.addBindValue(QString::fromStdString(value));
+            ASSERT_TRUE(truth.exec());
+            const std::vector<std::string> expected = Column(truth);
+            EXPECT_EQ(expected.size(), std::size_t(SampleDatabase::OrdersPerAwkwardText));
+
+            // The query text as lines, the value's line holding the break.
+            StringList lines;
+            const std::string text = QueryText("ORDERS", { { "@1", "ORDERS.OrderNo", "OrderNo", 1 } },
+                                               Bracket(0, { Condition("ORDERS.PO", "EqualTo", "@@") }));
+            for (std::size_t start = 0; start < text.size();) {
+                const std::size_t end = text.find("\r\n", start);
+                std::string line = text.substr(start, end - start);
+                if (line == "Value1=@@")
+                    line = "Value1=" + value;
+                lines.push_back(line);
+                start = end + 2;
+            }
+            TOxQueryModel model;
+            model.QResult().SetDialect(connections.Dialect(name));
+            model.SetDbStruct(&structure);
+            model.LoadFromStrings(lines);
+            model.BuildQuery();
+            std::string statement;
+            for (const std::string &line : model.QResult().GetSQL())
+                statement += line + "\n";
+            QSqlQuery query = connections.Run(name, QString::fromStdString(statement));
+            EXPECT_EQ(Column(query), expected) << statement;
+        }
     }
 }
 
