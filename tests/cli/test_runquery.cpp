@@ -510,6 +510,31 @@ TEST_F(RunQueryTest, SampleDatabaseByDefaultInEveryFormat)
     }
 }
 
+// Values holding line breaks stay one field: quoted in csv, escaped in tsv.
+TEST_F(RunQueryTest, LineBreaksInRowsStayInTheirField)
+{
+    const std::string query = WriteQuery(QueryText(
+        "ORDERS", { { "@1", "ORDERS.PO", "PO", 1 } },
+        Bracket(1, { Condition("ORDERS.PO", "StartingWith", "line"),
+                     Condition("ORDERS.PO", "StartingWith", "carriage") })));
+    struct FormatCase
+    {
+        const char *format;
+        std::string out;
+    };
+    for (const FormatCase &c : {
+             FormatCase { "csv", "PO\r\n\"carriage\r\nreturn\"\r\n\"carriage\r\nreturn\"\r\n"
+                                 "\"line\nbreak\"\r\n\"line\nbreak\"\r\n" },
+             FormatCase { "tsv", "PO\ncarriage\\r\\nreturn\ncarriage\\r\\nreturn\n"
+                                 "line\\nbreak\nline\\nbreak\n" },
+         }) {
+        SCOPED_TRACE(c.format);
+        const RunResult result = Run(Engines().front(), query, std::string("--format=") + c.format);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.out);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
