@@ -1,0 +1,70 @@
+#include "aboutbox.h"
+
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace tessera::testing {
+namespace {
+
+// Takes the place of the browser and the mail program.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void Open(const QUrl &url) { opened.append(url); }
+};
+
+TEST(AboutBox, ShowsTitleVersionAndAuthors)
+{
+    TAboutBox box;
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("About"));
+    EXPECT_EQ(box.findChild<QLabel *>(QStringLiteral("lbTitle"))->text(),
+              QStringLiteral("Tessera Bench"));
+    EXPECT_EQ(box.findChild<QLabel *>(QStringLiteral("lbVersion"))->text(),
+              QStringLiteral("Version 1.2.1."));
+    EXPECT_EQ(box.findChild<QLabel *>(QStringLiteral("lbAuthor1"))->text(),
+              QStringLiteral("The Tessera developers"));
+}
+
+TEST(AboutBox, EachLinkOpensItsCaptionAndTheBoxStaysOpen)
+{
+    UrlCatcher catcher;
+    for (const char *scheme : {"https", "mailto"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "Open");
+    TAboutBox box;
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+
+    const QStringList names { "lbWWW1", "lbEmail1", "lbWWW", "lbEMail" };
+    QList<QUrl> expected;
+    for (const QString &name : names) {
+        auto *link = box.findChild<TLinkLabel *>(name);
+        ASSERT_NE(link, nullptr) << name.toStdString();
+        QTest::mouseClick(link, Qt::LeftButton);
+        expected.append(QUrl(link->text()));
+    }
+    for (const char *scheme : {"https", "mailto"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+
+    EXPECT_EQ(catcher.opened, expected);
+    EXPECT_EQ(catcher.opened.value(1).scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(catcher.opened.value(0).host(), QStringLiteral("tessera.example.org"));
+    EXPECT_TRUE(box.isVisible());
+
+    QTest::mouseClick(box.findChild<QPushButton *>(QStringLiteral("pbOk")), Qt::LeftButton);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+} // namespace
+} // namespace tessera::testing
+
+#include "test_aboutbox.moc"
