@@ -1,0 +1,529 @@
+#include "mainform.h"
+
+#include "aboutbox.h"
+#include "catcherrors.h"
+#include "datedialog.h"
+#include "resultsource.h"
+#include "ui_mainform.h"
+
+#include <tessera/dropdownlabel.h>
+#include <tessera/dsfield.h>
+#include <tessera/exceptions.h>
+#include <tessera/oxdbstructure.h>
+#include <tessera/oxquerypanel.h>
+#include <tessera/qtlocaleservices.h>
+#include <tessera/queryobserver.h>
+#include <tessera/queryresult.h>
+#include <tessera/resultfield.h>
+#include <tessera/rfieldlist.h>
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScopedValueRollback>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStyle>
+
+namespace tessera {
+
+namespace {
+
+const QString RecentQueriesKey = QStringLiteral("RecentQueries");
+
+// The application's busy cursor for as long as it lives, also when the
+// work fails: the cursor is back before the error is shown.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+StringList ReadResource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception("Cannot read " + path.toStdString());
+    StringList lines;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        QByteArray text = line;
+        if (text.endsWith('\r'))
+            text.chop(1);
+        lines.push_back(text.toStdString());
+    }
+    return lines;
+}
+
+bool IsDemoDateField(const TDSField *field)
+{
+    if (!field)
+        return false;
+    const QString name = QString::fromStdString(field->DisplayName);
+    return name.compare(QLatin1String("SaleDate"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("ShipDate"), Qt::CaseInsensitive) == 0;
+}
+
+QSettings Settings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tessera"),
+                     QStringLiteral("tbench"));
+}
+
+} // namespace
+
+// Marks the window modified when the user changes the query's conditions.
+class TMainForm::ChangeWatcher : public QueryObserver
+{
+public:
+    explicit ChangeWatcher(TMainForm &form)
+        : m_form(form)
+    {
+    }
+
+    void RowCreated(TFilterRow &) override { m_form.QueryChanged(); }
+    void RowAboutToBeDeleted(TFilterRow &) override { m_form.QueryChanged(); }
+    void RowChanged(TFilterRow &, TRowChange what) override
+    {
+        switch (what) {
+        case TRowChange::rcLinkType:
+        case TRowChange::rcField:
+        case TRowChange::rcOperat:
+        case TRowChange::rcValue1:
+        case TRowChange::rcValue2:
+            m_form.QueryChanged();
+            break;
+        default:
+            // Numbering and placing rows change nothing the file keeps.
+            break;
+        }
+    }
+
+private:
+    TMainForm &m_form;
+};
+
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::MainForm>())
+    , m_structure(std::make_unique<TOxDBStructure>())
+    , m_locale(std::make_shared<QtLocaleServices>())
+{
+    m_loading = true;
+    ui->setupUi(this);
+
+    m_structure->SetDatabaseName(DemoDatabaseName.toStdString());
+    m_structure->ReadStruct(ReadResource(QStringLiteral(":/tbench/dbdemos.dbs")));
+    // After the stored settings: the panel's stored result fields wait for
+    // the structure to be resolved against it.
+    ui->OxQueryPanel1->SetDbStruct(m_structure.get());
+    ui->OxQueryPanel1->QResult().SetLocale(m_locale);
+
+    m_watcher = std::make_unique<ChangeWatcher>(*this);
+    ui->OxQueryPanel1->Model().AddObserver(m_watcher.get());
+
+    m_result = NewResultModel(this);
+    ui->DBGrid1->setModel(m_result);
+    connect(m_result, &QAbstractItemModel::rowsInserted, this, &TMainForm::UpdateResultRows);
+    connect(m_result, &QAbstractItemModel::modelReset, this, &TMainForm::UpdateResultRows);
+
+    ui->memSQL->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ui->Splitter1->setStretchFactor(0, 1);
+    ui->Splitter1->setStretchFactor(1, 0);
+    ui->Splitter1->setSizes({ height() - 167, 167 });
+    ui->ddlRFields->SetCaption(RFieldsCaption());
+
+    SetUpActions();
+    RebuildRecentMenu();
+    UpdateResultRows();
+    UpdateTitle();
+    m_loading = false;
+}
+
+TMainForm::~TMainForm()
+{
+    ui->OxQueryPanel1->Model().RemoveObserver(m_watcher.get());
+    // The panel's rows refer to the structure's fields, and the structure
+    // goes before the window's children.
+    ui->OxQueryPanel1->SetDbStruct(nullptr);
+}
+
+void TMainForm::SetUpActions()
+{
+    QStyle *style = this->style();
+    ui->sbOpenFilter->setIcon(style->standardIcon(QStyle::SP_DialogOpenButton));
+    ui->sbSaveFilter->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
+    ui->sbBuildQuery->setIcon(style->standardIcon(QStyle::SP_MediaPlay));
+    ui->sbActivateFilter->setIcon(style->standardIcon(QStyle::SP_DialogApplyButton));
+    ui->sbSQL->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
+    ui->sbBuildQuery->setShortcuts({ QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return) });
+    for (QAction *action : { ui->sbOpenFilter, ui->sbSaveFilter, ui->sbBuildQuery })
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(
+            action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
+
+    // The tool bar's buttons carry the names of the commands they run.
+    for (QAction *action : ui->pnlToolBar->actions())
+        if (QWidget *button = ui->pnlToolBar->widgetForAction(action); button && !action->isSeparator())
+            button->setObjectName(action->objectName());
+
+    connect(ui->sbOpenFilter, &QAction::triggered, this, &TMainForm::sbOpenFilterClick);
+    connect(ui->sbSaveFilter, &QAction::triggered, this, &TMainForm::sbSaveFilterClick);
+    connect(ui->sbBuildQuery, &QAction::triggered, this, &TMainForm::sbBuildQueryClick);
+    connect(ui->sbActivateFilter, &QAction::triggered, this, &TMainForm::sbActivateFilterClick);
+    connect(ui->miActiveFilter, &QAction::triggered, this, &TMainForm::sbActivateFilterClick);
+    connect(ui->sbSQL, &QAction::triggered, this, &TMainForm::sbSQLClick);
+    connect(ui->miExportResult, &QAction::triggered, this, &TMainForm::miExportResultClick);
+    connect(ui->miEditStructure, &QAction::triggered, this, &TMainForm::sbEditStructureClick);
+    connect(ui->miEditRFields, &QAction::triggered, this, &TMainForm::sbEditRFieldsClick);
+    connect(ui->About1, &QAction::triggered, this, &TMainForm::About1Click);
+    connect(ui->Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
+    connect(ui->ddlRFields, &TDropDownLabel::OnCustomDropDown, this,
+            &TMainForm::ddlRFieldsCustomDropDown);
+
+    TOxQueryPanel *panel = ui->OxQueryPanel1;
+    connect(panel, &TOxQueryPanel::OnActive, this, &TMainForm::OxQueryPanel1Active);
+    connect(panel, &TOxQueryPanel::OnChangeValue, this, &TMainForm::OxQueryPanel1ChangeValue);
+    connect(panel, &TOxQueryPanel::OnCustomEdit, this, &TMainForm::OxQueryPanel1CustomEdit);
+    connect(ui->mDesc, &QPlainTextEdit::textChanged, this, &TMainForm::QueryChanged);
+
+    ui->miExportResult->setEnabled(false);
+}
+
+TOxQueryPanel *TMainForm::OxQueryPanel1() const
+{
+    return ui->OxQueryPanel1;
+}
+
+QSqlQueryModel *TMainForm::ResultModel() const
+{
+    return m_result;
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (MaybeSave())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TMainForm::FormActivate()
+{
+    CatchErrors([this] { ui->OxQueryPanel1->SetActive(true); });
+}
+
+void TMainForm::sbActivateFilterClick()
+{
+    CatchErrors([this] { ui->OxQueryPanel1->SetActive(!ui->OxQueryPanel1->Active()); });
+    // A toggle whose switch failed shows the panel's state, not the click.
+    OxQueryPanel1Active();
+}
+
+void TMainForm::OxQueryPanel1Active()
+{
+    const bool active = ui->OxQueryPanel1->Active();
+    ui->sbActivateFilter->setChecked(active);
+    ui->miActiveFilter->setChecked(active);
+    ui->ddlRFields->SetCaption(RFieldsCaption());
+}
+
+void TMainForm::sbSQLClick()
+{
+    ui->pcSQL->setVisible(ui->sbSQL->isChecked());
+}
+
+void TMainForm::sbBuildQueryClick()
+{
+    CatchErrors([this] { BuildAndRun(); });
+}
+
+void TMainForm::BuildAndRun()
+{
+    BusyCursor busy;
+    TOxQueryPanel *panel = ui->OxQueryPanel1;
+    panel->BuildQuery();
+    QStringList lines;
+    for (const std::string &line : panel->QResult().GetSQL())
+        lines.append(QString::fromStdString(line));
+    const QString statement = lines.join(QLatin1Char('\n'));
+    ui->memSQL->setPlainText(statement);
+
+    m_lastStatement.clear();
+    ui->miExportResult->setEnabled(false);
+    RunIntoModel(*m_result, QString::fromStdString(m_structure->DatabaseName()), statement);
+    const TRFieldList &fields = panel->QResult().RFields();
+    for (int i = 0; i < fields.Count(); ++i)
+        SetColumnTitle(*m_result, i, QString::fromStdString(fields.Items(i)->Caption()));
+    m_lastStatement = statement;
+    ui->miExportResult->setEnabled(true);
+    UpdateResultRows();
+}
+
+void TMainForm::UpdateResultRows()
+{
+    QString text;
+    if (m_result->query().isActive() || m_result->columnCount() > 0) {
+        const int rows = m_result->rowCount();
+        text = m_result->canFetchMore()
+            ? tr("%n row(s) fetched, more follow (scroll down to fetch them)", nullptr, rows)
+            : tr("%n row(s)", nullptr, rows);
+    }
+    ui->lbResultRows->setText(text);
+}
+
+void TMainForm::sbOpenFilterClick()
+{
+    if (!MaybeSave())
+        return;
+    QFileDialog dialog(this, tr("Open Query"), QFileInfo(m_fileName).path());
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(tr("Query files (*.qry)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString fileName = dialog.selectedFiles().constFirst();
+    CatchErrors([&] { OpenQuery(fileName); });
+}
+
+void TMainForm::sbSaveFilterClick()
+{
+    SaveWithDialog();
+}
+
+bool TMainForm::SaveWithDialog()
+{
+    QFileDialog dialog(this, tr("Save Query"), m_fileName.isEmpty() ? QString() : m_fileName);
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(tr("Query files (*.qry)"));
+    // A name typed without an extension gets the one the open dialog lists,
+    // so that the saved query can be opened again.
+    dialog.setDefaultSuffix(QStringLiteral("qry"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QString fileName = dialog.selectedFiles().constFirst();
+    return CatchErrors([&] { SaveQuery(fileName); });
+}
+
+void TMainForm::miExportResultClick()
+{
+    QFileDialog dialog(this, tr("Export result"));
+    dialog.setObjectName(QStringLiteral("ExportDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(tr("CSV files (*.csv)"));
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString fileName = dialog.selectedFiles().constFirst();
+    CatchErrors([&] {
+        BusyCursor busy;
+        ExportResult(fileName);
+    });
+}
+
+void TMainForm::OpenQuery(const QString &fileName)
+{
+    TOxQueryPanel *panel = ui->OxQueryPanel1;
+    {
+        QScopedValueRollback<bool> loading(m_loading, true);
+        panel->LoadFromFile(fileName);
+        ui->mDesc->setPlainText(panel->Description().join(QLatin1Char('\n')));
+    }
+    m_fileName = QFileInfo(fileName).absoluteFilePath();
+    setWindowModified(false);
+    AddRecentQuery(m_fileName);
+    ui->ddlRFields->SetCaption(RFieldsCaption());
+    UpdateTitle();
+}
+
+void TMainForm::SaveQuery(const QString &fileName)
+{
+    TOxQueryPanel *panel = ui->OxQueryPanel1;
+    panel->SetDescription(DescriptionLines());
+    panel->SaveToFile(fileName);
+    m_fileName = QFileInfo(fileName).absoluteFilePath();
+    setWindowModified(false);
+    AddRecentQuery(m_fileName);
+    UpdateTitle();
+}
+
+void TMainForm::ExportResult(const QString &fileName)
+{
+    if (m_lastStatement.isEmpty())
+        throw Exception("There is no result to export: build the query first");
+    QStringList header;
+    for (int column = 0; column < m_result->columnCount(); ++column)
+        header.append(m_result->headerData(column, Qt::Horizontal).toString());
+    WriteCsv(fileName, QString::fromStdString(m_structure->DatabaseName()), m_lastStatement, header);
+}
+
+QStringList TMainForm::DescriptionLines() const
+{
+    const QString text = ui->mDesc->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+QString TMainForm::RFieldsCaption() const
+{
+    QString text;
+    const TRFieldList &fields = ui->OxQueryPanel1->QResult().RFields();
+    for (int i = 0; i < fields.Count(); ++i)
+        text += QString::fromStdString(fields.Items(i)->Caption()) + QStringLiteral(" , ");
+    if (!text.isEmpty())
+        text.chop(3);
+    if (text.isEmpty())
+        text = QStringLiteral("*");
+    return text;
+}
+
+void TMainForm::OxQueryPanel1ChangeValue(TDSField *Field, const QString &AValue,
+                                         QString *NewCaption)
+{
+    if (!IsDemoDateField(Field))
+        return;
+    // A stored value may carry a time of day; the caption shows the day.
+    if (const auto date = m_locale->ParseDateTime(AValue.toStdString()))
+        *NewCaption = QString::fromStdString(m_locale->LongDate(*date));
+    else
+        *NewCaption = NoDateCaption;
+}
+
+void TMainForm::OxQueryPanel1CustomEdit(TDSField *CurField, QString *AValue)
+{
+    if (!IsDemoDateField(CurField))
+        return;
+    CatchErrors([&] {
+        QDate start = QDate::currentDate();
+        if (!AValue->isEmpty()) {
+            const auto date = m_locale->ParseDateTime(AValue->toStdString());
+            if (!date)
+                throw EConvertError("'" + AValue->toStdString() + "' is not a valid date");
+            start = QDate(date->Year, date->Month, date->Day);
+        }
+        TDateDialog dialog(this);
+        dialog.SetDate(start);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const QDate picked = dialog.GetDate();
+        *AValue = QString::fromStdString(
+            m_locale->FormatDate(DateTimeValue { picked.year(), picked.month(), picked.day() }));
+    });
+}
+
+void TMainForm::NotAvailableYet(const QString &command)
+{
+    QMessageBox::information(this, QGuiApplication::applicationDisplayName(),
+                             tr("%1 is not available yet in this version of Tessera Bench.")
+                                 .arg(command));
+}
+
+void TMainForm::sbEditStructureClick()
+{
+    NotAvailableYet(tr("Editing the structure"));
+}
+
+void TMainForm::sbEditRFieldsClick()
+{
+    NotAvailableYet(tr("Editing the result fields"));
+}
+
+void TMainForm::ddlRFieldsCustomDropDown(TDropDownLabel *)
+{
+    sbEditRFieldsClick();
+}
+
+void TMainForm::About1Click()
+{
+    TAboutBox box(this);
+    box.exec();
+}
+
+void TMainForm::Exit1Click()
+{
+    close();
+}
+
+void TMainForm::QueryChanged()
+{
+    if (!m_loading)
+        setWindowModified(true);
+}
+
+void TMainForm::UpdateTitle()
+{
+    const QString program = QStringLiteral("Tessera Bench");
+    if (m_fileName.isEmpty())
+        setWindowTitle(program + QStringLiteral("[*]"));
+    else
+        setWindowTitle(QStringLiteral("%1[*] - %2").arg(QFileInfo(m_fileName).fileName(), program));
+}
+
+bool TMainForm::MaybeSave()
+{
+    if (!isWindowModified())
+        return true;
+    const QString name = m_fileName.isEmpty() ? tr("The query") : QFileInfo(m_fileName).fileName();
+    const auto answer = QMessageBox::question(
+        this, QGuiApplication::applicationDisplayName(),
+        tr("%1 has unsaved changes. Save them?").arg(name),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+    if (m_fileName.isEmpty())
+        return SaveWithDialog();
+    return CatchErrors([this] { SaveQuery(m_fileName); });
+}
+
+QStringList TMainForm::RecentQueries() const
+{
+    return Settings().value(RecentQueriesKey).toStringList();
+}
+
+void TMainForm::AddRecentQuery(const QString &fileName)
+{
+    QStringList recent = RecentQueries();
+    recent.removeAll(fileName);
+    recent.prepend(fileName);
+    while (recent.size() > MaxRecentQueries)
+        recent.removeLast();
+    Settings().setValue(RecentQueriesKey, recent);
+    RebuildRecentMenu();
+}
+
+void TMainForm::RebuildRecentMenu()
+{
+    QMenu *menu = ui->mnRecentQueries;
+    menu->clear();
+    const QStringList recent = RecentQueries();
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString fileName = recent.at(i);
+        QAction *action = menu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(fileName).fileName()));
+        action->setToolTip(fileName);
+        action->setStatusTip(fileName);
+        connect(action, &QAction::triggered, this, [this, fileName] {
+            if (MaybeSave())
+                CatchErrors([&] { OpenQuery(fileName); });
+        });
+    }
+    menu->setEnabled(!recent.isEmpty());
+}
+
+} // namespace tessera

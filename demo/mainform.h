@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+class QLabel;
+class QSqlQueryModel;
+
+namespace Ui {
+class MainForm;
+}
+
+namespace tessera {
+
+class QtLocaleServices;
+class TDropDownLabel;
+class TDSField;
+class TOxDBStructure;
+class TOxQueryPanel;
+
+// The main window of Tessera Bench: the query panel over the sample
+// structure, the result field label and the query's description above, the
+// statement and its rows below. The window only wires the components
+// together: the query, its result fields and its SQL live in the panel.
+//
+// The layout and the panel's settings come from mainform.ui; the structure
+// from the sample structure resource, assigned once the stored settings are
+// read so that the stored result fields are resolved against it.
+//
+// Handlers catch what they call and hand errors to the application's error
+// display; the window keeps what was done before the failure.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // The database the structure describes.
+    static inline const QString DemoDatabaseName = QStringLiteral("DBDEMOS");
+    // The caption of date values that are not dates.
+    static inline const QString NoDateCaption = QStringLiteral("_____");
+    static constexpr int MaxRecentQueries = 8;
+
+    TOxDBStructure &OxDBStructure1() const { return *m_structure; }
+    TOxQueryPanel *OxQueryPanel1() const;
+    // The model behind the result grid.
+    QSqlQueryModel *ResultModel() const;
+
+    // The file commands without their dialogs. They throw on failure and
+    // leave the window as it was.
+    void OpenQuery(const QString &fileName);
+    void SaveQuery(const QString &fileName);
+    // Every row of the last statement run, not only those the grid fetched,
+    // with the grid's column titles as the header line.
+    void ExportResult(const QString &fileName);
+
+    // The query file shown, empty for a new query.
+    QString QueryFileName() const { return m_fileName; }
+    QStringList RecentQueries() const;
+
+    // The captions of the result fields joined by " , ", or "*" for none.
+    QString RFieldsCaption() const;
+
+    // Handlers of the window's commands and of the panel's events.
+    void FormActivate();
+    void sbActivateFilterClick();
+    void OxQueryPanel1Active();
+    void sbSQLClick();
+    void sbBuildQueryClick();
+    void sbOpenFilterClick();
+    void sbSaveFilterClick();
+    void miExportResultClick();
+    void OxQueryPanel1ChangeValue(tessera::TDSField *Field, const QString &AValue,
+                                  QString *NewCaption);
+    void OxQueryPanel1CustomEdit(tessera::TDSField *CurField, QString *AValue);
+    void sbEditStructureClick();
+    void sbEditRFieldsClick();
+    void ddlRFieldsCustomDropDown(tessera::TDropDownLabel *sender);
+    void About1Click();
+    void Exit1Click();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    class ChangeWatcher;
+
+    void BuildAndRun();
+    void SetUpActions();
+    // Asks whether to save unsaved changes; false when the user cancels or
+    // saving fails, so that nothing is lost.
+    bool MaybeSave();
+    // Runs the save dialog; false when cancelled.
+    bool SaveWithDialog();
+    void QueryChanged();
+    void UpdateTitle();
+    void UpdateResultRows();
+    void AddRecentQuery(const QString &fileName);
+    void RebuildRecentMenu();
+    void NotAvailableYet(const QString &command);
+    QStringList DescriptionLines() const;
+
+    std::unique_ptr<Ui::MainForm> ui;
+    std::unique_ptr<TOxDBStructure> m_structure;
+    std::shared_ptr<QtLocaleServices> m_locale;
+    std::unique_ptr<ChangeWatcher> m_watcher;
+    QSqlQueryModel *m_result = nullptr; // Child of the window.
+    QString m_fileName;
+    QString m_lastStatement; // The statement the grid shows, for the export.
+    bool m_loading = false; // Changes made while reading a query are not the user's.
+};
+
+} // namespace tessera
