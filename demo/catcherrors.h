@@ -1,24 +1,25 @@
 #pragma once
 
-#include <tessera/tesseraapplication.h>
-
-#include <QMessageBox>
+#include <QString>
 
 #include <exception>
+#include <functional>
 #include <utility>
 
 namespace tessera {
 
-// Runs the function and shows what it throws in the application's message
-// box; returns whether it finished without throwing.
+using ErrorHandler = std::function<void(const QString &message)>;
+void SetErrorHandler(ErrorHandler handler);
+void ShowError(const QString &message);
+QString ErrorText(std::exception_ptr error);
+
 template<typename F> bool CatchErrors(F &&function)
 {
     try {
         std::forward<F>(function)();
         return true;
-    } catch (const std::exception &e) {
-        if (auto *app = qobject_cast<TesseraApplication *>(QCoreApplication::instance()))
-            app->ShowException(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowError(ErrorText(std::current_exception()));
         return false;
     }
 }

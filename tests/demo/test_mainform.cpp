@@ -1,0 +1,435 @@
+#include "datedialog.h"
+#include "mainform.h"
+
+//TMP#include <tessera/databaselocation.h>
+#include <tessera/dropdownlabel.h>
+#include "catcherrors.h" //TMP
+#include <tessera/oxdbstructure.h>
+#include <tessera/oxquerypanel.h>
+#include <tessera/qtlocaleservices.h>
+#include <tessera/queryresult.h>
+#include <tessera/rfieldlist.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace tessera { inline QString SampleDatabasePath() { return QStringLiteral("/tmp/none.sqlite"); } } //TMP
+namespace tessera::testing {
+namespace {
+
+QString DataFile(const char *name)
+{
+    return QStringLiteral(TESSERA_TEST_DATA "/") + QString::fromLatin1(name);
+}
+
+// The sample query's statement in the window's join style (the stored
+// options leave the new join style off).
+const QString SampleStatement = QStringLiteral(
+    "Select C.Company, O.SaleDate\n"
+    "From CUSTOMER C\n"
+    "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, \n"
+    "     EMPLOYEE E\n"
+    "Where \n"
+    "   E.EmpNo=O.EmpNo and\n"
+    "(\n"
+    "E.LastName like 'S%'\n"
+    ")\n"
+    "Order By Company ASC, SaleDate DESC");
+
+// Runs the answer on the modal dialog of the given kind once the window
+// opens it (the dialogs run their own event loop).
+template<typename Dialog> void WhenModal(std::function<void(Dialog *)> answer)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(dialog);
+        }
+    });
+    timer->start();
+}
+
+// The rows the statement gives when run straight on the sample database.
+QList<QStringList> RowsOnSampleDatabase(const QString &statement)
+{
+    QList<QStringList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("direct"));
+        db.setDatabaseName(SampleDatabasePath());
+        EXPECT_TRUE(db.open());
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < query.record().count(); ++i)
+                row.append(query.value(i).toString());
+            rows.append(row);
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("direct"));
+    return rows;
+}
+
+class MainFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tessera"),
+                  QStringLiteral("tbench"))
+            .clear();
+        SetErrorHandler([this](const QString &message) {
+            errors.append(message);
+            busyWhenShown = QGuiApplication::overrideCursor() != nullptr;
+        });
+        form = std::make_unique<TMainForm>();
+        form->show();
+        Activate(form.get());
+    }
+
+    void TearDown() override { SetErrorHandler({}); }
+
+    static void Activate(QWidget *window)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    template<typename T> T *Child(const char *name) const
+    {
+        T *child = form->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    void Trigger(const char *action) { Child<QAction>(action)->trigger(); }
+
+    QString Sql() const { return Child<QPlainTextEdit>("memSQL")->toPlainText(); }
+    QString RFieldsLabel() const { return Child<TDropDownLabel>("ddlRFields")->Caption(); }
+    TOxQueryPanel &Panel() const { return *form->OxQueryPanel1(); }
+
+    // Fetches the rest of the rows into the grid, as scrolling to the end does.
+    void FetchAll() const
+    {
+        while (form->ResultModel()->canFetchMore())
+            form->ResultModel()->fetchMore();
+    }
+
+    QStringList ColumnTitles() const
+    {
+        QStringList titles;
+        for (int i = 0; i < form->ResultModel()->columnCount(); ++i)
+            titles.append(form->ResultModel()->headerData(i, Qt::Horizontal).toString());
+        return titles;
+    }
+
+    TDSField *FieldNamed(const char *displayName) const
+    {
+        TOxDBStructure &structure = form->OxDBStructure1();
+        for (int i = 0; i < structure.FieldCount(); ++i)
+            if (structure.Fields(i)->DisplayName == displayName)
+                return structure.Fields(i);
+        ADD_FAILURE() << "no field " << displayName;
+        return nullptr;
+    }
+
+    std::unique_ptr<TMainForm> form;
+    QStringList errors;
+    bool busyWhenShown = false;
+};
+
+TEST_F(MainFormTest, StartsFromItsStoredSettingsWithThePanelBoundAndActive)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Tessera Bench[*]"));
+    EXPECT_EQ(Panel().DbStruct(), &form->OxDBStructure1());
+    EXPECT_EQ(form->OxDBStructure1().DatabaseName(), "DBDEMOS");
+    EXPECT_EQ(Panel().MainTableName(), QStringLiteral("CUSTOMER"));
+    ASSERT_NE(Panel().MainTable(), nullptr);
+    EXPECT_EQ(Panel().OptionFlags(),
+              TOxQueryPanel::poFlatButtons | TOxQueryPanel::poRoundButtons
+                  | TOxQueryPanel::poNonEmptyBrackets);
+    EXPECT_EQ(Panel().Titles().value(0), QStringLiteral("Choose records where @ of the following apply"));
+    EXPECT_EQ(Panel().Titles().value(19), QStringLiteral("Delete"));
+    EXPECT_EQ(Panel().QResult().RFields().Count(), 0);
+    EXPECT_EQ(RFieldsLabel(), QStringLiteral("*"));
+    EXPECT_EQ(form->OxDBStructure1().TableCount(), 6);
+
+    // The window's first activation switched the panel on.
+    EXPECT_TRUE(Panel().Active());
+    EXPECT_TRUE(Child<QAction>("sbActivateFilter")->isChecked());
+    EXPECT_TRUE(Child<QAction>("miActiveFilter")->isChecked());
+    EXPECT_EQ(Child<QTabWidget>("pcSQL")->currentWidget()->objectName(), QStringLiteral("tshSQL"));
+    EXPECT_TRUE(Sql().isEmpty());
+    EXPECT_FALSE(form->isWindowModified());
+}
+
+TEST_F(MainFormTest, BuildsTheSampleQueryIntoTheGridAsTheDatabaseGivesIt)
+{
+    form->OpenQuery(DataFile("sample.qry"));
+    EXPECT_EQ(RFieldsLabel(), QStringLiteral("Company , SaleDate"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("sample.qry[*] - Tessera Bench"));
+    EXPECT_EQ(Child<QPlainTextEdit>("mDesc")->toPlainText(), QStringLiteral("Customers and their orders"));
+
+    Trigger("sbBuildQuery");
+
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Sql(), SampleStatement);
+    EXPECT_EQ(ColumnTitles(), (QStringList { "Company", "SaleDate" }));
+    FetchAll();
+    const QList<QStringList> expected = RowsOnSampleDatabase(SampleStatement);
+    ASSERT_GT(expected.size(), 0);
+    ASSERT_EQ(form->ResultModel()->rowCount(), expected.size());
+    for (int row : { 0, int(expected.size()) - 1 })
+        for (int column = 0; column < 2; ++column)
+            EXPECT_EQ(form->ResultModel()->index(row, column).data().toString(),
+                      expected[row][column])
+                << "row " << row << " column " << column;
+    EXPECT_EQ(Child<QLabel>("lbResultRows")->text(), QStringLiteral("%1 rows").arg(expected.size()));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainFormTest, ResultFieldCaptionForNoneOneAndTwoFields)
+{
+    const struct
+    {
+        const char *name;
+        QStringList rFields;
+        QString caption;
+    } cases[] = {
+        { "none", { "[RFields]", "Count=0", "" }, "*" },
+        { "one",
+          { "[RFields]", "Count=1", "", "[RField1]", "Formula=@1", "Fields=CUSTOMER.Company",
+            "Name=Company", "Caption=Firm", "Sorting=0" },
+          "Firm" },
+        { "two",
+          { "[RFields]", "Count=2", "", "[RField1]", "Formula=@1", "Fields=CUSTOMER.Company",
+            "Name=Company", "Caption=Firm", "Sorting=0", "", "[RField2]", "Formula=@1",
+            "Fields=ORDERS.SaleDate", "Name=SaleDate", "Caption=Sold on", "Sorting=0" },
+          "Firm , Sold on" },
+    };
+    for (const auto &c : cases) {
+        Panel().SetRFields(c.rFields);
+        EXPECT_EQ(form->RFieldsCaption(), c.caption) << c.name;
+        // The label follows at the panel's next switch.
+        Trigger("sbActivateFilter");
+        Trigger("sbActivateFilter");
+        EXPECT_EQ(RFieldsLabel(), c.caption) << c.name;
+    }
+}
+
+TEST_F(MainFormTest, BuildWithoutResultFieldsLeavesTheColumnTitlesToTheDatabase)
+{
+    Trigger("sbBuildQuery");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Sql(), QStringLiteral("Select *\nFrom CUSTOMER C"));
+    EXPECT_TRUE(ColumnTitles().contains(QStringLiteral("Company"))) << ColumnTitles().join(',').toStdString();
+}
+
+TEST_F(MainFormTest, ActivatingTheWindowSwitchesThePanelBackOn)
+{
+    Trigger("sbActivateFilter");
+    ASSERT_FALSE(Panel().Active());
+    EXPECT_FALSE(Child<QAction>("sbActivateFilter")->isChecked());
+    EXPECT_FALSE(Child<QAction>("miActiveFilter")->isChecked());
+
+    QWidget otherApplication;
+    otherApplication.show();
+    Activate(&otherApplication);
+    EXPECT_FALSE(Panel().Active());
+    Activate(form.get());
+
+    EXPECT_TRUE(Panel().Active());
+    EXPECT_TRUE(Child<QAction>("sbActivateFilter")->isChecked());
+    EXPECT_TRUE(Child<QAction>("miActiveFilter")->isChecked());
+}
+
+TEST_F(MainFormTest, DateValuesAreCaptionedAsLongDatesOrAsTheEmptyPlaceholder)
+{
+    const QtLocaleServices locale;
+    const QString day = QString::fromStdString(locale.FormatDate({ 1995, 12, 31 }));
+    const QString longDay = QString::fromStdString(locale.LongDate({ 1995, 12, 31 }));
+    const struct
+    {
+        const char *field;
+        QString value;
+        QString caption;
+    } cases[] = {
+        { "SaleDate", QStringLiteral("not a date"), QStringLiteral("_____") },
+        { "ShipDate", QString(), QStringLiteral("_____") },
+        { "SaleDate", day, longDay },
+        { "Company", QStringLiteral("not a date"), QStringLiteral("as the panel made it") },
+    };
+    for (const auto &c : cases) {
+        QString caption = QStringLiteral("as the panel made it");
+        emit Panel().OnChangeValue(FieldNamed(c.field), c.value, &caption);
+        EXPECT_EQ(caption, c.caption) << c.field << " " << c.value.toStdString();
+    }
+}
+
+TEST_F(MainFormTest, CustomEditOfADateFieldPicksTheValueInTheCalendar)
+{
+    const QtLocaleServices locale;
+    QString value = QString::fromStdString(locale.FormatDate({ 1995, 12, 31 }));
+    QDate shown;
+    WhenModal<TDateDialog>([&](TDateDialog *dialog) {
+        shown = dialog->GetDate();
+        dialog->SetDate(QDate(2001, 2, 3));
+        dialog->accept();
+    });
+    emit Panel().OnCustomEdit(FieldNamed("ShipDate"), &value);
+    EXPECT_EQ(shown, QDate(1995, 12, 31));
+    EXPECT_EQ(value, QString::fromStdString(locale.FormatDate({ 2001, 2, 3 })));
+
+    // Cancelled: the value stays.
+    const QString before = value;
+    WhenModal<TDateDialog>([](TDateDialog *dialog) { dialog->reject(); });
+    emit Panel().OnCustomEdit(FieldNamed("SaleDate"), &value);
+    EXPECT_EQ(value, before);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainFormTest, CustomEditOfAValueThatIsNotADateFailsBeforeTheCalendarOpens)
+{
+    QString value = QStringLiteral("soon");
+    bool opened = false;
+    WhenModal<TDateDialog>([&](TDateDialog *dialog) {
+        opened = true;
+        dialog->reject();
+    });
+    emit Panel().OnCustomEdit(FieldNamed("SaleDate"), &value);
+    EXPECT_EQ(errors, QStringList { QStringLiteral("'soon' is not a valid date") });
+    EXPECT_EQ(value, QStringLiteral("soon"));
+    EXPECT_FALSE(opened);
+    QTest::qWait(30);
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(MainFormTest, SavesAsQryAndReopensTheQueryWithItsDescription)
+{
+    QTemporaryDir dir;
+    form->OpenQuery(DataFile("sample.qry"));
+    Child<QPlainTextEdit>("mDesc")->setPlainText(QStringLiteral("First line\nSecond line"));
+    EXPECT_TRUE(form->isWindowModified());
+
+    WhenModal<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->selectFile(dir.filePath(QStringLiteral("customers")));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    Trigger("sbSaveFilter");
+
+    const QString saved = dir.filePath(QStringLiteral("customers.qry"));
+    ASSERT_TRUE(QFileInfo::exists(saved)) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(form->isWindowModified());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("customers.qry[*] - Tessera Bench"));
+    EXPECT_EQ(form->RecentQueries().value(0), saved);
+
+    TMainForm reopened;
+    reopened.OpenQuery(saved);
+    EXPECT_EQ(reopened.findChild<QPlainTextEdit *>(QStringLiteral("mDesc"))->toPlainText(),
+              QStringLiteral("First line\nSecond line"));
+    EXPECT_EQ(reopened.RFieldsCaption(), QStringLiteral("Company , SaleDate"));
+    StringList original, copy;
+    Panel().SaveToStrings(original);
+    reopened.OxQueryPanel1()->SaveToStrings(copy);
+    EXPECT_EQ(copy, original);
+}
+
+TEST_F(MainFormTest, AStatementTheEngineRejectsStaysOnTheSqlPageAndTheWindowStaysUsable)
+{
+    form->OpenQuery(DataFile("rejected.qry"));
+    Trigger("sbBuildQuery");
+
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("NOSUCHFUNCTION"), Qt::CaseInsensitive))
+        << errors[0].toStdString();
+    EXPECT_FALSE(busyWhenShown) << "the busy cursor was still on when the message showed";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Sql(), QStringLiteral("Select NOSUCHFUNCTION(C.Company) as Odd\nFrom CUSTOMER C"));
+    EXPECT_FALSE(Child<QAction>("miExportResult")->isEnabled());
+
+    form->OpenQuery(DataFile("sample.qry"));
+    Trigger("sbBuildQuery");
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(Sql(), SampleStatement);
+    EXPECT_EQ(ColumnTitles(), (QStringList { "Company", "SaleDate" }));
+}
+
+TEST_F(MainFormTest, ClosingWithUnsavedChangesAsks)
+{
+    Child<QPlainTextEdit>("mDesc")->setPlainText(QStringLiteral("changed"));
+    ASSERT_TRUE(form->isWindowModified());
+
+    WhenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+
+    WhenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
+    EXPECT_TRUE(form->close());
+}
+
+TEST_F(MainFormTest, ExportsEveryRowOfTheResultAsCsv)
+{
+    form->OpenQuery(DataFile("sample.qry"));
+    Trigger("sbBuildQuery");
+    ASSERT_TRUE(Child<QAction>("miExportResult")->isEnabled());
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("result.csv"));
+
+    // Nothing scrolled: the grid holds the first rows only.
+    form->ExportResult(fileName);
+
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QStringList> expected = RowsOnSampleDatabase(SampleStatement);
+    ASSERT_EQ(lines.size(), expected.size() + 2); // header, rows, empty after the last CRLF
+    EXPECT_EQ(lines[0], QByteArray("Company,SaleDate\r"));
+    QString last = QString::fromUtf8(lines[expected.size()]).chopped(1);
+    EXPECT_TRUE(last.endsWith(expected.last()[1])) << last.toStdString();
+}
+
+TEST_F(MainFormTest, RecentQueriesAreOfferedInTheQueryMenu)
+{
+    form->OpenQuery(DataFile("rejected.qry"));
+    form->OpenQuery(DataFile("sample.qry"));
+    auto *menu = Child<QMenu>("mnRecentQueries");
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("&1 sample.qry"));
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("&2 rejected.qry"));
+
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(QFileInfo(form->QueryFileName()).fileName(), QStringLiteral("rejected.qry"));
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("&1 rejected.qry"));
+}
+
+} // namespace
+} // namespace tessera::testing
