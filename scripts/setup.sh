@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libcli11-dev
-  postgresql mariadb-server mariadb-client xvfb xauth
+  postgresql mariadb-server mariadb-client xvfb xauth fonts-dejavu-core
   clang-14 libclang-rt-14-dev
 )
 
