@@ -1,5 +1,7 @@
 // Tessera Bench: builds queries on the sample database DBDEMOS with the query
 // panel and shows their rows.
+//   tbench [query.qry]
+#include "catcherrors.h"
 #include "mainform.h"
 
 #include <tessera/tesseraapplication.h>
@@ -15,5 +17,8 @@ int main(int argc, char **argv)
     window.show();
     // Without a window manager nothing else would activate the window.
     window.activateWindow();
+    // A query file given by the desktop (opened with Tessera Bench).
+    if (const QStringList args = app.arguments(); args.size() > 1)
+        tessera::CatchErrors([&] { window.OpenQuery(args.at(1)); });
     return app.exec();
 }

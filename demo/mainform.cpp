@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -142,6 +143,7 @@ TMainForm::TMainForm(QWidget *parent)
 
     SetUpActions();
     RebuildRecentMenu();
+    FitToScreen();
     UpdateResultRows();
     UpdateTitle();
     m_loading = false;
@@ -153,6 +155,18 @@ TMainForm::~TMainForm()
     // The panel's rows refer to the structure's fields, and the structure
     // goes before the window's children.
     ui->OxQueryPanel1->SetDbStruct(nullptr);
+}
+
+void TMainForm::FitToScreen()
+{
+    // The stored size is in device-independent pixels: at a large scale it
+    // may not fit on a small screen.
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    resize(size().boundedTo(available.size() - QSize(16, 48)));
+    move(available.center() - QPoint(width() / 2, height() / 2));
 }
 
 void TMainForm::SetUpActions()
@@ -278,9 +292,9 @@ void TMainForm::UpdateResultRows()
     QString text;
     if (m_result->query().isActive() || m_result->columnCount() > 0) {
         const int rows = m_result->rowCount();
-        text = m_result->canFetchMore()
-            ? tr("%n row(s) fetched, more follow (scroll down to fetch them)", nullptr, rows)
-            : tr("%n row(s)", nullptr, rows);
+        text = rows == 1 ? tr("1 row") : tr("%1 rows").arg(rows);
+        if (m_result->canFetchMore())
+            text = tr("%1 fetched so far, more follow: scroll down to fetch them").arg(text);
     }
     ui->lbResultRows->setText(text);
 }

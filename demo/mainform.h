@@ -92,6 +92,8 @@ private:
 
     void BuildAndRun();
     void SetUpActions();
+    // Centred on the screen, and no larger than it.
+    void FitToScreen();
     // Asks whether to save unsaved changes; false when the user cancels or
     // saving fails, so that nothing is lost.
     bool MaybeSave();
