@@ -3,9 +3,10 @@
 #include "aboutbox.h"
 #include "catcherrors.h"
 #include "datedialog.h"
-#include "resultsource.h"
+#include "csvexport.h"
 #include "ui_mainform.h"
 
+#include <tessera/databaseconnections.h>
 #include <tessera/dropdownlabel.h>
 #include <tessera/dsfield.h>
 #include <tessera/exceptions.h>
@@ -14,6 +15,7 @@
 #include <tessera/qtlocaleservices.h>
 #include <tessera/queryobserver.h>
 #include <tessera/queryresult.h>
+#include <tessera/resultgridmodel.h>
 #include <tessera/resultfield.h>
 #include <tessera/rfieldlist.h>
 
@@ -116,6 +118,7 @@ TMainForm::TMainForm(QWidget *parent)
     , ui(std::make_unique<Ui::MainForm>())
     , m_structure(std::make_unique<TOxDBStructure>())
     , m_locale(std::make_shared<QtLocaleServices>())
+    , m_connections(std::make_shared<DatabaseConnections>())
 {
     m_loading = true;
     ui->setupUi(this);
@@ -130,7 +133,7 @@ TMainForm::TMainForm(QWidget *parent)
     m_watcher = std::make_unique<ChangeWatcher>(*this);
     ui->OxQueryPanel1->Model().AddObserver(m_watcher.get());
 
-    m_result = NewResultModel(this);
+    m_result = new ResultGridModel(m_connections, this);
     ui->DBGrid1->setModel(m_result);
     connect(m_result, &QAbstractItemModel::rowsInserted, this, &TMainForm::UpdateResultRows);
     connect(m_result, &QAbstractItemModel::modelReset, this, &TMainForm::UpdateResultRows);
@@ -278,10 +281,11 @@ void TMainForm::BuildAndRun()
 
     m_lastStatement.clear();
     ui->miExportResult->setEnabled(false);
-    RunIntoModel(*m_result, QString::fromStdString(m_structure->DatabaseName()), statement);
+    m_result->Close();
+    m_result->Open(QString::fromStdString(m_structure->DatabaseName()), lines);
     const TRFieldList &fields = panel->QResult().RFields();
     for (int i = 0; i < fields.Count(); ++i)
-        SetColumnTitle(*m_result, i, QString::fromStdString(fields.Items(i)->Caption()));
+        m_result->SetColumnTitle(i, QString::fromStdString(fields.Items(i)->Caption()));
     m_lastStatement = statement;
     ui->miExportResult->setEnabled(true);
     UpdateResultRows();
@@ -290,7 +294,7 @@ void TMainForm::BuildAndRun()
 void TMainForm::UpdateResultRows()
 {
     QString text;
-    if (m_result->query().isActive() || m_result->columnCount() > 0) {
+    if (m_result->IsOpen()) {
         const int rows = m_result->rowCount();
         text = rows == 1 ? tr("1 row") : tr("%1 rows").arg(rows);
         if (m_result->canFetchMore())
@@ -383,7 +387,11 @@ void TMainForm::ExportResult(const QString &fileName)
     QStringList header;
     for (int column = 0; column < m_result->columnCount(); ++column)
         header.append(m_result->headerData(column, Qt::Horizontal).toString());
-    WriteCsv(fileName, QString::fromStdString(m_structure->DatabaseName()), m_lastStatement, header);
+    // Run again rather than read the grid: the grid holds only the rows
+    // fetched so far, and a forward-only query keeps memory flat.
+    QSqlQuery query
+        = m_connections->Run(QString::fromStdString(m_structure->DatabaseName()), m_lastStatement);
+    WriteCsv(query, header, fileName);
 }
 
 QStringList TMainForm::DescriptionLines() const

@@ -14,7 +14,9 @@ class MainForm;
 
 namespace tessera {
 
+class DatabaseConnections;
 class QtLocaleServices;
+class ResultGridModel;
 class TDropDownLabel;
 class TDSField;
 class TOxDBStructure;
@@ -110,8 +112,10 @@ private:
     std::unique_ptr<Ui::MainForm> ui;
     std::unique_ptr<TOxDBStructure> m_structure;
     std::shared_ptr<QtLocaleServices> m_locale;
+    // Shared with the grid's model, which must not outlive its connection.
+    std::shared_ptr<DatabaseConnections> m_connections;
     std::unique_ptr<ChangeWatcher> m_watcher;
-    QSqlQueryModel *m_result = nullptr; // Child of the window.
+    ResultGridModel *m_result = nullptr; // Child of the window.
     QString m_fileName;
     QString m_lastStatement; // The statement the grid shows, for the export.
     bool m_loading = false; // Changes made while reading a query are not the user's.

@@ -396,25 +396,27 @@ TEST_F(MainFormTest, ClosingWithUnsavedChangesAsks)
     EXPECT_TRUE(form->close());
 }
 
-TEST_F(MainFormTest, ExportsEveryRowOfTheResultAsCsv)
+TEST_F(MainFormTest, ExportsEveryRowOfTheResultAsCsvNotOnlyThoseFetched)
 {
-    form->OpenQuery(DataFile("sample.qry"));
+    Panel().SetMainTableName(QStringLiteral("ITEMS"));
     Trigger("sbBuildQuery");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(Child<QAction>("miExportResult")->isEnabled());
+    const QList<QStringList> expected = RowsOnSampleDatabase(Sql());
+    ASSERT_LT(form->ResultModel()->rowCount(), expected.size()) << "the grid fetched everything";
+    EXPECT_TRUE(Child<QLabel>("lbResultRows")->text().contains(QStringLiteral("more follow")));
     QTemporaryDir dir;
     const QString fileName = dir.filePath(QStringLiteral("result.csv"));
 
-    // Nothing scrolled: the grid holds the first rows only.
     form->ExportResult(fileName);
 
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
-    const QList<QStringList> expected = RowsOnSampleDatabase(SampleStatement);
-    ASSERT_EQ(lines.size(), expected.size() + 2); // header, rows, empty after the last CRLF
-    EXPECT_EQ(lines[0], QByteArray("Company,SaleDate\r"));
-    QString last = QString::fromUtf8(lines[expected.size()]).chopped(1);
-    EXPECT_TRUE(last.endsWith(expected.last()[1])) << last.toStdString();
+    ASSERT_EQ(lines.size(), expected.size() + 2); // header, rows, nothing after the last CRLF
+    EXPECT_TRUE(lines[0].startsWith(form->ResultModel()->headerData(0, Qt::Horizontal).toByteArray()));
+    EXPECT_EQ(QString::fromUtf8(lines[expected.size()]).chopped(1), expected.last().join(QLatin1Char(',')));
+    EXPECT_TRUE(lines.last().isEmpty());
 }
 
 TEST_F(MainFormTest, RecentQueriesAreOfferedInTheQueryMenu)

@@ -1,0 +1,76 @@
+#include "csvexport.h"
+
+#include <tessera/exceptions.h>
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tessera::testing {
+namespace {
+
+// An in-memory SQLite database holding the awkward texts of a CSV file.
+class CsvExportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery setup(db);
+        ASSERT_TRUE(setup.exec(QStringLiteral("CREATE TABLE T (N INTEGER, S TEXT)")));
+        for (const char *row :
+             { "(1, 'plain')", "(2, 'a,b')", "(3, 'say \"hi\"')", "(4, NULL)", "(5, 'two\nlines')",
+               "(6, 'Müller')" })
+            ASSERT_TRUE(setup.exec(QStringLiteral("INSERT INTO T VALUES ") + QString::fromUtf8(row)));
+    }
+
+    void TearDown() override { QSqlDatabase::removeDatabase(Connection); }
+
+    QByteArray Export(const QString &statement, const QStringList &header)
+    {
+        QSqlQuery query(QSqlDatabase::database(Connection));
+        query.setForwardOnly(true);
+        EXPECT_TRUE(query.exec(statement));
+        const QString fileName = dir.filePath(QStringLiteral("out.csv"));
+        WriteCsv(query, header, fileName);
+        QFile file(fileName);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    const QString Connection = QStringLiteral("csvexport");
+    QTemporaryDir dir;
+};
+
+TEST_F(CsvExportTest, QuotesOnlyWhatNeedsItAndWritesNullAsEmpty)
+{
+    EXPECT_EQ(Export(QStringLiteral("SELECT N, S FROM T ORDER BY N"), { "No", "Text, quoted" }),
+              QByteArray("No,\"Text, quoted\"\r\n"
+                         "1,plain\r\n"
+                         "2,\"a,b\"\r\n"
+                         "3,\"say \"\"hi\"\"\"\r\n"
+                         "4,\r\n"
+                         "5,\"two\nlines\"\r\n"
+                         "6,Müller\r\n"));
+}
+
+TEST_F(CsvExportTest, AFileThatCannotBeWrittenFailsWithItsName)
+{
+    QSqlQuery query(QSqlDatabase::database(Connection));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT N FROM T")));
+    const QString fileName = dir.filePath(QStringLiteral("no/such/folder/out.csv"));
+    try {
+        WriteCsv(query, { "N" }, fileName);
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_NE(e.Message().find(fileName.toStdString()), std::string::npos) << e.Message();
+    }
+}
+
+} // namespace
+} // namespace tessera::testing
