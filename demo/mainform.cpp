@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -139,6 +140,9 @@ TMainForm::TMainForm(QWidget *parent)
     connect(m_result, &QAbstractItemModel::modelReset, this, &TMainForm::UpdateResultRows);
 
     ui->memSQL->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // One text line per row, as a data grid shows it.
+    ui->DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ui->DBGrid1->verticalHeader()->setDefaultSectionSize(ui->DBGrid1->fontMetrics().height() + 6);
     ui->Splitter1->setStretchFactor(0, 1);
     ui->Splitter1->setStretchFactor(1, 0);
     ui->Splitter1->setSizes({ height() - 167, 167 });
@@ -154,6 +158,8 @@ TMainForm::TMainForm(QWidget *parent)
 
 TMainForm::~TMainForm()
 {
+    // The model empties itself as it goes, after the window's widgets.
+    disconnect(m_result, nullptr, this, nullptr);
     ui->OxQueryPanel1->Model().RemoveObserver(m_watcher.get());
     // The panel's rows refer to the structure's fields, and the structure
     // goes before the window's children.
@@ -288,6 +294,8 @@ void TMainForm::BuildAndRun()
         m_result->SetColumnTitle(i, QString::fromStdString(fields.Items(i)->Caption()));
     m_lastStatement = statement;
     ui->miExportResult->setEnabled(true);
+    // Measured on the rows fetched so far, which is what is in sight.
+    ui->DBGrid1->resizeColumnsToContents();
     UpdateResultRows();
 }
 

@@ -1,7 +1,7 @@
 #include "datedialog.h"
 #include "mainform.h"
 
-//TMP#include <tessera/databaselocation.h>
+#include <tessera/databaselocation.h>
 #include <tessera/dropdownlabel.h>
 #include "catcherrors.h" //TMP
 #include <tessera/oxdbstructure.h>
@@ -38,7 +38,6 @@ inline void PrintTo(const QString &text, std::ostream *os)
     *os << '"' << text.toStdString() << '"';
 }
 
-namespace tessera { inline QString SampleDatabasePath() { return QStringLiteral("/tmp/none.sqlite"); } } //TMP
 namespace tessera::testing {
 namespace {
 
