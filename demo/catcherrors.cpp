@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-namespace tessera {
+namespace tessera::bench {
 
 namespace {
 ErrorHandler &Handler()
@@ -37,4 +37,4 @@ QString ErrorText(std::exception_ptr error)
     }
 }
 
-} // namespace tessera
+} // namespace tessera::bench

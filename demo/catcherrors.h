@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-namespace tessera {
+namespace tessera::bench {
 
 using ErrorHandler = std::function<void(const QString &message)>;
 void SetErrorHandler(ErrorHandler handler);
@@ -24,4 +24,4 @@ template<typename F> bool CatchErrors(F &&function)
     }
 }
 
-} // namespace tessera
+} // namespace tessera::bench

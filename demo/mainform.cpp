@@ -36,6 +36,8 @@
 
 namespace tessera {
 
+using bench::CatchErrors;
+
 namespace {
 
 const QString RecentQueriesKey = QStringLiteral("RecentQueries");

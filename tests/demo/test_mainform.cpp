@@ -41,6 +41,8 @@ inline void PrintTo(const QString &text, std::ostream *os)
 namespace tessera::testing {
 namespace {
 
+using bench::SetErrorHandler;
+
 QString DataFile(const char *name)
 {
     return QStringLiteral(TESSERA_TEST_DATA "/") + QString::fromLatin1(name);
