@@ -217,10 +217,27 @@ void CheckFormula(const std::string &formula, const std::string &fieldName)
 
 void CheckResultFieldName(const std::string &name)
 {
+    // Reserved words that engines do not take as a column name after "as"
+    // (a result field captioned "Order" would give "as Order"), besides the
+    // words that begin another clause or statement.
+    static constexpr std::array<std::string_view, 37> ReservedNames {
+        "all",     "and",     "as",      "between", "case",       "check",  "collate", "default",
+        "distinct", "else",   "escape",  "exists",  "in",         "index",  "is",      "isnull",
+        "not",     "nothing", "notnull", "null",    "on",         "or",     "primary", "references",
+        "table",   "then",    "to",      "unique",  "using",      "when",   "constraint", "foreign",
+        "by",      "asc",     "desc",    "end",     "natural"
+    };
+    const auto invalid = [&name] {
+        return Exception("Invalid name of result field \"" + name + "\"");
+    };
     for (char c : name) {
         if (!IsNameChar(c))
-            throw Exception("Invalid name of result field \"" + name + "\"");
+            throw invalid();
     }
+    const std::string lower = LowerCase(name);
+    if (std::find(ReservedNames.begin(), ReservedNames.end(), lower) != ReservedNames.end()
+        || std::find(ForbiddenWords.begin(), ForbiddenWords.end(), lower) != ForbiddenWords.end())
+        throw invalid();
 }
 
 } // namespace tessera

@@ -192,21 +192,57 @@ std::optional<DateTimeValue> IsoLocale::ParseTime(std::string_view text) const
     return Checked(v, text, pos, true);
 }
 
+namespace {
+
+// Zero-padded decimal digits, as "%0*d" gives them; a query of many dates
+// formats each one, and printf's parsing of the format was most of the cost.
+void AppendPadded(std::string &out, int value, int width)
+{
+    if (value < 0 || value > 99999999) {
+        char buffer[24];
+        std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
+        out += buffer;
+        return;
+    }
+    char digits[8];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = n; i < width; ++i)
+        out += '0';
+    while (n > 0)
+        out += digits[--n];
+}
+
+} // namespace
+
 std::string IsoLocale::FormatDateTime(const DateTimeValue &v, bool withTime) const
 {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", v.Year, v.Month, v.Day);
-    std::string result = buffer;
-    if (withTime)
-        result += " " + FormatTime(v);
+    std::string result;
+    result.reserve(20);
+    AppendPadded(result, v.Year, 4);
+    result += '-';
+    AppendPadded(result, v.Month, 2);
+    result += '-';
+    AppendPadded(result, v.Day, 2);
+    if (withTime) {
+        result += ' ';
+        result += FormatTime(v);
+    }
     return result;
 }
 
 std::string IsoLocale::FormatTime(const DateTimeValue &v) const
 {
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", v.Hour, v.Minute, v.Second);
-    return buffer;
+    std::string result;
+    AppendPadded(result, v.Hour, 2);
+    result += ':';
+    AppendPadded(result, v.Minute, 2);
+    result += ':';
+    AppendPadded(result, v.Second, 2);
+    return result;
 }
 
 std::string IsoLocale::LongDate(const DateTimeValue &v) const

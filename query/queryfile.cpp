@@ -92,7 +92,13 @@ private:
     {
         if (section.Begin == section.End)
             return;
-        const int rowType = StrToInt(m_index.ValueView(&section, "RowType"));
+        static constexpr std::array<std::string_view, 7> keys { "RowType", "LinkType", "RowCount",
+                                                                "FldName", "Operator", "Value1",
+                                                                "Value2" };
+        const auto [rowTypeText, linkTypeText, rowCountText, fieldName, operatName, value1Text,
+                    value2Text]
+            = m_index.ValueViews(&section, keys);
+        const int rowType = StrToInt(rowTypeText);
         if (rowType == 1) {
             TFilterBracket *bracket = &top;
             if (target) {
@@ -103,12 +109,12 @@ private:
                 bracket = made.get();
                 target->AddRow(std::move(made));
             }
-            const int linkType = StrToInt(m_index.ValueView(&section, "LinkType"));
+            const int linkType = StrToInt(linkTypeText);
             if (linkType < 0 || linkType > 255)
                 throw Exception("Invalid link type " + std::to_string(linkType) + " in section "
                                 + SectionName(section));
             bracket->SetLinkType(std::uint8_t(linkType));
-            const int rowCount = StrToInt(m_index.ValueView(&section, "RowCount"));
+            const int rowCount = StrToInt(rowCountText);
             for (const auto &[k, child] : section.Children) {
                 if (k > rowCount)
                     break;
@@ -118,8 +124,6 @@ private:
         }
         if (!target)
             throw Exception("The top row section [Row] must describe a bracket");
-        const std::string_view fieldName = m_index.ValueView(&section, "FldName");
-        const std::string_view operatName = m_index.ValueView(&section, "Operator");
         TDSField *field = FindField(fieldName);
         TDSOperat *operat = FindOperation(operatName);
         auto made = std::make_unique<TFilterCond>(&m_model, field);
@@ -130,8 +134,8 @@ private:
         if (!field || !operat)
             cond->SetUnresolvedNames(field ? std::string() : std::string(fieldName),
                                      operat ? std::string() : std::string(operatName));
-        const std::string value1 = m_index.Value(&section, "Value1");
-        const std::string value2 = m_index.Value(&section, "Value2");
+        const std::string value1(value1Text);
+        const std::string value2(value2Text);
         if (m_storedValues) {
             m_model.SetStoredValues(value1, value2, *cond);
         } else {
@@ -174,18 +178,19 @@ private:
 // promises: the result field list then reads just what it needs instead of
 // indexing every row section of a large query once more. Any other text goes
 // over whole, so its errors stay the list's own.
-StringList ResultFieldText(const QuerySections &index, const StringList &lines)
+StringList ResultFieldText(const QuerySections &index, std::span<const std::string_view> lines)
 {
+    const auto whole = [lines] { return StringList(lines.begin(), lines.end()); };
     const QuerySections::Section *list = index.Find("RFields");
     if (!list)
-        return lines;
+        return whole();
     int count = 0;
     const std::string countText = Trim(index.Value(list, "Count"));
     const auto [end, ec]
         = std::from_chars(countText.data(), countText.data() + countText.size(), count);
     if (ec != std::errc() || end != countText.data() + countText.size() || count < 0
         || std::size_t(count) > lines.size())
-        return lines;
+        return whole();
     StringList text { "[RFields]" };
     const StringList listLines = index.Lines(list);
     text.insert(text.end(), listLines.begin(), listLines.end());
@@ -194,7 +199,7 @@ StringList ResultFieldText(const QuerySections &index, const StringList &lines)
         const std::string name = "RField" + std::to_string(i);
         const QuerySections::Section *field = index.Find(name);
         if (!field)
-            return lines;
+            return whole();
         text.push_back("[" + name + "]");
         const StringList fieldLines = index.Lines(field);
         text.insert(text.end(), fieldLines.begin(), fieldLines.end());
@@ -338,6 +343,16 @@ void TOxQueryModel::SaveToStrings(StringList &lines) const
 
 void TOxQueryModel::LoadFromStrings(const StringList &lines)
 {
+    LoadFromLines(LineViews(lines.begin(), lines.end()));
+}
+
+void TOxQueryModel::LoadFromText(std::string_view text)
+{
+    LoadFromLines(SplitLineViews(text));
+}
+
+void TOxQueryModel::LoadFromLines(std::span<const std::string_view> lines)
+{
     if (!m_dbStruct)
         throw Exception("DBStruct property must be specified");
 
@@ -403,7 +418,9 @@ void TOxQueryModel::SaveToFile(const std::string &fileName) const
 
 void TOxQueryModel::LoadFromFile(const std::string &fileName)
 {
-    LoadFromStrings(ReadLinesFromFile(fileName));
+    // Read in one piece and parsed in place: on large queries a string per
+    // line cost more than everything else the reading does.
+    LoadFromText(ReadTextFromFile(fileName));
 }
 
 } // namespace tessera

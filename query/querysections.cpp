@@ -7,7 +7,7 @@ namespace tessera {
 
 namespace {
 
-std::string_view TrimmedView(const std::string &line)
+std::string_view TrimmedView(std::string_view line)
 {
     std::size_t begin = 0;
     std::size_t end = line.size();
@@ -15,7 +15,7 @@ std::string_view TrimmedView(const std::string &line)
         ++begin;
     while (end > begin && static_cast<unsigned char>(line[end - 1]) <= 32)
         --end;
-    return std::string_view(line).substr(begin, end - begin);
+    return line.substr(begin, end - begin);
 }
 
 // "Row2.13." is row 13 of "Row2.": the parent's name, the number and the
@@ -40,7 +40,7 @@ bool ParseRowName(std::string_view name, QuerySections::Section &row)
 
 } // namespace
 
-QuerySections::QuerySections(const StringList &lines)
+QuerySections::QuerySections(std::span<const std::string_view> lines)
     : m_lines(lines)
 {
     Section *current = nullptr;

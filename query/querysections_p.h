@@ -2,7 +2,9 @@
 
 #include <tessera/textroutines.h>
 
+#include <array>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,8 +23,8 @@ namespace tessera {
 // the tree follows pointers. Texts written by the query model come in tree
 // order and link without any lookup; other orders fall back to a name index.
 //
-// Not supported: changing the lines while the index is in use (names are
-// views into them).
+// Not supported: changing the lines, or the text they view, while the index
+// is in use (names are views into them).
 class QuerySections
 {
 public:
@@ -39,7 +41,7 @@ public:
         int RowDepth = 0;
     };
 
-    explicit QuerySections(const StringList &lines);
+    explicit QuerySections(std::span<const std::string_view> lines);
 
     // Any section but the numbered row sections ("Row", "Main", "RField1" ...).
     const Section *Find(std::string_view name) const;
@@ -51,13 +53,39 @@ public:
     // The same as a view into the lines.
     std::string_view ValueView(const Section *section, std::string_view key) const;
     StringList Lines(const Section *section) const;
+    // The values of several keys by the key value rule, found in one pass
+    // over the section: a row section is read once, not once per key.
+    template<std::size_t N>
+    std::array<std::string_view, N> ValueViews(const Section *section,
+                                               const std::array<std::string_view, N> &keys) const
+    {
+        std::array<std::string_view, N> values {};
+        std::array<bool, N> found {};
+        std::size_t missing = N;
+        for (std::size_t i = section ? section->Begin : 0; section && i < section->End && missing;
+             ++i) {
+            const std::string_view line = m_lines[i];
+            const std::size_t eq = line.find('=');
+            if (eq == std::string_view::npos)
+                continue;
+            const std::string_view key = line.substr(0, eq);
+            for (std::size_t k = 0; k < N; ++k) {
+                if (!found[k] && SameText(key, keys[k])) {
+                    found[k] = true;
+                    values[k] = line.substr(eq + 1);
+                    --missing;
+                }
+            }
+        }
+        return values;
+    }
 
 private:
     void Close(Section &section, std::size_t end);
     bool LinkInTreeOrder();
     void LinkByName();
 
-    const StringList &m_lines;
+    std::span<const std::string_view> m_lines;
     std::unordered_map<std::string_view, Section *> m_named; // first headers, row sections aside
     std::deque<Section> m_sections; // every named header, in text order
     std::vector<Section *> m_rowSections; // the numbered row sections, in text order

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace tessera {
 
@@ -328,6 +328,33 @@ StringList SplitLines(std::string_view text)
     return lines;
 }
 
+LineViews SplitLineViews(std::string_view text)
+{
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        text = text.substr(0, nul);
+    LineViews lines;
+    // Stored texts run to a few dozen characters a line; reserving for short
+    // lines costs address space only, never touched.
+    lines.reserve(text.size() / 8 + 1);
+    // Lines are found with memchr for LF, then the line is searched for a
+    // CR, which ends it early when it does not stand right before the LF.
+    const char *const end = text.data() + text.size();
+    const char *start = text.data();
+    while (start < end) {
+        const auto *lf = static_cast<const char *>(std::memchr(start, '\n', std::size_t(end - start)));
+        const char *lineEnd = lf ? lf : end;
+        const auto *cr = static_cast<const char *>(std::memchr(start, '\r', std::size_t(lineEnd - start)));
+        if (cr) {
+            lines.emplace_back(start, std::size_t(cr - start));
+            start = cr + 1 == lf ? lf + 1 : cr + 1;
+            continue;
+        }
+        lines.emplace_back(start, std::size_t(lineEnd - start));
+        start = lf ? lf + 1 : end;
+    }
+    return lines;
+}
+
 std::string JoinLines(const StringList &lines)
 {
     std::size_t size = 0;
@@ -342,7 +369,7 @@ std::string JoinLines(const StringList &lines)
     return text;
 }
 
-StringList ReadLinesFromFile(const std::string &fileName)
+std::string ReadTextFromFile(const std::string &fileName)
 {
     // A folder opens like a file here but reads as nothing: taken for an
     // empty text it would replace whatever the caller loads it into.
@@ -350,11 +377,30 @@ StringList ReadLinesFromFile(const std::string &fileName)
     std::ifstream in(fileName, std::ios::binary);
     if (!in || std::filesystem::is_directory(fileName, ignored))
         throw Exception("Cannot open file \"" + fileName + "\"");
-    std::ostringstream content;
-    content << in.rdbuf();
+    // Sized once and read in one call: a large query file is then one
+    // allocation, not a stream's buffer copied into a string.
+    std::string text;
+    const auto size = std::filesystem::file_size(fileName, ignored);
+    if (!ignored && size > 0) {
+        text.resize(std::size_t(size));
+        in.read(text.data(), std::streamsize(size));
+        text.resize(std::size_t(in.gcount()));
+    }
+    // Whatever the size said, read to the end (a file that grew meanwhile).
+    if (!in.eof()) {
+        in.clear();
+        char buffer[4096];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+            text.append(buffer, std::size_t(in.gcount()));
+    }
     if (in.bad())
         throw Exception("Cannot open file \"" + fileName + "\"");
-    return SplitLines(content.str());
+    return text;
+}
+
+StringList ReadLinesFromFile(const std::string &fileName)
+{
+    return SplitLines(ReadTextFromFile(fileName));
 }
 
 void WriteLinesToFile(const StringList &lines, const std::string &fileName)

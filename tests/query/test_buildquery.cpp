@@ -359,3 +359,21 @@ TEST_F(BuildQueryTest, RebuildingGivesOnlyTheNewLines)
 }
 
 } // namespace
+
+namespace {
+
+// Found by fuzzing: a result field named with a reserved word built
+// "COUNT(O.SaleDate) as Order", which no engine reads.
+TEST_F(BuildQueryTest, ResultFieldNamedWithAReservedWordIsRefused)
+{
+    model.LoadFromFile(std::string(TESSERA_TEST_DATA) + "/fuzz/regressions/result_field_named_order.qry");
+    model.BuildQuery();
+    try {
+        model.QResult().GetSQL();
+        ADD_FAILURE() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), "Invalid name of result field \"Order\"");
+    }
+}
+
+} // namespace

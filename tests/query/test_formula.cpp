@@ -100,8 +100,11 @@ TEST(ResultFieldNameCheck, AcceptsOneNameOnly)
 {
     for (const char *name : { "", "Company", "Sale_Date", "C2", "Straße", "x$1" })
         EXPECT_NO_THROW(CheckResultFieldName(name)) << name;
-    for (const char *name :
-         { "a;b", "x--", "a/**/b", "a'b", "a\"b", "a\tb", "a,b", "a(b)", "a.b" }) {
+    for (const char *name : { "Ordered", "Total_Order", "Selection", "Ends" })
+        EXPECT_NO_THROW(CheckResultFieldName(name)) << name;
+    // Words an engine does not take after "as" ("as Order" is no column name).
+    for (const char *name : { "a;b", "x--", "a/**/b", "a'b", "a\"b", "a\tb", "a,b", "a(b)", "a.b",
+                              "Order", "SELECT", "from", "And", "Null", "Table", "Values", "Group" }) {
         try {
             CheckResultFieldName(name);
             ADD_FAILURE() << name << ": no error";

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,6 +145,9 @@ public:
     // All or nothing: a text that fails to read leaves the query, the titles
     // and Active as they were. A successful read leaves the panel active.
     void LoadFromStrings(const StringList &lines);
+    // The same from a whole text, split into lines as a file is (CR LF, a
+    // lone CR or LF; a NUL ends the text).
+    void LoadFromText(std::string_view text);
     // Written through a temporary file renamed over the target.
     void SaveToFile(const std::string &fileName) const;
     void LoadFromFile(const std::string &fileName);
@@ -187,6 +191,7 @@ private:
     void NotifyRowCreatedTree(TFilterRow &row);
     void NotifyAboutToBeDeletedTree(TFilterRow &row);
     void ReplaceRoot(std::unique_ptr<TFilterBracket> root);
+    void LoadFromLines(std::span<const std::string_view> lines);
     void ShowHeader();
 
     std::vector<QueryObserver *> m_observers; // Not owned.

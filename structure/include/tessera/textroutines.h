@@ -55,11 +55,17 @@ std::string FloatToStr(double value);
 // Splits a stored text into lines: a line ends at CR LF, a lone CR or a lone
 // LF, and a NUL character ends the text.
 StringList SplitLines(std::string_view text);
+// The same lines as views into the text, which must outlive them: a large
+// text is split without a string per line.
+using LineViews = std::vector<std::string_view>;
+LineViews SplitLineViews(std::string_view text);
 // Joins lines, each followed by CR LF, as stored files are written.
 std::string JoinLines(const StringList &lines);
 
-// Reads a whole file as lines (SplitLines); throws Exception
+// Reads a whole file in one piece; throws Exception
 // "Cannot open file \"NAME\"" when it cannot be read.
+std::string ReadTextFromFile(const std::string &fileName);
+// Reads a whole file as lines (SplitLines); the same errors.
 StringList ReadLinesFromFile(const std::string &fileName);
 // Writes the lines (CR LF after each) through a temporary file in the same
 // folder renamed over the target, so a failed save never leaves a truncated
