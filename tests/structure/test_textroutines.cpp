@@ -197,9 +197,16 @@ TEST(Lines, SplitAtEveryLineEndAndStopAtNul)
         { "empty_lines_kept", "a\r\n\r\n", { "a", "" } },
         { "empty_text", "", {} },
         { "nul_ends_text", std::string("a\r\nb\0c\r\nd", 9), { "a", "b" } },
+        { "cr_at_the_very_end", "a\r", { "a" } },
+        { "cr_cr_lf", "a\r\r\nb", { "a", "", "b" } },
+        { "last_line_without_end", "a\r\nlast", { "a", "last" } },
     };
-    for (const Row &row : rows)
+    for (const Row &row : rows) {
         EXPECT_EQ(SplitLines(row.text), row.lines) << row.name;
+        // The views of a whole text break at the same places.
+        const LineViews views = SplitLineViews(row.text);
+        EXPECT_EQ(StringList(views.begin(), views.end()), row.lines) << row.name;
+    }
     EXPECT_EQ(JoinLines({ "a", "", "b" }), "a\r\n\r\nb\r\n");
 }
 
