@@ -1,5 +1,8 @@
 #include <tessera/dropdownlabel.h>
 
+#include <tessera/exceptions.h>
+
+
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
@@ -68,7 +71,7 @@ void TDropDownLabel::SetItemIndex(int index)
 {
     // Refuse before remembering anything, so a bad index leaves the label whole.
     if (index < -1 && m_dropDownType == ddtList)
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+        throw EListError(index);
 
     m_itemIndex = index;
     if (index == -1) {

@@ -1,8 +1,11 @@
-#include <tessera/filterrowcontrols.h>
+#include "filterrowcontrols_p.h"
+#include "oxquerypanel_p.h"
 
 #include <tessera/dropdownlabel.h>
+#include <tessera/errordisplay.h>
 #include <tessera/filterbtn.h>
 #include <tessera/oxquerypanel.h>
+#include <tessera/qtstrings.h>
 
 #include <tessera/dsfield.h>
 #include <tessera/dsoperat.h>
@@ -19,20 +22,6 @@ namespace tessera {
 
 namespace {
 
-QString Q(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-QStringList ToQStringList(const StringList &lines)
-{
-    QStringList list;
-    list.reserve(qsizetype(lines.size()));
-    for (const std::string &line : lines)
-        list.append(Q(line));
-    return list;
-}
-
 // Room right of a row's last word for a growing edit box.
 constexpr int StripSlack = 4096;
 
@@ -40,19 +29,20 @@ constexpr int StripSlack = 4096;
 
 // --- TFilterRowControls -----------------------------------------------------
 
-TFilterRowControls::TFilterRowControls(TOxQueryPanel &panel, TFilterRow &row)
+TFilterRowControls::TFilterRowControls(TOxQueryPanelPrivate &panel, TFilterRow &row)
     : m_panel(panel)
+    , m_view(panel.Panel())
     , m_row(row)
 {
     m_strip = std::make_unique<QWidget>(panel.Content());
     m_strip->setObjectName(QStringLiteral("RowStrip"));
     m_strip->hide();
     m_button = std::make_unique<TFilterBtn>(&row, m_strip.get());
-    m_button->SetFlat(panel.Options().Contains(tessera::poFlatButtons));
-    m_button->SetRounded(panel.Options().Contains(tessera::poRoundButtons));
+    m_button->SetFlat(m_view.Options().Contains(tessera::poFlatButtons));
+    m_button->SetRounded(m_view.Options().Contains(tessera::poRoundButtons));
     m_button->show();
     TFilterBtn *button = m_button.get();
-    QObject::connect(button, &TOxRndBtn::OnClick, &panel,
+    QObject::connect(button, &TOxRndBtn::OnClick, &m_view,
                      [&panel, button](TOxRndBtn *) { panel.OpenMenu(button); });
     m_elem2 = NewDropDownLabel(QStringLiteral("Elem2"));
 }
@@ -64,9 +54,9 @@ std::unique_ptr<TDropDownLabel> TFilterRowControls::NewDropDownLabel(const QStri
     auto label = std::make_unique<TDropDownLabel>(m_strip.get());
     label->setObjectName(objectName);
     label->show();
-    QObject::connect(label.get(), &TDropDownLabel::AfterDropUp, &m_panel,
-                     [this](TDropDownLabel *sender) { LabelChanged(sender); });
-    label->EditBox()->installEventFilter(&m_panel);
+    QObject::connect(label.get(), &TDropDownLabel::AfterDropUp, &m_view,
+                     [this](TDropDownLabel *sender) { CatchErrors([&] { LabelChanged(sender); }); });
+    label->EditBox()->installEventFilter(&m_view);
     return label;
 }
 
@@ -105,7 +95,7 @@ void TFilterRowControls::DrawAsLink(TDropDownLabel &label)
 
 bool TFilterRowControls::IsHeader() const
 {
-    return &m_row == m_panel.RootBracket();
+    return &m_row == m_view.RootBracket();
 }
 
 std::vector<QWidget *> TFilterRowControls::LineControls() const
@@ -153,19 +143,19 @@ QRect TFilterRowControls::Bounds() const
 
 void TFilterRowControls::Arrange()
 {
-    m_button->SetCaption(Q(m_row.RowNo()));
-    const int h = m_panel.TextHeight(QStringLiteral("1"));
+    m_button->SetCaption(ToQString(m_row.RowNo()));
+    const int h = m_view.TextHeight(QStringLiteral("1"));
     int x = 0;
     int y = 0;
     int width = 0;
     if (IsHeader()) {
         width = h + 1;
-        x = m_panel.HeaderLeft();
-        y = m_panel.HeaderTop();
+        x = m_view.HeaderLeft();
+        y = m_view.HeaderTop();
     } else {
-        width = m_panel.TextWidth(Q(m_row.RowNo())) + 8;
-        y = (h + 1 + 3 + m_panel.RowSpace()) * m_row.LineIndex() + 5;
-        x = m_row.Depth() * m_panel.TabSpace();
+        width = m_view.TextWidth(ToQString(m_row.RowNo())) + 8;
+        y = (h + 1 + 3 + m_view.RowSpace()) * m_row.LineIndex() + 5;
+        x = m_row.Depth() * m_view.TabSpace();
     }
     m_button->setGeometry(x, 0, width, h + 1);
 
@@ -173,7 +163,7 @@ void TFilterRowControls::Arrange()
     QWidget *previous = m_button.get();
     const std::vector<QWidget *> controls = LineControls();
     for (auto it = controls.begin() + 1; it != controls.end(); ++it) {
-        (*it)->move(previous->x() + previous->width() + m_panel.ElemSpace(), 0);
+        (*it)->move(previous->x() + previous->width() + m_view.ElemSpace(), 0);
         bounds |= (*it)->geometry();
         previous = *it;
     }
@@ -202,13 +192,13 @@ void TFilterRowControls::RowChanged(TRowChange what)
 
 // --- TBracketControls -------------------------------------------------------
 
-TBracketControls::TBracketControls(TOxQueryPanel &panel, TFilterBracket &bracket)
+TBracketControls::TBracketControls(TOxQueryPanelPrivate &panel, TFilterBracket &bracket)
     : TFilterRowControls(panel, bracket)
 {
     m_elem1 = NewPlainLabel(QStringLiteral("Elem1"), QString());
     m_elem3 = NewPlainLabel(QStringLiteral("Elem3"), QString());
     QStringList words;
-    panel.GetLinkWords(words);
+    m_view.GetLinkWords(words);
     m_elem2->SetItems(words);
     ShowTitle();
     ShowLinkType();
@@ -224,8 +214,8 @@ TFilterBracket &TBracketControls::Bracket() const
 
 void TBracketControls::ShowTitle()
 {
-    SetPlainText(*m_elem1, Q(Bracket().HeadText()));
-    SetPlainText(*m_elem3, Q(Bracket().TailText()));
+    SetPlainText(*m_elem1, ToQString(Bracket().HeadText()));
+    SetPlainText(*m_elem3, ToQString(Bracket().TailText()));
 }
 
 void TBracketControls::ShowLinkType()
@@ -242,7 +232,7 @@ void TBracketControls::RowChanged(TRowChange what)
         // The header's words follow the titles each time it is shown again.
         if (IsHeader()) {
             QStringList words;
-            m_panel.GetLinkWords(words);
+            m_view.GetLinkWords(words);
             m_elem2->SetItems(words);
             ShowLinkType();
         }
@@ -264,7 +254,7 @@ void TBracketControls::LabelChanged(TDropDownLabel *label)
     if (label != m_elem2.get())
         return;
     if (IsHeader()) {
-        m_panel.HeaderLinkChanged();
+        m_view.HeaderLinkChanged();
         return;
     }
     if (label->ItemIndex() >= 0)
@@ -274,11 +264,11 @@ void TBracketControls::LabelChanged(TDropDownLabel *label)
 
 // --- TCondControls ----------------------------------------------------------
 
-TCondControls::TCondControls(TOxQueryPanel &panel, TFilterCond &cond)
+TCondControls::TCondControls(TOxQueryPanelPrivate &panel, TFilterCond &cond)
     : TFilterRowControls(panel, cond)
 {
     auto fieldLabel = NewDropDownLabel(QStringLiteral("Elem1"));
-    if (TOxDBStructure *structure = panel.DbStruct()) {
+    if (const TOxDBStructure *structure = m_view.DbStruct()) {
         StringList captions;
         StringList names;
         structure->GetFieldNames(TDSNameKind::nkFilterDisplayName, captions);
@@ -319,8 +309,8 @@ std::unique_ptr<TDropDownLabel> TCondControls::NewValueLabel(const QString &obje
 {
     auto label = NewDropDownLabel(objectName);
     label->SetDropDownType(ddtEdit);
-    QObject::connect(label.get(), &TDropDownLabel::OnCustomDropDown, &m_panel,
-                     [this](TDropDownLabel *sender) { CustomEdit(sender); });
+    QObject::connect(label.get(), &TDropDownLabel::OnCustomDropDown, &m_view,
+                     [this](TDropDownLabel *sender) { CatchErrors([&] { CustomEdit(sender); }); });
     return label;
 }
 
@@ -354,17 +344,17 @@ void TCondControls::ShowField()
     const TDSField *field = Cond().Field();
     QStringList operats;
     if (field) {
-        const QString name = Q(field->FullName());
+        const QString name = ToQString(field->FullName());
         if (fieldLabel.Value() != name)
             fieldLabel.SetValue(name);
         for (int i = 0; i < field->OperatCount(); ++i)
-            operats.append(Q(field->Operat(i)->DisplayName));
+            operats.append(ToQString(field->Operat(i)->DisplayName));
     } else {
         fieldLabel.SetValue(QString());
         // A field name read from a query that the structure lacks stays
         // visible, so the user sees what to replace.
         if (!Cond().UnresolvedFieldName().empty())
-            fieldLabel.SetCaption(Q(Cond().UnresolvedFieldName()));
+            fieldLabel.SetCaption(ToQString(Cond().UnresolvedFieldName()));
     }
     m_elem2->SetItems(operats);
     m_elem2->SetValues(operats);
@@ -381,10 +371,10 @@ void TCondControls::ShowOperat()
     if (!operat) {
         m_elem2->SetValue(QString());
         if (!Cond().UnresolvedOperatName().empty())
-            m_elem2->SetCaption(Q(Cond().UnresolvedOperatName()));
+            m_elem2->SetCaption(ToQString(Cond().UnresolvedOperatName()));
         return;
     }
-    const QString name = Q(operat->DisplayName);
+    const QString name = ToQString(operat->DisplayName);
     if (m_elem2->Value() != name)
         m_elem2->SetValue(name);
     // The new labels show with their row; the next Arrange puts them in place.
@@ -395,7 +385,7 @@ void TCondControls::ShowOperat()
         m_value2Label->show();
     }
     if (!operat->ValFormat.empty()) {
-        m_valFormatLabel = NewPlainLabel(QStringLiteral("ValFormatLabel"), Q(operat->ValFormat));
+        m_valFormatLabel = NewPlainLabel(QStringLiteral("ValFormatLabel"), ToQString(operat->ValFormat));
         m_valFormatLabel->show();
     }
 }
@@ -405,7 +395,7 @@ void TCondControls::ShowValue(int n)
     TDropDownLabel *label = n == 1 ? Value1Label() : m_value2Label.get();
     if (!label)
         return;
-    const QString value = Q(Cond().Value(n));
+    const QString value = ToQString(Cond().Value(n));
     label->SetValue(value);
     QString caption = label->Caption();
     m_panel.ChangeValue(Cond().Field(), value, caption);
@@ -442,7 +432,7 @@ void TCondControls::LabelChanged(TDropDownLabel *label)
 {
     TFilterCond &cond = Cond();
     if (label == m_elem1.get()) {
-        TOxDBStructure *structure = m_panel.DbStruct();
+        const TOxDBStructure *structure = m_view.DbStruct();
         TDSField *field = structure
             ? structure->FindField(TDSNameKind::nkFullName, label->Value().toStdString())
             : nullptr;
@@ -464,7 +454,7 @@ void TCondControls::LabelChanged(TDropDownLabel *label)
 void TCondControls::CustomEdit(TDropDownLabel *label)
 {
     const int n = label == m_elem3.get() ? 1 : 2;
-    QString value = Q(Cond().Value(n));
+    QString value = ToQString(Cond().Value(n));
     // The application's handler may delete this very row (or load another
     // query); the label dies with the row, and then nothing here is left to set.
     QPointer<TDropDownLabel> alive(label);

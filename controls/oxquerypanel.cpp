@@ -1,9 +1,13 @@
 #include <tessera/oxquerypanel.h>
 
+#include "filterrowcontrols_p.h"
+#include "oxquerypanel_p.h"
+
 #include <tessera/dropdownlabel.h>
+#include <tessera/errordisplay.h>
 #include <tessera/filterbtn.h>
-#include <tessera/filterrowcontrols.h>
 #include <tessera/qtlocaleservices.h>
+#include <tessera/qtstrings.h>
 
 #include <tessera/filterrow.h>
 #include <tessera/queryresult.h>
@@ -18,6 +22,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <cassert>
+
 namespace tessera {
 
 namespace {
@@ -25,105 +31,98 @@ namespace {
 // Room left below and right of the last row, as above and left of the header.
 constexpr int ContentMargin = 5;
 
-QStringList ToQStringList(const StringList &lines)
-{
-    QStringList list;
-    list.reserve(qsizetype(lines.size()));
-    for (const std::string &line : lines)
-        list.append(QString::fromStdString(line));
-    return list;
-}
-
-StringList ToStringList(const QStringList &lines)
-{
-    StringList list;
-    list.reserve(std::size_t(lines.size()));
-    for (const QString &line : lines)
-        list.push_back(line.toStdString());
-    return list;
-}
-
-template <typename F> void ForEachRow(TFilterRow &row, F &&f)
+template<typename F> void ForEachRow(TFilterRow &row, F &&f)
 {
     f(row);
     if (TFilterBracket *bracket = row.AsBracket())
-        for (int i = 0; i < bracket->Count(); ++i)
-            ForEachRow(*bracket->Rows(i), f);
+        for (const auto &child : bracket->RowList())
+            ForEachRow(*child, f);
+}
+
+std::unique_ptr<TOxQueryModel> NewOwnModel()
+{
+    auto model = std::make_unique<TOxQueryModel>();
+    model->QResult().SetLocale(std::make_shared<QtLocaleServices>());
+    return model;
 }
 
 } // namespace
 
-TOxQueryPanel::TOxQueryPanel(QWidget *parent)
-    : QScrollArea(parent)
-    , m_ownedModel(std::make_unique<TOxQueryModel>())
-    , m_model(m_ownedModel.get())
-{
-    m_model->QResult().SetLocale(std::make_shared<QtLocaleServices>());
-    Init();
-}
+// --- TOxQueryPanelPrivate ---------------------------------------------------
 
-TOxQueryPanel::TOxQueryPanel(TOxQueryModel &model, QWidget *parent)
-    : QScrollArea(parent)
-    , m_model(&model)
-{
-    Init();
-}
+TOxQueryPanelPrivate::TOxQueryPanelPrivate(TOxQueryPanel &panel)
+    : q(panel)
+{ }
 
-void TOxQueryPanel::Init()
+void TOxQueryPanelPrivate::Init(TOxQueryModel *model)
 {
-    setObjectName(QStringLiteral("OxQueryPanel"));
+    q.setObjectName(QStringLiteral("OxQueryPanel"));
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("Content"));
     m_content->resize(0, 0);
-    setWidget(m_content);
-    setWidgetResizable(false);
+    q.setWidget(m_content);
+    q.setWidgetResizable(false);
 
-    m_headerMenu = NewMenu(QStringLiteral("HeaderMenu"), {mcAddCondition, mcAddBracket});
-    m_rowMenu = NewMenu(QStringLiteral("RowMenu"), {mcAddCondition, mcAddBracket, mcDeleteRow});
+    if (!model) {
+        m_ownedModel = NewOwnModel();
+        model = m_ownedModel.get();
+    }
+    m_model = model;
+    // The menus take their captions from the model's titles.
+    HeaderMenu = NewMenu(QStringLiteral("HeaderMenu"),
+                         {TOxQueryModel::rcmAddCondition, TOxQueryModel::rcmAddBracket});
+    RowMenu = NewMenu(QStringLiteral("RowMenu"),
+                      {TOxQueryModel::rcmAddCondition, TOxQueryModel::rcmAddBracket,
+                       TOxQueryModel::rcmDeleteRow});
+    Bind(model);
+}
 
+TOxQueryPanelPrivate::~TOxQueryPanelPrivate()
+{
+    if (m_model)
+        m_model->RemoveObserver(this);
+    // The controls are children of the content widget, which the scroll area
+    // destroys after the panel's members: they must be gone by then.
+    m_rows.clear();
+}
+
+void TOxQueryPanelPrivate::Bind(TOxQueryModel *model)
+{
+    m_model = model;
     m_model->AddObserver(this);
     if (TFilterBracket *root = m_model->RootBracket())
-        AttachViews(*root);
+        ForEachRow(*root, [this](TFilterRow &row) { RowCreated(row); });
 }
 
-TOxQueryPanel::~TOxQueryPanel()
+QMenu *TOxQueryPanelPrivate::NewMenu(const QString &objectName,
+                                     std::initializer_list<TOxQueryModel::TRowCommand> commands)
 {
-    m_model->RemoveObserver(this);
-    // The controls are children of the content widget, which the scroll area
-    // destroys after this body: they must be gone by then.
-    if (m_ownedModel)
-        m_ownedModel.reset();
-    else if (TFilterBracket *root = m_model->RootBracket())
-        DetachViews(*root);
-}
-
-QMenu *TOxQueryPanel::NewMenu(const QString &objectName,
-                              std::initializer_list<TMenuCommand> commands)
-{
-    auto *menu = new QMenu(this);
+    auto *menu = new QMenu(&q);
     menu->setObjectName(objectName);
-    for (TMenuCommand command : commands) {
+    for (TOxQueryModel::TRowCommand command : commands) {
         QAction *item = menu->addAction(QString());
         item->setData(int(command));
-        connect(item, &QAction::triggered, this, [this, item] { MenuItemClick(item); });
+        QObject::connect(item, &QAction::triggered, &q,
+                         [this, item] { CatchErrors([&] { q.MenuItemClick(item); }); });
     }
     RefreshMenuCaptions(menu);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { RefreshMenuCaptions(menu); });
+    QObject::connect(menu, &QMenu::aboutToShow, &q,
+                     [this, menu] { CatchErrors([&] { RefreshMenuCaptions(menu); }); });
     return menu;
 }
 
-void TOxQueryPanel::RefreshMenuCaptions(QMenu *menu)
+void TOxQueryPanelPrivate::RefreshMenuCaptions(QMenu *menu)
 {
     for (QAction *item : menu->actions()) {
         switch (item->data().toInt()) {
-        case mcAddBracket:
-            item->setText(QString::fromStdString(m_model->Title(6)));
+        case TOxQueryModel::rcmAddBracket:
+            item->setText(ToQString(m_model->Title(tiAddBracket)));
             break;
-        case mcAddCondition:
-            item->setText(QString::fromStdString(m_model->Title(7)));
+        case TOxQueryModel::rcmAddCondition:
+            item->setText(ToQString(m_model->Title(tiAddCondition)));
             break;
-        case mcDeleteRow:
-            item->setText(QString::fromStdString(m_model->Title(8)));
+        case TOxQueryModel::rcmDeleteRow:
+            item->setText(ToQString(m_model->Title(tiDeleteRow)));
             break;
         default:
             break;
@@ -131,48 +130,329 @@ void TOxQueryPanel::RefreshMenuCaptions(QMenu *menu)
     }
 }
 
+TFilterRowControls *TOxQueryPanelPrivate::Controls(const TFilterRow &row) const
+{
+    const auto found = m_rows.find(&row);
+    return found == m_rows.end() ? nullptr : found->second.get();
+}
+
+void TOxQueryPanelPrivate::OpenMenu(TFilterBtn *button)
+{
+    if (!button)
+        return;
+    CurrentButton = button;
+    QMenu *menu = button->Row == m_model->RootBracket() ? HeaderMenu : RowMenu;
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+bool TOxQueryPanelPrivate::CustomEdit(TDSField *field, QString &value)
+{
+    if (!q.isSignalConnected(QMetaMethod::fromSignal(&TOxQueryPanel::OnCustomEdit)))
+        return false;
+    Q_EMIT q.OnCustomEdit(field, &value);
+    return true;
+}
+
+void TOxQueryPanelPrivate::ChangeValue(TDSField *field, const QString &value, QString &caption)
+{
+    if (q.isSignalConnected(QMetaMethod::fromSignal(&TOxQueryPanel::OnChangeValue)))
+        Q_EMIT q.OnChangeValue(field, value, &caption);
+}
+
+// --- following the model ----------------------------------------------------
+
+void TOxQueryPanelPrivate::RowCreated(TFilterRow &row)
+{
+    assert(!Controls(row));
+    std::unique_ptr<TFilterRowControls> controls;
+    if (TFilterBracket *bracket = row.AsBracket())
+        controls = std::make_unique<TBracketControls>(*this, *bracket);
+    else
+        controls = std::make_unique<TCondControls>(*this, *row.AsCond());
+    m_rows.emplace(&row, std::move(controls));
+}
+
+void TOxQueryPanelPrivate::RowChanged(TFilterRow &row, TRowChange what)
+{
+    if (TFilterRowControls *controls = Controls(row)) {
+        controls->RowChanged(what);
+        if (what == TRowChange::rcVisible && !row.Visible())
+            ScheduleContentFit();
+    }
+}
+
+void TOxQueryPanelPrivate::RowAboutToBeDeleted(TFilterRow &row)
+{
+    m_rows.erase(&row);
+    // The range shrinks once the command is done.
+    ScheduleContentFit();
+}
+
+void TOxQueryPanelPrivate::ActiveChanged(bool active)
+{
+    (void)active;
+    ScheduleContentFit();
+    Q_EMIT q.OnActive(&q);
+}
+
+void TOxQueryPanelPrivate::QueryChanged()
+{
+    ScheduleContentFit();
+}
+
+void TOxQueryPanelPrivate::ModelDestroyed(TOxQueryModel &model)
+{
+    assert(&model == m_model);
+    (void)model;
+    // The rows go with the model; the panel goes on with an empty model
+    // rather than pointing at a dead one.
+    m_rows.clear();
+    CurrentButton = nullptr;
+    m_model = nullptr;
+    m_ownedModel = NewOwnModel();
+    Bind(m_ownedModel.get());
+    ScheduleContentFit();
+}
+
+// --- scroll range -----------------------------------------------------------
+
+bool TOxQueryPanelPrivate::IsInView(int top, int bottom) const
+{
+    // Half a screen of slack each way keeps a short scroll from showing gaps.
+    const int scrolled = q.verticalScrollBar()->value();
+    const int height = q.viewport()->height();
+    return bottom >= scrolled - height / 2 && top <= scrolled + height + height / 2;
+}
+
+void TOxQueryPanelPrivate::UpdateShownRows()
+{
+    if (TFilterBracket *root = m_model->RootBracket())
+        ForEachRow(*root, [this](TFilterRow &row) {
+            if (TFilterRowControls *controls = Controls(row))
+                controls->UpdateShown();
+        });
+}
+
+void TOxQueryPanelPrivate::RowPlaced(const QRect &bounds)
+{
+    const QSize wanted(bounds.right() + 1 + ContentMargin, bounds.bottom() + 1 + ContentMargin);
+    const QSize size = m_content->size();
+    if (wanted.width() > size.width() || wanted.height() > size.height())
+        m_content->resize(size.expandedTo(wanted));
+}
+
+void TOxQueryPanelPrivate::ScheduleContentFit()
+{
+    if (m_fitScheduled)
+        return;
+    m_fitScheduled = true;
+    QTimer::singleShot(0, &q, [this] { FitContent(); });
+}
+
+void TOxQueryPanelPrivate::FitContent()
+{
+    m_fitScheduled = false;
+    QRect bounds;
+    if (TFilterBracket *root = m_model->RootBracket())
+        ForEachRow(*root, [this, &bounds](TFilterRow &row) {
+            if (!row.Visible())
+                return;
+            if (TFilterRowControls *controls = Controls(row))
+                bounds |= controls->Bounds();
+        });
+    if (bounds.isNull())
+        m_content->resize(0, 0);
+    else
+        m_content->resize(bounds.right() + 1 + ContentMargin, bounds.bottom() + 1 + ContentMargin);
+}
+
+bool TOxQueryPanelPrivate::EditBoxEvent(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (!edit)
+        return false;
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Resize:
+    case QEvent::Move:
+        // Only an open box matters; a closed one waits hidden inside its label.
+        if (edit->isVisibleTo(m_content) && m_content->isAncestorOf(edit)) {
+            const QRect box(edit->mapTo(m_content, QPoint()), edit->size());
+            RowPlaced(box);
+            // The box grows at the end being typed: keep that end in sight.
+            if (event->type() == QEvent::Resize)
+                q.ensureVisible(box.right(), box.center().y(), 0, 0);
+        }
+        break;
+    case QEvent::Hide:
+        ScheduleContentFit();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// --- TOxQueryPanel ----------------------------------------------------------
+
+TOxQueryPanel::TOxQueryPanel(QWidget *parent)
+    : QScrollArea(parent)
+    , d(std::make_unique<TOxQueryPanelPrivate>(*this))
+{
+    d->Init(nullptr);
+}
+
+TOxQueryPanel::TOxQueryPanel(TOxQueryModel &model, QWidget *parent)
+    : QScrollArea(parent)
+    , d(std::make_unique<TOxQueryPanelPrivate>(*this))
+{
+    d->Init(&model);
+}
+
+TOxQueryPanel::~TOxQueryPanel() = default;
+
+TOxQueryModel &TOxQueryPanel::Model()
+{
+    return d->Model();
+}
+
+const TOxQueryModel &TOxQueryPanel::Model() const
+{
+    return d->Model();
+}
+
 // --- properties -------------------------------------------------------------
+
+TOxDBStructure *TOxQueryPanel::DbStruct() const
+{
+    return d->Model().DbStruct();
+}
 
 void TOxQueryPanel::SetDbStruct(TOxDBStructure *structure)
 {
-    m_model->SetDbStruct(structure);
+    d->Model().SetDbStruct(structure);
 }
 
 QString TOxQueryPanel::MainTableName() const
 {
-    return QString::fromStdString(m_model->MainTableName());
+    return ToQString(d->Model().MainTableName());
 }
 
 void TOxQueryPanel::SetMainTableName(const QString &name)
 {
-    m_model->SetMainTableName(name.toStdString());
+    d->Model().SetMainTableName(ToStdString(name));
+}
+
+TDSTable *TOxQueryPanel::MainTable() const
+{
+    return d->Model().MainTable();
+}
+
+TQueryResult &TOxQueryPanel::QResult()
+{
+    return d->Model().QResult();
+}
+
+const TQueryResult &TOxQueryPanel::QResult() const
+{
+    return std::as_const(d->Model()).QResult();
 }
 
 QStringList TOxQueryPanel::Description() const
 {
-    return ToQStringList(m_model->Description());
+    return ToQStringList(d->Model().Description());
 }
 
 void TOxQueryPanel::SetDescription(const QStringList &lines)
 {
-    m_model->SetDescription(ToStringList(lines));
+    d->Model().SetDescription(ToStringList(lines));
 }
 
 QStringList TOxQueryPanel::Titles() const
 {
-    return ToQStringList(m_model->Titles());
+    return ToQStringList(d->Model().Titles());
 }
 
 void TOxQueryPanel::SetTitles(const QStringList &titles)
 {
-    m_model->SetTitles(ToStringList(titles));
+    d->Model().SetTitles(ToStringList(titles));
+}
+
+bool TOxQueryPanel::SaveTitles() const
+{
+    return d->Model().SaveTitles;
+}
+
+void TOxQueryPanel::SetSaveTitles(bool saveTitles)
+{
+    d->Model().SaveTitles = saveTitles;
+}
+
+int TOxQueryPanel::RowSpace() const
+{
+    return d->Model().RowSpace;
+}
+
+void TOxQueryPanel::SetRowSpace(int value)
+{
+    d->Model().RowSpace = value;
+}
+
+int TOxQueryPanel::TabSpace() const
+{
+    return d->Model().TabSpace;
+}
+
+void TOxQueryPanel::SetTabSpace(int value)
+{
+    d->Model().TabSpace = value;
+}
+
+int TOxQueryPanel::ElemSpace() const
+{
+    return d->Model().ElemSpace;
+}
+
+void TOxQueryPanel::SetElemSpace(int value)
+{
+    d->Model().ElemSpace = value;
+}
+
+int TOxQueryPanel::HeaderLeft() const
+{
+    return d->Model().HeaderLeft;
+}
+
+void TOxQueryPanel::SetHeaderLeft(int value)
+{
+    d->Model().HeaderLeft = value;
+}
+
+int TOxQueryPanel::HeaderTop() const
+{
+    return d->Model().HeaderTop;
+}
+
+void TOxQueryPanel::SetHeaderTop(int value)
+{
+    d->Model().HeaderTop = value;
+}
+
+TQPOptions TOxQueryPanel::Options() const
+{
+    return d->Model().Options;
+}
+
+void TOxQueryPanel::SetOptions(TQPOptions options)
+{
+    d->Model().Options = options;
 }
 
 TOxQueryPanel::TQPOptionFlags TOxQueryPanel::OptionFlags() const
 {
     TQPOptionFlags flags;
     for (int o = 0; o < TQPOptionCount; ++o)
-        if (m_model->Options.Contains(TQPOption(o)))
+        if (d->Model().Options.Contains(TQPOption(o)))
             flags |= TQPOptionFlag(1 << o);
     return flags;
 }
@@ -182,68 +462,94 @@ void TOxQueryPanel::SetOptionFlags(TQPOptionFlags flags)
     TQPOptions options;
     for (int o = 0; o < TQPOptionCount; ++o)
         options.Set(TQPOption(o), flags.testFlag(TQPOptionFlag(1 << o)));
-    m_model->Options = options;
+    d->Model().Options = options;
 }
 
 QStringList TOxQueryPanel::RFields() const
 {
+    const TOxQueryModel &model = d->Model();
     // Lines stored before a structure arrived are still the panel's result
     // fields; writing the empty list instead would lose them.
-    if (!m_model->DbStruct() && !m_model->PendingRFields().empty())
-        return ToQStringList(m_model->PendingRFields());
-    return ToQStringList(m_model->RFieldsText());
+    if (!model.DbStruct() && !model.PendingRFields().empty())
+        return ToQStringList(model.PendingRFields());
+    return ToQStringList(model.RFieldsText());
 }
 
 void TOxQueryPanel::SetRFields(const QStringList &lines)
 {
-    m_model->SetRFieldsText(ToStringList(lines));
+    d->Model().SetRFieldsText(ToStringList(lines));
+}
+
+bool TOxQueryPanel::Active() const
+{
+    return d->Model().Active();
 }
 
 void TOxQueryPanel::SetActive(bool active)
 {
-    m_model->SetActive(active);
+    d->Model().SetActive(active);
+}
+
+TFilterBracket *TOxQueryPanel::RootBracket() const
+{
+    return d->Model().RootBracket();
+}
+
+double TOxQueryPanel::Version() const
+{
+    return d->Model().Version();
 }
 
 void TOxQueryPanel::GetLinkWords(QStringList &words) const
 {
     StringList list;
-    m_model->GetLinkWords(list);
+    d->Model().GetLinkWords(list);
     words = ToQStringList(list);
+}
+
+void TOxQueryPanel::BuildQuery()
+{
+    d->Model().BuildQuery();
+}
+
+void TOxQueryPanel::SaveToStrings(StringList &lines) const
+{
+    d->Model().SaveToStrings(lines);
 }
 
 void TOxQueryPanel::LoadFromStrings(const StringList &lines)
 {
-    m_model->LoadFromStrings(lines);
+    d->Model().LoadFromStrings(lines);
 }
 
 void TOxQueryPanel::SaveToFile(const QString &fileName) const
 {
-    m_model->SaveToFile(QFile::encodeName(fileName).toStdString());
+    d->Model().SaveToFile(QFile::encodeName(fileName).toStdString());
 }
 
 void TOxQueryPanel::LoadFromFile(const QString &fileName)
 {
-    m_model->LoadFromFile(QFile::encodeName(fileName).toStdString());
+    d->Model().LoadFromFile(QFile::encodeName(fileName).toStdString());
 }
 
 void TOxQueryPanel::ShowRows()
 {
-    m_model->ShowRows();
+    d->Model().ShowRows();
 }
 
 void TOxQueryPanel::HideRows()
 {
-    m_model->HideRows();
+    d->Model().HideRows();
 }
 
 void TOxQueryPanel::ReindexRows()
 {
-    m_model->ReindexRows();
+    d->Model().ReindexRows();
 }
 
 void TOxQueryPanel::RenumberRows(TFilterBracket &bracket, int n)
 {
-    m_model->RenumberRows(bracket, n);
+    d->Model().RenumberRows(bracket, n);
 }
 
 int TOxQueryPanel::TextWidth(const QString &text) const
@@ -259,203 +565,67 @@ int TOxQueryPanel::TextHeight(const QString &text) const
     return fontMetrics().height();
 }
 
-TFilterRowControls *TOxQueryPanel::Controls(const TFilterRow &row) const
-{
-    return dynamic_cast<TFilterRowControls *>(row.View.get());
-}
-
 // --- menus ------------------------------------------------------------------
 
-void TOxQueryPanel::OpenMenu(TFilterBtn *button)
+QMenu *TOxQueryPanel::HeaderMenu() const
 {
-    if (!button)
-        return;
-    m_currentButton = button;
-    QMenu *menu = button->Row == m_model->RootBracket() ? m_headerMenu : m_rowMenu;
-    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    return d->HeaderMenu;
+}
+
+QMenu *TOxQueryPanel::RowMenu() const
+{
+    return d->RowMenu;
+}
+
+TFilterBtn *TOxQueryPanel::CurrentButton() const
+{
+    return d->CurrentButton;
 }
 
 void TOxQueryPanel::MenuItemClick(QAction *item)
 {
-    if (!item || !m_currentButton || !m_currentButton->Row)
+    TFilterBtn *button = d->CurrentButton;
+    if (!item || !button || !button->Row)
         return;
-    m_model->MenuCommand(item->data().toInt(), *m_currentButton->Row);
-    ScheduleContentFit();
+    d->ScheduleContentFit();
+    d->Model().MenuCommand(TOxQueryModel::TRowCommand(item->data().toInt()), *button->Row);
 }
 
 void TOxQueryPanel::HeaderLinkChanged()
 {
-    TFilterBracket *root = m_model->RootBracket();
+    TFilterBracket *root = d->Model().RootBracket();
     if (!root)
         return;
-    TFilterRowControls *header = Controls(*root);
+    TFilterRowControls *header = d->Controls(*root);
     if (!header)
         return;
     // The new word may be wider or narrower than the old one.
     // Both labels stand in the header's strip.
     TDropDownLabel *link = header->Elem2();
     header->Elem3()->move(link->x() + link->width() + ElemSpace(), header->Elem3()->y());
-    m_model->HeaderLinkChanged(link->ItemIndex());
+    d->Model().HeaderLinkChanged(link->ItemIndex());
 }
 
 // --- events -----------------------------------------------------------------
-
-bool TOxQueryPanel::CustomEdit(TDSField *field, QString &value)
-{
-    if (!isSignalConnected(QMetaMethod::fromSignal(&TOxQueryPanel::OnCustomEdit)))
-        return false;
-    Q_EMIT OnCustomEdit(field, &value);
-    return true;
-}
-
-void TOxQueryPanel::ChangeValue(TDSField *field, const QString &value, QString &caption)
-{
-    if (isSignalConnected(QMetaMethod::fromSignal(&TOxQueryPanel::OnChangeValue)))
-        Q_EMIT OnChangeValue(field, value, &caption);
-}
-
-// --- following the model ----------------------------------------------------
-
-void TOxQueryPanel::RowCreated(TFilterRow &row)
-{
-    if (TFilterBracket *bracket = row.AsBracket())
-        row.View = std::make_unique<TBracketControls>(*this, *bracket);
-    else
-        row.View = std::make_unique<TCondControls>(*this, *row.AsCond());
-}
-
-void TOxQueryPanel::RowChanged(TFilterRow &row, TRowChange what)
-{
-    if (TFilterRowControls *controls = Controls(row)) {
-        controls->RowChanged(what);
-        if (what == TRowChange::rcVisible && !row.Visible())
-            ScheduleContentFit();
-    }
-}
-
-void TOxQueryPanel::RowAboutToBeDeleted(TFilterRow &row)
-{
-    (void)row;
-    // The controls go with the row; the range shrinks once the command is done.
-    ScheduleContentFit();
-}
-
-void TOxQueryPanel::ActiveChanged(bool active)
-{
-    (void)active;
-    ScheduleContentFit();
-    Q_EMIT OnActive(this);
-}
-
-void TOxQueryPanel::QueryChanged()
-{
-    ScheduleContentFit();
-}
-
-void TOxQueryPanel::AttachViews(TFilterRow &root)
-{
-    ForEachRow(root, [this](TFilterRow &row) {
-        if (!Controls(row))
-            RowCreated(row);
-    });
-}
-
-void TOxQueryPanel::DetachViews(TFilterRow &root)
-{
-    ForEachRow(root, [](TFilterRow &row) { row.View.reset(); });
-}
-
-// --- scroll range -----------------------------------------------------------
-
-bool TOxQueryPanel::IsInView(int top, int bottom) const
-{
-    // Half a screen of slack each way keeps a short scroll from showing gaps.
-    const int scrolled = verticalScrollBar()->value();
-    const int height = viewport()->height();
-    return bottom >= scrolled - height / 2 && top <= scrolled + height + height / 2;
-}
-
-void TOxQueryPanel::UpdateShownRows()
-{
-    if (TFilterBracket *root = m_model->RootBracket())
-        ForEachRow(*root, [this](TFilterRow &row) {
-            if (TFilterRowControls *controls = Controls(row))
-                controls->UpdateShown();
-        });
-}
 
 void TOxQueryPanel::scrollContentsBy(int dx, int dy)
 {
     QScrollArea::scrollContentsBy(dx, dy);
     if (dy != 0)
-        UpdateShownRows();
+        d->UpdateShownRows();
 }
 
 void TOxQueryPanel::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
-    UpdateShownRows();
+    d->UpdateShownRows();
 }
 
 bool TOxQueryPanel::eventFilter(QObject *watched, QEvent *event)
 {
     // The scroll area watches its content through this function as well.
-    auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (!edit)
-        return QScrollArea::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Resize:
-    case QEvent::Move:
-        // Only an open box matters; a closed one waits hidden inside its label.
-        if (edit->isVisibleTo(m_content) && m_content->isAncestorOf(edit)) {
-            const QRect box(edit->mapTo(m_content, QPoint()), edit->size());
-            RowPlaced(box);
-            // The box grows at the end being typed: keep that end in sight.
-            if (event->type() == QEvent::Resize)
-                ensureVisible(box.right(), box.center().y(), 0, 0);
-        }
-        break;
-    case QEvent::Hide:
-        ScheduleContentFit();
-        break;
-    default:
-        break;
-    }
+    d->EditBoxEvent(watched, event);
     return QScrollArea::eventFilter(watched, event);
-}
-
-void TOxQueryPanel::RowPlaced(const QRect &bounds)
-{
-    const QSize wanted(bounds.right() + 1 + ContentMargin, bounds.bottom() + 1 + ContentMargin);
-    const QSize size = m_content->size();
-    if (wanted.width() > size.width() || wanted.height() > size.height())
-        m_content->resize(size.expandedTo(wanted));
-}
-
-void TOxQueryPanel::ScheduleContentFit()
-{
-    if (m_fitScheduled)
-        return;
-    m_fitScheduled = true;
-    QTimer::singleShot(0, this, [this] { FitContent(); });
-}
-
-void TOxQueryPanel::FitContent()
-{
-    m_fitScheduled = false;
-    QRect bounds;
-    if (TFilterBracket *root = m_model->RootBracket())
-        ForEachRow(*root, [this, &bounds](TFilterRow &row) {
-            if (!row.Visible())
-                return;
-            if (TFilterRowControls *controls = Controls(row))
-                bounds |= controls->Bounds();
-        });
-    if (bounds.isNull())
-        m_content->resize(0, 0);
-    else
-        m_content->resize(bounds.right() + 1 + ContentMargin, bounds.bottom() + 1 + ContentMargin);
 }
 
 } // namespace tessera

@@ -1,7 +1,6 @@
 #include <tessera/tesseraapplication.h>
 
-#include <QMessageBox>
-#include <exception>
+#include <tessera/errordisplay.h>
 
 namespace tessera {
 
@@ -13,22 +12,15 @@ bool TesseraApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &error) {
-        ShowException(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        ShowException(UnknownErrorMessage);
+        ShowError(ErrorText(std::current_exception()));
     }
     return false;
 }
 
 void TesseraApplication::ShowException(const QString &message)
 {
-    if (m_showingException)
-        return;
-    m_showingException = true;
-    QMessageBox box(QMessageBox::Critical, applicationDisplayName(), message, QMessageBox::Ok);
-    box.exec();
-    m_showingException = false;
+    ShowError(message);
 }
 
 } // namespace tessera

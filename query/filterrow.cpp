@@ -15,7 +15,7 @@ namespace {
 const std::string &BracketTitle(TOxQueryModel *panel)
 {
     static const std::string fallback = "@ of the following apply";
-    return panel ? panel->Title(1) : fallback;
+    return panel ? panel->Title(tiBracketTitle) : fallback;
 }
 
 } // namespace
@@ -32,9 +32,19 @@ TFilterBracket *TFilterRow::AsBracket()
     return IsBracket() ? static_cast<TFilterBracket *>(this) : nullptr;
 }
 
+const TFilterBracket *TFilterRow::AsBracket() const
+{
+    return IsBracket() ? static_cast<const TFilterBracket *>(this) : nullptr;
+}
+
 TFilterCond *TFilterRow::AsCond()
 {
     return IsBracket() ? nullptr : static_cast<TFilterCond *>(this);
+}
+
+const TFilterCond *TFilterRow::AsCond() const
+{
+    return IsBracket() ? nullptr : static_cast<const TFilterCond *>(this);
 }
 
 void TFilterRow::SetRowNo(const std::string &rowNo)
@@ -150,14 +160,6 @@ void TFilterBracket::DestroyRow(int index)
     m_rows.erase(m_rows.begin() + index);
     // Destroyed only once the list no longer holds it.
     doomed.reset();
-}
-
-std::unique_ptr<TFilterRow> TFilterBracket::TakeRow(int index)
-{
-    std::unique_ptr<TFilterRow> row = std::move(m_rows[std::size_t(index)]);
-    m_rows.erase(m_rows.begin() + index);
-    row->m_parent = nullptr;
-    return row;
 }
 
 void TFilterBracket::Clear()

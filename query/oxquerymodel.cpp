@@ -6,6 +6,7 @@
 #include <tessera/queryresult.h>
 
 #include <algorithm>
+#include <cassert>
 
 namespace tessera {
 
@@ -50,21 +51,55 @@ TOxQueryModel::TOxQueryModel()
 
 TOxQueryModel::~TOxQueryModel()
 {
+    if (m_dbStruct)
+        m_dbStruct->RemoveUser(this);
+    ForEachObserver([this](QueryObserver &o) { o.ModelDestroyed(*this); });
+    // Nobody hears about the rows any more: they go without notifications.
+    for (QueryObserver *observer : m_observers)
+        if (observer)
+            std::erase(observer->m_models, this);
+    m_observers.clear();
     // Rows reach the model while they are destroyed; they must go first.
     m_root.reset();
+}
+
+QueryObserver::~QueryObserver()
+{
+    // A copy: leaving a model edits the list.
+    const std::vector<TOxQueryModel *> models = m_models;
+    for (TOxQueryModel *model : models)
+        model->RemoveObserver(this);
 }
 
 void TOxQueryModel::AddObserver(QueryObserver *observer)
 {
     if (observer
-        && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) {
         m_observers.push_back(observer);
+        observer->m_models.push_back(this);
+    }
 }
 
 void TOxQueryModel::RemoveObserver(QueryObserver *observer)
 {
+    if (!observer || std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        return;
+    std::erase(observer->m_models, this);
+    if (m_notifying > 0) {
+        std::replace(m_observers.begin(), m_observers.end(), observer,
+                     static_cast<QueryObserver *>(nullptr));
+        m_observerRemoved = true;
+        return;
+    }
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer),
                       m_observers.end());
+}
+
+void TOxQueryModel::SweepObservers() const
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), nullptr),
+                      m_observers.end());
+    m_observerRemoved = false;
 }
 
 void TOxQueryModel::SetDbStruct(TOxDBStructure *structure)
@@ -88,6 +123,10 @@ void TOxQueryModel::SetDbStruct(TOxDBStructure *structure)
         // The old structure may be destroyed once it is let go of.
         m_qResult->RFields().ResolveFields(structure);
     }
+    if (old)
+        old->RemoveUser(this);
+    if (structure)
+        structure->AddUser(this);
     m_dbStruct = structure;
     // The tables of the last build belong to the old structure; a statement
     // asked for before the next build must not reach into it.
@@ -108,6 +147,30 @@ void TOxQueryModel::SetDbStruct(TOxDBStructure *structure)
     if (m_active) {
         ShowHeader();
         ShowRows();
+    }
+}
+
+void TOxQueryModel::StructureDestroyed(TOxDBStructure &structure)
+{
+    assert(&structure == m_dbStruct);
+    try {
+        SetDbStruct(nullptr);
+    } catch (...) {
+        // A destructor is calling: the failure cannot travel. Let go of the
+        // structure anyway, and of the rows, which point into it.
+        if (m_dbStruct == &structure) {
+            m_qResult->SetStructure(nullptr);
+            m_qResult->RFields().ResolveFields(nullptr);
+            m_qResult->RTables().Clear();
+            m_dbStruct = nullptr;
+            m_mainTable = nullptr;
+            if (m_root)
+                NotifyAboutToBeDeletedTree(*m_root);
+            m_root.reset();
+            ForEachObserver([](QueryObserver &o) { o.QueryChanged(); });
+        }
+        // Otherwise only showing the new header failed; the structure is gone
+        // from the model already.
     }
 }
 
@@ -161,7 +224,7 @@ void TOxQueryModel::SetTitles(const StringList &titles)
 
 void TOxQueryModel::GetLinkWords(StringList &words) const
 {
-    words.assign(m_titles.begin() + 2, m_titles.begin() + 6);
+    words.assign(m_titles.begin() + tiLinkAll, m_titles.begin() + tiLinkNotAll + 1);
 }
 
 StringList TOxQueryModel::RFieldsText() const
@@ -203,7 +266,7 @@ void TOxQueryModel::SetActive(bool active)
 
 void TOxQueryModel::ShowHeader()
 {
-    m_root->SetTitle(Title(0), "Invalid filter title");
+    m_root->SetTitle(Title(tiFilterTitle), "Invalid filter title");
     m_root->SetLineIndex(0);
     m_root->SetVisible(true);
 }
@@ -276,7 +339,7 @@ TFilterBracket &TargetBracket(TFilterRow &current)
 
 } // namespace
 
-void TOxQueryModel::MenuCommand(int command, TFilterRow &current)
+void TOxQueryModel::MenuCommand(TRowCommand command, TFilterRow &current)
 {
     switch (command) {
     case rcmAddBracket:

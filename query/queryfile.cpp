@@ -21,7 +21,7 @@ constexpr int MaxRowDepth = 256;
 
 bool IsDateTimeType(int fieldType)
 {
-    return fieldType == 9 || fieldType == 10 || fieldType == 11;
+    return fieldType == ftDate || fieldType == ftTime || fieldType == ftDateTime;
 }
 
 // Up to 15 significant digits, "." as separator whatever the C locale says.

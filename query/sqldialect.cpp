@@ -1,6 +1,7 @@
 #include <tessera/sqldialect.h>
 
 #include <tessera/dstable.h>
+#include <tessera/fieldtypes.h>
 
 namespace tessera {
 
@@ -89,7 +90,7 @@ void SqlDialect::AppendDateTimeText(std::string &out, const DateTimeValue &value
         AppendDigits(out, value.Month, 2);
         out += '-';
         AppendDigits(out, value.Day, 2);
-        if (fieldType == 9)
+        if (fieldType == ftDate)
             return;
         out += ' ';
     }

@@ -9,10 +9,11 @@ namespace tessera {
 namespace {
 
 // Type sets of the built-in operations.
-constexpr TFieldTypes TypesA = TypeBit(1) | TypeBit(2) | TypeBit(3) | TypeBit(4) | TypeBit(5)
-    | TypeBit(6) | TypeBit(7) | TypeBit(8) | TypeBit(9) | TypeBit(10) | TypeBit(11) | TypeBit(14);
-constexpr TFieldTypes TypesB = TypesA | TypeBit(16) | TypeBit(18);
-constexpr TFieldTypes TypesC = TypeBit(1) | TypeBit(16) | TypeBit(18);
+constexpr TFieldTypes TypesA = TypeBit(ftString) | TypeBit(ftSmallint) | TypeBit(ftInteger)
+    | TypeBit(ftWord) | TypeBit(ftBoolean) | TypeBit(ftFloat) | TypeBit(ftCurrency) | TypeBit(ftBCD)
+    | TypeBit(ftDate) | TypeBit(ftTime) | TypeBit(ftDateTime) | TypeBit(ftAutoInc);
+constexpr TFieldTypes TypesB = TypesA | TypeBit(ftMemo) | TypeBit(ftFmtMemo);
+constexpr TFieldTypes TypesC = TypeBit(ftString) | TypeBit(ftMemo) | TypeBit(ftFmtMemo);
 
 template<typename List> void CheckListIndex(const List &list, int index)
 {
@@ -31,7 +32,24 @@ TOxDBStructure::TOxDBStructure(std::unique_ptr<TableAccessor> accessor)
 
 TOxDBStructure::~TOxDBStructure()
 {
+    // One at a time from the live list: a user's handler may remove others.
+    while (!m_users.empty()) {
+        StructureUser *user = m_users.back();
+        m_users.pop_back();
+        user->StructureDestroyed(*this);
+    }
     ClearContent();
+}
+
+void TOxDBStructure::AddUser(StructureUser *user)
+{
+    if (user && std::find(m_users.begin(), m_users.end(), user) == m_users.end())
+        m_users.push_back(user);
+}
+
+void TOxDBStructure::RemoveUser(StructureUser *user)
+{
+    m_users.erase(std::remove(m_users.begin(), m_users.end(), user), m_users.end());
 }
 
 void TOxDBStructure::SetTableAccessor(std::unique_ptr<TableAccessor> accessor)

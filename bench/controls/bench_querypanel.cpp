@@ -4,9 +4,11 @@
 #include <tessera/dropdownlabel.h>
 #include <tessera/filterbtn.h>
 #include <tessera/filterrow.h>
-#include <tessera/filterrowcontrols.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerypanel.h>
+
+#include "filterrowcontrols_p.h"
+#include "oxquerypanel_p.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,7 +52,7 @@ public:
 
     ~PanelWithRows() { Panel.reset(); }
 
-    QAction *Command(QMenu *menu, TOxQueryPanel::TMenuCommand command) const
+    QAction *Command(QMenu *menu, TOxQueryModel::TRowCommand command) const
     {
         for (QAction *action : menu->actions())
             if (action->data().toInt() == command)
@@ -61,7 +63,8 @@ public:
     // The user's click on the row's button, without waiting for a pick.
     void OpenMenuOf(const TFilterRow &row)
     {
-        Panel->OpenMenu(Panel->Controls(row)->Button());
+        TOxQueryPanelPrivate &panel = TOxQueryPanelPrivate::Get(*Panel);
+        panel.OpenMenu(panel.Controls(row)->Button());
         QMenu *menu = &row == Panel->RootBracket() ? Panel->HeaderMenu() : Panel->RowMenu();
         menu->hide();
     }
@@ -89,8 +92,8 @@ void BM_AddConditionToRoot(benchmark::State &state)
     PanelWithRows fixture(int(state.range(0)));
     fixture.Panel->SetActive(true);
     TFilterBracket &root = *fixture.Panel->RootBracket();
-    QAction *add = fixture.Command(fixture.Panel->HeaderMenu(), TOxQueryPanel::mcAddCondition);
-    QAction *remove = fixture.Command(fixture.Panel->RowMenu(), TOxQueryPanel::mcDeleteRow);
+    QAction *add = fixture.Command(fixture.Panel->HeaderMenu(), TOxQueryModel::rcmAddCondition);
+    QAction *remove = fixture.Command(fixture.Panel->RowMenu(), TOxQueryModel::rcmDeleteRow);
     for (auto _ : state) {
         fixture.OpenMenuOf(root);
         add->trigger();
@@ -109,8 +112,8 @@ void BM_DeleteFirstRow(benchmark::State &state)
     PanelWithRows fixture(int(state.range(0)));
     fixture.Panel->SetActive(true);
     TFilterBracket &root = *fixture.Panel->RootBracket();
-    QAction *add = fixture.Command(fixture.Panel->HeaderMenu(), TOxQueryPanel::mcAddCondition);
-    QAction *remove = fixture.Command(fixture.Panel->RowMenu(), TOxQueryPanel::mcDeleteRow);
+    QAction *add = fixture.Command(fixture.Panel->HeaderMenu(), TOxQueryModel::rcmAddCondition);
+    QAction *remove = fixture.Command(fixture.Panel->RowMenu(), TOxQueryModel::rcmDeleteRow);
     for (auto _ : state) {
         fixture.OpenMenuOf(*root.Rows(0));
         remove->trigger();

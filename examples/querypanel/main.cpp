@@ -3,13 +3,11 @@
 // Without arguments it opens the sample structure dbdemos.dbs.
 #include "querypanelwindow.h"
 
+#include <tessera/errordisplay.h>
 #include <tessera/tesseraapplication.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
-
-#include <exception>
 
 namespace {
 
@@ -31,14 +29,12 @@ int main(int argc, char **argv)
 
     const QStringList args = app.arguments().mid(1);
     tessera::QueryPanelWindow window;
-    try {
+    // On failure the window still opens, so another structure can be chosen.
+    tessera::CatchErrors([&] {
         window.OpenStructure(args.value(0, DefaultStructure()));
         if (args.size() > 1)
             window.LoadQuery(args.at(1));
-    } catch (const std::exception &e) {
-        // The window still opens, so another structure can be chosen.
-        QMessageBox::critical(nullptr, app.applicationDisplayName(), QString::fromUtf8(e.what()));
-    }
+    });
     window.show();
     return app.exec();
 }

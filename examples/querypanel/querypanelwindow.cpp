@@ -1,8 +1,10 @@
 #include "querypanelwindow.h"
 
+#include <tessera/errordisplay.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerypanel.h>
 #include <tessera/qtlocaleservices.h>
+#include <tessera/qtstrings.h>
 #include <tessera/queryresult.h>
 
 #include <QAction>
@@ -23,9 +25,6 @@
 namespace tessera {
 
 namespace {
-
-constexpr int ftDate = 9;
-constexpr int ftDateTime = 11;
 
 bool IsDateField(const TDSField *field)
 {
@@ -82,23 +81,29 @@ QueryPanelWindow::QueryPanelWindow()
     tools->setObjectName(QStringLiteral("tbQuery"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction *build = tools->addAction(tr("&Build Query"), this, &QueryPanelWindow::BuildQuery);
+    // Every command calls into the core: its failure goes to the error display.
+    QAction *build = tools->addAction(tr("&Build Query"), this,
+                                      [this] { CatchErrors([this] { BuildQuery(); }); });
     build->setObjectName(QStringLiteral("sbBuildQuery"));
     build->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     tools->addSeparator();
-    tools->addAction(tr("&Open Structure..."), this, &QueryPanelWindow::ChooseStructure)
+    tools->addAction(tr("&Open Structure..."), this,
+                     [this] { CatchErrors([this] { ChooseStructure(); }); })
         ->setObjectName(QStringLiteral("sbOpenStructure"));
-    QAction *load = tools->addAction(tr("&Load Query..."), this, &QueryPanelWindow::ChooseQueryToLoad);
+    QAction *load = tools->addAction(tr("&Load Query..."), this,
+                                     [this] { CatchErrors([this] { ChooseQueryToLoad(); }); });
     load->setObjectName(QStringLiteral("sbLoadQuery"));
     load->setShortcut(QKeySequence::Open);
-    QAction *save = tools->addAction(tr("&Save Query..."), this, &QueryPanelWindow::ChooseQueryToSave);
+    QAction *save = tools->addAction(tr("&Save Query..."), this,
+                                     [this] { CatchErrors([this] { ChooseQueryToSave(); }); });
     save->setObjectName(QStringLiteral("sbSaveQuery"));
     save->setShortcut(QKeySequence::Save);
     tools->addSeparator();
     m_activeAction = tools->addAction(tr("&Active"));
     m_activeAction->setObjectName(QStringLiteral("sbActive"));
     m_activeAction->setCheckable(true);
-    connect(m_activeAction, &QAction::toggled, m_panel, &TOxQueryPanel::SetActive);
+    connect(m_activeAction, &QAction::toggled, m_panel,
+            [this](bool active) { CatchErrors([this, active] { m_panel->SetActive(active); }); });
     // The panel tells when it changes, also after a query was read.
     connect(m_panel, &TOxQueryPanel::OnActive, this,
             [this](TOxQueryPanel *panel) { m_activeAction->setChecked(panel->Active()); });
@@ -107,11 +112,9 @@ QueryPanelWindow::QueryPanelWindow()
     resize(900, 600);
 }
 
-QueryPanelWindow::~QueryPanelWindow()
-{
-    // The rows refer to the structure's fields: let go of them first.
-    m_panel->SetDbStruct(nullptr);
-}
+// The structure goes before the panel (a child, destroyed after the
+// members); the panel's model lets go of it then.
+QueryPanelWindow::~QueryPanelWindow() = default;
 
 void QueryPanelWindow::OpenStructure(const QString &fileName)
 {
@@ -145,9 +148,7 @@ void QueryPanelWindow::BuildQuery()
 {
     m_panel->BuildQuery();
     QStringList lines;
-    for (const std::string &line : m_panel->QResult().GetSQL())
-        lines.append(QString::fromStdString(line));
-    m_statement->setPlainText(lines.join(QLatin1Char('\n')));
+    m_statement->setPlainText(ToQStringList(m_panel->QResult().GetSQL()).join(QLatin1Char('\n')));
 }
 
 void QueryPanelWindow::ChooseStructure()
@@ -181,15 +182,15 @@ void QueryPanelWindow::EditCustomValue(TDSField *field, QString *value)
 {
     if (IsDateField(field)) {
         QDate start;
-        if (const auto current = m_locale->ParseDateTime(value->toStdString()))
+        if (const auto current = m_locale->ParseDateTime(ToStdString(*value)))
             start = QDate(current->Year, current->Month, current->Day);
         if (const auto picked = PickDate(this, start))
-            *value = QString::fromStdString(m_locale->FormatDate(
+            *value = ToQString(m_locale->FormatDate(
                 DateTimeValue{picked->year(), picked->month(), picked->day()}));
         return;
     }
     bool ok = false;
-    const QString typed = QInputDialog::getText(this, QString::fromStdString(field->DisplayName),
+    const QString typed = QInputDialog::getText(this, ToQString(field->DisplayName),
                                                 tr("Value:"), QLineEdit::Normal, *value, &ok);
     if (ok)
         *value = typed;
@@ -199,8 +200,8 @@ void QueryPanelWindow::CaptionValue(TDSField *field, const QString &value, QStri
 {
     if (!IsDateField(field))
         return;
-    if (const auto date = m_locale->ParseDateTime(value.toStdString()))
-        *caption = QString::fromStdString(m_locale->LongDate(*date));
+    if (const auto date = m_locale->ParseDateTime(ToStdString(value)))
+        *caption = ToQString(m_locale->LongDate(*date));
 }
 
 void QueryPanelWindow::UpdateTitle()

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <tessera/dropdownlabel.h>
+#include <tessera/errordisplay.h>
 #include <tessera/filterbtn.h>
 #include <tessera/filterrow.h>
-#include <tessera/filterrowcontrols.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerypanel.h>
+
+#include "filterrowcontrols_p.h"
+#include "oxquerypanel_p.h"
 
 #include <QAction>
 #include <QLabel>
@@ -32,18 +35,45 @@ inline std::string DataFile(const std::string &name)
     return std::string(TESSERA_TEST_DATA) + "/" + name;
 }
 
+// The row widgets the panel keeps for the row; null when it keeps none.
+inline TFilterRowControls *FindControls(const TOxQueryPanel &panel, const TFilterRow &row)
+{
+    return TOxQueryPanelPrivate::Get(panel).Controls(row);
+}
+
 inline TFilterRowControls &ControlsOf(const TOxQueryPanel &panel, const TFilterRow &row)
 {
-    TFilterRowControls *controls = panel.Controls(row);
+    TFilterRowControls *controls = FindControls(panel, row);
     if (!controls)
         throw std::runtime_error("row has no controls");
     return *controls;
 }
 
+// Collects what reaches the application's error display while it lives.
+class CapturedErrors
+{
+public:
+    CapturedErrors()
+    {
+        SetErrorHandler([this](const QString &message) { Messages.append(message); });
+    }
+    ~CapturedErrors() { SetErrorHandler({}); }
+    CapturedErrors(const CapturedErrors &) = delete;
+    CapturedErrors &operator=(const CapturedErrors &) = delete;
+
+    QStringList Messages;
+};
+
+// The scrolled content the row widgets stand in.
+inline QWidget *ContentOf(const TOxQueryPanel &panel)
+{
+    return TOxQueryPanelPrivate::Get(panel).Content();
+}
+
 // A row control's place in the panel's scrolled content.
 inline QRect InContent(const TOxQueryPanel &panel, QWidget *control)
 {
-    return QRect(control->mapTo(panel.Content(), QPoint()), control->size());
+    return QRect(control->mapTo(ContentOf(panel), QPoint()), control->size());
 }
 
 inline QString CaptionOf(QWidget *control)
@@ -99,7 +129,7 @@ inline void TypeIntoLabel(TDropDownLabel *label, const QString &text)
 
 // Clicks the row's button and picks the command from the menu it opened.
 inline void RunMenuCommand(TOxQueryPanel &panel, const TFilterRow &row,
-                           TOxQueryPanel::TMenuCommand command)
+                           TOxQueryModel::TRowCommand command)
 {
     TFilterBtn *button = ControlsOf(panel, row).Button();
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));

@@ -1,4 +1,5 @@
 #include <tessera/dropdownlabel.h>
+#include <tessera/exceptions.h>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -225,7 +226,9 @@ TEST_F(DropDownLabelTest, index_below_minus_one_on_a_list_label_fails_and_change
     try {
         label->SetItemIndex(-2);
         FAIL() << "no exception";
-    } catch (const std::out_of_range &error) {
+    } catch (const tessera::Exception &error) {
+        // The system's exception type, so that one catch serves every layer.
+        EXPECT_NE(dynamic_cast<const tessera::EListError *>(&error), nullptr);
         EXPECT_STREQ(error.what(), "List index out of bounds (-2)");
     }
     ExpectState("any", "any", 1);

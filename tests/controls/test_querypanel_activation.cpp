@@ -95,16 +95,16 @@ TEST(QueryPanelBinding, PanelShowsAModelItIsBoundToAndLetsGoOfItsRows)
         panel.resize(400, 300);
         panel.show();
         const TFilterRow &nested = *model.RootBracket()->Rows(1)->AsBracket()->Rows(0);
-        ASSERT_NE(panel.Controls(nested), nullptr);
+        ASSERT_NE(FindControls(panel, nested), nullptr);
         EXPECT_EQ(LineCaptions(panel, nested),
                   QStringList({"2.1.", "EmplLastName", "is equal to", "_____"}));
-        EXPECT_TRUE(panel.Controls(nested)->Button()->isVisible());
+        EXPECT_TRUE(FindControls(panel, nested)->Button()->isVisible());
         // A change made through the model shows at once.
         model.RootBracket()->Rows(0)->AsCond()->SetValue(1, "Smith");
         EXPECT_EQ(LineCaptions(panel, *model.RootBracket()->Rows(0)).at(3), "Smith");
     }
-    // The rows outlive the panel without its controls, and the model goes on.
-    EXPECT_EQ(model.RootBracket()->Rows(0)->View, nullptr);
+    // The rows outlive the panel, and the model goes on without it (a panel
+    // still registered would be reached, freed, by the deletion).
     model.DeleteRowCommand(*model.RootBracket()->Rows(0));
     EXPECT_EQ(model.RootBracket()->Rows(0)->RowNo(), "1.");
 }
@@ -160,7 +160,7 @@ TEST_F(QueryPanelActivation, TitlesShowAsTypedNeverAsMarkup)
     titles[1] = "<u>@</u> of these";
     Panel->SetTitles(titles);
     Panel->SetActive(true);
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddBracket);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket);
     const std::initializer_list<const TFilterRow *> brackets{&Root(), Root().Rows(0)};
     for (const TFilterRow *row : brackets) {
         const TFilterRowControls &controls = Controls(*row);
@@ -193,7 +193,7 @@ TEST_F(QueryPanelActivation, TitleWithoutAtSignFailsAndShowsNothing)
 TEST_F(QueryPanelActivation, DeactivationHidesEveryRowAndKeepsIt)
 {
     Panel->SetActive(true);
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
     TFilterRow &cond = *Root().Rows(0);
     ASSERT_TRUE(Controls(cond).Elem1()->isVisible());
 
@@ -266,22 +266,22 @@ TEST_F(QueryPanelActivation, OpeningAQueryReplacesTheShownOne)
 TEST_F(QueryPanelActivation, NewStructureGivesANewEmptyRootWithItsControls)
 {
     Panel->SetActive(true);
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
     TOxDBStructure other;
     other.LoadFromFile(DataFile("dbdemos.dbs"));
     Panel->SetDbStruct(&other);
     ASSERT_NE(Panel->RootBracket(), nullptr);
     EXPECT_EQ(Root().Count(), 0);
     // Only the new header's button is left in the panel.
-    EXPECT_EQ(Panel->Content()->findChildren<TFilterBtn *>().size(), 1);
+    EXPECT_EQ(ContentOf(*Panel)->findChildren<TFilterBtn *>().size(), 1);
 
     // Letting go of the structure (before it is destroyed) leaves a new, empty root.
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
     Panel->SetDbStruct(nullptr);
     EXPECT_EQ(Panel->DbStruct(), nullptr);
     ASSERT_NE(Panel->RootBracket(), nullptr);
     EXPECT_EQ(Root().Count(), 0);
-    EXPECT_EQ(Panel->Content()->findChildren<TFilterBtn *>().size(), 1);
+    EXPECT_EQ(ContentOf(*Panel)->findChildren<TFilterBtn *>().size(), 1);
 }
 
 } // namespace

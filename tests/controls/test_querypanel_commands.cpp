@@ -37,12 +37,12 @@ protected:
         }
     }
 
-    int ButtonCount() const { return int(Panel->Content()->findChildren<TFilterBtn *>().size()); }
+    int ButtonCount() const { return int(ContentOf(*Panel)->findChildren<TFilterBtn *>().size()); }
 };
 
 TEST_F(QueryPanelCommands, HeaderMenuAddsAConditionToAnEmptyRoot)
 {
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
     ASSERT_EQ(Root().Count(), 1);
     EXPECT_EQ(Lines(), QStringList({"1.@1"}));
     // The first field with operations and its first operation.
@@ -52,8 +52,8 @@ TEST_F(QueryPanelCommands, HeaderMenuAddsAConditionToAnEmptyRoot)
 
 TEST_F(QueryPanelCommands, BracketWithNonEmptyBracketsComesWithACondition)
 {
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddBracket);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket);
     EXPECT_EQ(Lines(), QStringList({"1.@1", "2.@2", "2.1.@3"}));
     EXPECT_EQ(LineCaptions(*Panel, *Root().Rows(1)),
               QStringList({"2.", "", "all", " of the following apply"}));
@@ -64,27 +64,27 @@ TEST_F(QueryPanelCommands, BracketWithoutTheOptionStaysEmpty)
     TQPOptions options = Panel->Options();
     options.Exclude(poNonEmptyBrackets);
     Panel->SetOptions(options);
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddBracket);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket);
     EXPECT_EQ(Lines(), QStringList({"1.@1"}));
 }
 
 TEST_F(QueryPanelCommands, RowMenuAddsToTheBracketOrBesideTheCondition)
 {
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddBracket);   // 1. with 1.1.
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition); // 2.
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket);   // 1. with 1.1.
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition); // 2.
     TFilterRow &bracket = *Root().Rows(0);
-    RunMenuCommand(*Panel, bracket, TOxQueryPanel::mcAddCondition);                   // 1.2.
-    RunMenuCommand(*Panel, *bracket.AsBracket()->Rows(0), TOxQueryPanel::mcAddBracket); // 1.3. + 1.3.1.
+    RunMenuCommand(*Panel, bracket, TOxQueryModel::rcmAddCondition);                   // 1.2.
+    RunMenuCommand(*Panel, *bracket.AsBracket()->Rows(0), TOxQueryModel::rcmAddBracket); // 1.3. + 1.3.1.
     EXPECT_EQ(Lines(), QStringList({"1.@1", "1.1.@2", "1.2.@3", "1.3.@4", "1.3.1.@5", "2.@6"}));
 }
 
 TEST_F(QueryPanelCommands, DeletingRenumbersAndMovesTheRowsUp)
 {
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddBracket);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket);
     ASSERT_EQ(Lines(), QStringList({"1.@1", "2.@2", "3.@3", "3.1.@4"}));
-    RunMenuCommand(*Panel, *Root().Rows(0), TOxQueryPanel::mcDeleteRow);
+    RunMenuCommand(*Panel, *Root().Rows(0), TOxQueryModel::rcmDeleteRow);
     EXPECT_EQ(Lines(), QStringList({"1.@1", "2.@2", "2.1.@3"}));
     // The deleted row's controls are gone with it; the button widths follow the numbers.
     EXPECT_EQ(ButtonCount(), 4);
@@ -95,31 +95,31 @@ TEST_F(QueryPanelCommands, DeletingRenumbersAndMovesTheRowsUp)
 
 TEST_F(QueryPanelCommands, DeletingTheOnlyRowCollapsesSingleRowBrackets)
 {
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddBracket); // 1. with 1.1.
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket); // 1. with 1.1.
     TFilterBracket &outer = *Root().Rows(0)->AsBracket();
-    RunMenuCommand(*Panel, *outer.Rows(0), TOxQueryPanel::mcDeleteRow);
+    RunMenuCommand(*Panel, *outer.Rows(0), TOxQueryModel::rcmDeleteRow);
     // The bracket held only that condition, so it went too.
     ASSERT_EQ(Root().Count(), 0);
 
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddBracket);   // 1. with 1.1.
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition); // 2.
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket);   // 1. with 1.1.
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition); // 2.
     TFilterBracket &first = *Root().Rows(0)->AsBracket();
-    RunMenuCommand(*Panel, first, TOxQueryPanel::mcAddBracket); // 1.2. with 1.2.1.
-    RunMenuCommand(*Panel, *first.Rows(0), TOxQueryPanel::mcDeleteRow);
+    RunMenuCommand(*Panel, first, TOxQueryModel::rcmAddBracket); // 1.2. with 1.2.1.
+    RunMenuCommand(*Panel, *first.Rows(0), TOxQueryModel::rcmDeleteRow);
     ASSERT_EQ(Lines(), QStringList({"1.@1", "1.1.@2", "1.1.1.@3", "2.@4"}));
     // 1.1.1. is alone in 1.1., which is alone in 1.: all three go.
-    RunMenuCommand(*Panel, *first.Rows(0)->AsBracket()->Rows(0), TOxQueryPanel::mcDeleteRow);
+    RunMenuCommand(*Panel, *first.Rows(0)->AsBracket()->Rows(0), TOxQueryModel::rcmDeleteRow);
     EXPECT_EQ(Lines(), QStringList({"1.@1"}));
     EXPECT_EQ(ButtonCount(), 2);
 }
 
 TEST_F(QueryPanelCommands, WithoutNonEmptyBracketsTheBracketStaysEmpty)
 {
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddBracket);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket);
     TQPOptions options = Panel->Options();
     options.Exclude(poNonEmptyBrackets);
     Panel->SetOptions(options);
-    RunMenuCommand(*Panel, *Root().Rows(0)->AsBracket()->Rows(0), TOxQueryPanel::mcDeleteRow);
+    RunMenuCommand(*Panel, *Root().Rows(0)->AsBracket()->Rows(0), TOxQueryModel::rcmDeleteRow);
     EXPECT_EQ(Lines(), QStringList({"1.@1"}));
 }
 
@@ -140,9 +140,9 @@ TEST_F(QueryPanelCommands, MenusHoldTheirCommandsWithCaptionsFromTheTitles)
     titles[7] = "New &test";
     titles[8] = "&Remove";
     Panel->SetTitles(titles);
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
     EXPECT_EQ(captions(Panel->HeaderMenu()), QStringList({"New &test=2", "New &group=1"}));
-    RunMenuCommand(*Panel, *Root().Rows(0), TOxQueryPanel::mcAddCondition);
+    RunMenuCommand(*Panel, *Root().Rows(0), TOxQueryModel::rcmAddCondition);
     EXPECT_EQ(captions(Panel->RowMenu()),
               QStringList({"New &test=2", "New &group=1", "&Remove=3"}));
 }
@@ -152,16 +152,15 @@ TEST_F(QueryPanelCommands, BracketTitleWithoutAtSignAbandonsTheCommand)
     QStringList titles = Panel->Titles();
     titles[1] = "of the following";
     Panel->SetTitles(titles);
-    try {
-        RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddBracket);
-        FAIL() << "the command did not fail";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Invalid string format");
-    }
+    // The menu's trigger is a Qt signal: the error reaches the error display
+    // instead of travelling through Qt.
+    CapturedErrors errors;
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket);
+    EXPECT_EQ(errors.Messages, QStringList({"Invalid string format"}));
     EXPECT_EQ(Root().Count(), 0);
     EXPECT_EQ(ButtonCount(), 1);
     // The panel goes on working.
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
     EXPECT_EQ(Lines(), QStringList({"1.@1"}));
 }
 

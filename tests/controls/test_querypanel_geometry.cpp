@@ -13,11 +13,11 @@ protected:
     {
         Panel->SetOptions({poFlatButtons, poRoundButtons});
         Panel->SetActive(true);
-        RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
-        RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddBracket);
+        RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+        RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket);
         TFilterRow &bracket = *Root().Rows(1);
         for (int i = 0; i < 3; ++i)
-            RunMenuCommand(*Panel, bracket, TOxQueryPanel::mcAddCondition);
+            RunMenuCommand(*Panel, bracket, TOxQueryModel::rcmAddCondition);
     }
 
     // Position of a control in the visible area of the panel.
@@ -116,7 +116,7 @@ TEST_F(QueryPanelGeometry, ScrolledRowsStandAtTheirPlaceLessTheScrollPositions)
     ASSERT_EQ(lineTwo.LineIndex(), 2);
     EXPECT_EQ(OnScreen(Controls(lineTwo).Button()), QPoint(20 - 10, Pitch() * 2 + 5 - 30));
     // A row placed while scrolled lands at its place in the content too.
-    RunMenuCommand(*Panel, lineTwo, TOxQueryPanel::mcAddCondition);
+    RunMenuCommand(*Panel, lineTwo, TOxQueryModel::rcmAddCondition);
     TFilterRow &added = *lineTwo.AsBracket()->Rows(3);
     EXPECT_EQ(OnScreen(Controls(added).Button()), QPoint(40 - 10, Pitch() * 6 + 5 - 30));
     EXPECT_EQ(OnScreen(Controls(Root()).Button()), QPoint(5 - 10, 5 - 30));
@@ -129,7 +129,7 @@ TEST_F(QueryPanelGeometry, ScrollRangeFollowsTheShownRows)
     const int tall = Panel->verticalScrollBar()->maximum();
     EXPECT_GT(tall, 0);
     TFilterRow &bracket = *Root().Rows(1);
-    RunMenuCommand(*Panel, bracket, TOxQueryPanel::mcDeleteRow);
+    RunMenuCommand(*Panel, bracket, TOxQueryModel::rcmDeleteRow);
     QCoreApplication::processEvents();
     EXPECT_LT(Panel->verticalScrollBar()->maximum(), tall);
     Panel->SetActive(false);
@@ -150,7 +150,7 @@ TEST_F(QueryPanelGeometry, ScrollRangeTakesInAWideningEditBox)
     QTest::keyClicks(edit, QString(60, 'W'));
     const QRect box = InContent(*Panel, edit);
     ASSERT_GT(box.right(), 640);
-    EXPECT_TRUE(Panel->Content()->rect().contains(box)) << box.right();
+    EXPECT_TRUE(ContentOf(*Panel)->rect().contains(box)) << box.right();
     const int viewWidth = Panel->viewport()->width();
     EXPECT_GE(Panel->horizontalScrollBar()->maximum(), box.right() + 1 - viewWidth);
     // The end being typed stays in sight.
@@ -160,7 +160,7 @@ TEST_F(QueryPanelGeometry, ScrollRangeTakesInAWideningEditBox)
     // Closed again, the range follows the rows alone.
     QTest::keyClick(edit, Qt::Key_Escape);
     QCoreApplication::processEvents();
-    EXPECT_LT(Panel->Content()->width(), box.right());
+    EXPECT_LT(ContentOf(*Panel)->width(), box.right());
 }
 
 TEST_F(QueryPanelGeometry, ChangedRowSpaceMovesRowsOnlyWhenTheyAreArrangedAgain)
@@ -170,7 +170,7 @@ TEST_F(QueryPanelGeometry, ChangedRowSpaceMovesRowsOnlyWhenTheyAreArrangedAgain)
     const int before = InContent(*Panel, Controls(first).Button()).y();
     Panel->SetRowSpace(Panel->RowSpace() + 10);
     EXPECT_EQ(InContent(*Panel, Controls(first).Button()).y(), before);
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
     EXPECT_EQ(InContent(*Panel, Controls(first).Button()).y(), Pitch() * 1 + 5);
 }
 

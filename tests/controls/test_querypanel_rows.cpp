@@ -12,7 +12,7 @@ protected:
     {
         PanelTest::SetUp();
         Panel->SetActive(true);
-        RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
+        RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
         Cond = Root().Rows(0)->AsCond();
     }
 
@@ -28,7 +28,7 @@ protected:
 
     int AliveCount(const QString &objectName) const
     {
-        return int(Panel->Content()->findChildren<QLabel *>(objectName).size());
+        return int(ContentOf(*Panel)->findChildren<QLabel *>(objectName).size());
     }
 
     TFilterCond *Cond = nullptr;

@@ -63,6 +63,7 @@ public:
     void ActiveChanged(bool active) override { Events.push_back(active ? "active 1" : "active 0"); }
     void TitlesChanged() override { Events.push_back("titles"); }
     void QueryChanged() override { Events.push_back("query"); }
+    void ModelDestroyed(TOxQueryModel &) override { Events.push_back("model destroyed"); }
 
     static std::string Name(const TFilterRow &row)
     {
@@ -78,7 +79,7 @@ inline std::string Layout(const TFilterBracket &bracket)
         const TFilterRow *row = bracket.Rows(i);
         text += (text.empty() ? "" : " ") + row->RowNo() + "@" + std::to_string(row->LineIndex());
         if (row->IsBracket()) {
-            std::string inner = Layout(*const_cast<TFilterRow *>(row)->AsBracket());
+            std::string inner = Layout(*row->AsBracket());
             if (!inner.empty())
                 text += " " + inner;
         }

@@ -228,26 +228,4 @@ TEST_F(FilterRowTest, ClearReportsEverySubtreeRowChildrenFirst)
               (std::vector<std::string> { "deleted 1.1.", "deleted 1.", "deleted 2." }));
 }
 
-// A view object is destroyed with its row.
-TEST_F(FilterRowTest, RowOwnsItsView)
-{
-    struct CountedView : RowView
-    {
-        explicit CountedView(int &alive)
-            : alive(alive)
-        {
-            ++alive;
-        }
-        ~CountedView() override { --alive; }
-        int &alive;
-    };
-    int alive = 0;
-    TFilterBracket *bracket = root->AddBracket();
-    bracket->View = std::make_unique<CountedView>(alive);
-    bracket->AddCond()->View = std::make_unique<CountedView>(alive);
-    ASSERT_EQ(alive, 2);
-    root->Delete(0);
-    EXPECT_EQ(alive, 0);
-}
-
 } // namespace

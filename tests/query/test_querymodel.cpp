@@ -341,4 +341,102 @@ TEST_F(ActiveModelTest, NewStructureWhileActiveShowsNewHeader)
     EXPECT_EQ(model.RootBracket()->HeadText(), "Choose records where ");
 }
 
+// --- lifetimes ----------------------------------------------------------------
+
+// Removes itself (and, when asked, another observer) at its first notification.
+class LeavingObserver : public EventLog
+{
+public:
+    TOxQueryModel *Model = nullptr;
+    QueryObserver *AlsoRemove = nullptr;
+
+    void QueryChanged() override
+    {
+        EventLog::QueryChanged();
+        Model->RemoveObserver(this);
+        if (AlsoRemove)
+            Model->RemoveObserver(AlsoRemove);
+    }
+};
+
+TEST(QueryModelLifetime, ObserverLeavingDuringANotificationMakesNoOtherMissIt)
+{
+    TOxQueryModel model;
+    LeavingObserver leaving;
+    EventLog removed;
+    EventLog next;
+    leaving.Model = &model;
+    leaving.AlsoRemove = &removed;
+    model.AddObserver(&leaving);
+    model.AddObserver(&removed);
+    model.AddObserver(&next);
+
+    model.SetDescription({ "first" });
+    EXPECT_EQ(leaving.Events, (std::vector<std::string> { "query" }));
+    EXPECT_TRUE(removed.Events.empty()) << "removed before its turn, yet notified";
+    EXPECT_EQ(next.Events, (std::vector<std::string> { "query" }));
+
+    model.SetDescription({ "second" });
+    EXPECT_EQ(leaving.Events.size(), 1u);
+    EXPECT_EQ(next.Events, (std::vector<std::string> { "query", "query" }));
+}
+
+TEST(QueryModelLifetime, ModelTellsItsObserversWhenItIsDestroyed)
+{
+    EventLog log;
+    {
+        auto structure = LoadDemoStructure();
+        TOxQueryModel model;
+        model.SetDbStruct(structure.get());
+        model.RootBracket()->AddCond();
+        model.AddObserver(&log);
+        log.Events.clear();
+    }
+    // Rows destroyed with the model are not reported: the observers have been
+    // told that everything goes.
+    EXPECT_EQ(log.Events, (std::vector<std::string> { "model destroyed" }));
+}
+
+TEST(QueryModelLifetime, StructureDestroyedWhileAssignedIsLetGoOf)
+{
+    auto structure = LoadDemoStructure();
+    TOxQueryModel model;
+    model.SetRFieldsText({ "[RFields]", "Count=1", "", "[RField1]", "Formula=@1",
+                           "Fields=CUSTOMER.Company", "Name=Company", "Caption=Company",
+                           "Sorting=0", "" });
+    model.SetDbStruct(structure.get());
+    model.RootBracket()->AddCond();
+    model.SetActive(true);
+    EventLog log;
+    model.AddObserver(&log);
+
+    structure.reset();
+
+    EXPECT_EQ(model.DbStruct(), nullptr);
+    EXPECT_EQ(model.MainTable(), nullptr);
+    ASSERT_NE(model.RootBracket(), nullptr);
+    EXPECT_EQ(model.RootBracket()->Count(), 0);
+    EXPECT_EQ(log.Events.at(0), "deleted 1.");
+    // The result fields keep their names without pointing into the structure.
+    EXPECT_EQ(model.RFieldsText().size(), 10u);
+    // A new structure afterwards works as a first one would.
+    auto second = LoadDemoStructure();
+    model.SetDbStruct(second.get());
+    EXPECT_EQ(model.RootBracket()->AddCond()->FieldName(), "EMPLOYEE.LastName");
+}
+
+TEST(QueryModelLifetime, StructureDestroyedIsLetGoOfEvenWhenNoNewRootCanBeMade)
+{
+    auto structure = LoadDemoStructure();
+    TOxQueryModel model;
+    model.SetDbStruct(structure.get());
+    model.RootBracket()->AddCond();
+    model.SetTitle(tiBracketTitle, "no link word");
+
+    structure.reset();
+
+    EXPECT_EQ(model.DbStruct(), nullptr);
+    EXPECT_EQ(model.RootBracket(), nullptr);
+}
+
 } // namespace

@@ -58,7 +58,7 @@ public:
     void SetValue(const QString &value);
 
     int ItemIndex() const { return m_itemIndex; }
-    // Throws std::out_of_range ("List index out of bounds (n)") for a ddtList
+    // Throws EListError ("List index out of bounds (n)") for a ddtList
     // label and an index below -1; the label is left as it was.
     void SetItemIndex(int index);
 

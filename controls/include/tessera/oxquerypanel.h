@@ -5,9 +5,7 @@
 #include <tessera/dsfield.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerymodel.h>
-#include <tessera/queryobserver.h>
 
-#include <QPointer>
 #include <QScrollArea>
 #include <QStringList>
 
@@ -18,33 +16,41 @@ class QMenu;
 
 namespace tessera {
 
-class TFilterRowControls;
+class TOxQueryPanelPrivate;
 class TQueryResult;
 
-// The query panel: the condition tree of a query model shown one row per
-// line in a scroll area, the header row first, each row a numbered button
-// followed by words that the user picks from drop-down labels. The row
-// buttons open the panel's menus that add brackets and conditions and delete
-// rows.
-//
-// The panel owns its model, or is bound to one the application owns (which
-// must then outlive the panel; only one panel may show a model at a time,
-// since the rows keep their controls). All data
-// effects live in the model; the panel forwards the user's choices to it and
-// follows it, so a query changed through the model shows at once.
-//
-// Events with in-out parameters are signals that pass a pointer to the value
-// the handler may change; connect them directly (the default within one
-// thread), since the pointer is valid only while the signal is emitted. A
-// handler counts as assigned while a slot is connected.
-//
-// Only the controls of shown rows near the visible area are shown widgets;
-// the others wait hidden at their place until the user scrolls to them. Qt
-// spends time on every shown sibling whenever one of them moves or repaints,
-// which would make a long query slow in the square of its length.
-//
-// Not supported: dragging rows; several threads.
-class TOxQueryPanel : public QScrollArea, private QueryObserver
+/// The query panel: the condition tree of a query model shown one row per
+/// line in a scroll area, the header row first, each row a numbered button
+/// followed by words that the user picks from drop-down labels. The row
+/// buttons open the panel's menus that add brackets and conditions and delete
+/// rows.
+///
+/// The panel owns its model, or is bound to one the application owns. A bound
+/// model may be shown by several panels at once, each keeping its own row
+/// widgets; when it is destroyed before the panel, the panel lets go of it and
+/// goes on with an empty model of its own (default titles, options and
+/// spacings, no structure). The structure is not owned either: the model lets
+/// go of a structure that is destroyed while assigned (see TOxQueryModel).
+///
+/// All data effects live in the model; the panel forwards the user's choices to
+/// it and follows it, so a query changed through the model shows at once. An
+/// error of a user's action is not thrown out of Qt's event handling: it goes to
+/// the application's error display (errordisplay.h) and the panel carries on.
+/// Calls made by the application throw as the model does.
+///
+/// Events with in-out parameters are signals that pass a pointer to the value
+/// the handler may change; connect them directly (the default within one
+/// thread), since the pointer is valid only while the signal is emitted. A
+/// handler counts as assigned while a slot is connected.
+///
+/// Only the controls of shown rows near the visible area are shown widgets;
+/// the others wait hidden at their place until the user scrolls to them. Qt
+/// spends time on every shown sibling whenever one of them moves or repaints,
+/// which would make a long query slow in the square of its length.
+///
+/// Not supported: dragging rows; several threads; models and structures
+/// destroyed from inside one of the panel's own signals.
+class TOxQueryPanel : public QScrollArea
 {
     Q_OBJECT
     Q_PROPERTY(tessera::TOxDBStructure *DbStruct READ DbStruct WRITE SetDbStruct STORED false)
@@ -63,7 +69,7 @@ class TOxQueryPanel : public QScrollArea, private QueryObserver
     Q_PROPERTY(bool Active READ Active WRITE SetActive STORED false)
 
 public:
-    // The options as a Qt flag set, so that they are stored by name.
+    /// The options as a Qt flag set, so that they are stored by name.
     enum TQPOptionFlag {
         poFlatButtons = 1 << tessera::poFlatButtons,
         poRoundButtons = 1 << tessera::poRoundButtons,
@@ -74,146 +80,132 @@ public:
     Q_DECLARE_FLAGS(TQPOptionFlags, TQPOptionFlag)
     Q_FLAG(TQPOptionFlags)
 
-    // Menu command numbers, kept as the data of the menu items.
-    enum TMenuCommand { mcAddBracket = 1, mcAddCondition = 2, mcDeleteRow = 3 };
-
-    // A panel with a model of its own, reading dates in the user's locale.
+    /// A panel with a model of its own, reading dates in the user's locale.
     explicit TOxQueryPanel(QWidget *parent = nullptr);
-    // A panel showing the given model (not owned).
+    /// A panel showing the given model (not owned; see the class comment for
+    /// what happens when it goes first).
     explicit TOxQueryPanel(TOxQueryModel &model, QWidget *parent = nullptr);
     ~TOxQueryPanel() override;
 
-    TOxQueryModel &Model() const { return *m_model; }
+    /// The model shown: the panel's own or the one it is bound to.
+    TOxQueryModel &Model();
+    const TOxQueryModel &Model() const;
 
-    TOxDBStructure *DbStruct() const { return m_model->DbStruct(); }
-    // A new, empty root for the structure. The structure is not a QObject and
-    // cannot tell the panel that it goes away: set null before destroying it.
+    /// The structure of the model; not owned.
+    TOxDBStructure *DbStruct() const;
+    /// A new, empty root for the structure (TOxQueryModel::SetDbStruct); throws
+    /// as that does, leaving the panel on its old structure.
     void SetDbStruct(TOxDBStructure *structure);
     QString MainTableName() const;
     void SetMainTableName(const QString &name);
-    TDSTable *MainTable() const { return m_model->MainTable(); }
-    TQueryResult &QResult() const { return m_model->QResult(); }
+    /// The structure's table named by MainTableName, or null; not owned.
+    TDSTable *MainTable() const;
+    /// The result fields, tables and statement of the model.
+    TQueryResult &QResult();
+    const TQueryResult &QResult() const;
     QStringList Description() const;
     void SetDescription(const QStringList &lines);
     QStringList Titles() const;
-    // Copies entries 0 to 19; EListError at the first missing entry.
+    /// Copies entries 0 to 19; EListError at the first missing entry.
     void SetTitles(const QStringList &titles);
-    bool SaveTitles() const { return m_model->SaveTitles; }
-    void SetSaveTitles(bool saveTitles) { m_model->SaveTitles = saveTitles; }
-    int RowSpace() const { return m_model->RowSpace; }
-    void SetRowSpace(int value) { m_model->RowSpace = value; }
-    int TabSpace() const { return m_model->TabSpace; }
-    void SetTabSpace(int value) { m_model->TabSpace = value; }
-    int ElemSpace() const { return m_model->ElemSpace; }
-    void SetElemSpace(int value) { m_model->ElemSpace = value; }
-    int HeaderLeft() const { return m_model->HeaderLeft; }
-    void SetHeaderLeft(int value) { m_model->HeaderLeft = value; }
-    int HeaderTop() const { return m_model->HeaderTop; }
-    void SetHeaderTop(int value) { m_model->HeaderTop = value; }
-    TQPOptions Options() const { return m_model->Options; }
-    void SetOptions(TQPOptions options) { m_model->Options = options; }
+    bool SaveTitles() const;
+    void SetSaveTitles(bool saveTitles);
+    /// Layout values: used the next time a row is arranged.
+    int RowSpace() const;
+    void SetRowSpace(int value);
+    int TabSpace() const;
+    void SetTabSpace(int value);
+    int ElemSpace() const;
+    void SetElemSpace(int value);
+    int HeaderLeft() const;
+    void SetHeaderLeft(int value);
+    int HeaderTop() const;
+    void SetHeaderTop(int value);
+    TQPOptions Options() const;
+    void SetOptions(TQPOptions options);
+    /// Options as a Qt flag set, for the stored property.
     TQPOptionFlags OptionFlags() const;
     void SetOptionFlags(TQPOptionFlags flags);
+    /// The result field list in its stored text form; lines set before a
+    /// structure arrived are returned as they were set.
     QStringList RFields() const;
+    /// Read at once with a structure (throws as the result field list does),
+    /// otherwise kept until one is assigned.
     void SetRFields(const QStringList &lines);
 
-    bool Active() const { return m_model->Active(); }
-    // Shows (true) or hides the header and every row; OnActive follows every
-    // change. Exception "Invalid filter title" when Titles[0] has no "@".
+    bool Active() const;
+    /// Shows (true) or hides the header and every row; OnActive follows every
+    /// change. Exception "Invalid filter title" when Titles[0] has no "@".
     void SetActive(bool active);
 
-    TFilterBracket *RootBracket() const { return m_model->RootBracket(); }
-    double Version() const { return m_model->Version(); }
+    /// The header row; null until a structure was first assigned. Owned by
+    /// the model.
+    TFilterBracket *RootBracket() const;
+    /// Version of the last query text read.
+    double Version() const;
+    /// Empties the list and adds the four link words (Titles 2 to 5).
     void GetLinkWords(QStringList &words) const;
 
-    void BuildQuery() { m_model->BuildQuery(); }
-    void SaveToStrings(StringList &lines) const { m_model->SaveToStrings(lines); }
+    /// Fills QResult; QResult().GetSQL() then gives the statement. Throws the
+    /// build's errors ("Main table must be set", ...).
+    void BuildQuery();
+    void SaveToStrings(StringList &lines) const;
+    /// All or nothing: a text that fails to read throws and leaves the query
+    /// as it was.
     void LoadFromStrings(const StringList &lines);
+    /// File names in Qt's form; the file is written through a temporary file.
     void SaveToFile(const QString &fileName) const;
     void LoadFromFile(const QString &fileName);
 
+    /// Line management of the model (see TOxQueryModel).
     void ShowRows();
     void HideRows();
     void ReindexRows();
     void RenumberRows(TFilterBracket &bracket, int n);
 
-    // Pixel size of the text in the panel's font.
+    /// Pixel width of the text in the panel's font.
     int TextWidth(const QString &text) const;
+    /// Pixel height of a line in the panel's font, whatever the text.
     int TextHeight(const QString &text) const;
 
-    // The controls of a row of this panel's tree.
-    TFilterRowControls *Controls(const TFilterRow &row) const;
-    // Where the row controls live: the scrolled content.
-    QWidget *Content() const { return m_content; }
+    /// The menu that the header's button opens; owned by the panel.
+    QMenu *HeaderMenu() const;
+    /// The menu that every other row's button opens; owned by the panel.
+    QMenu *RowMenu() const;
+    /// The row button whose menu was opened last; null once its row is gone.
+    TFilterBtn *CurrentButton() const;
 
-    QMenu *HeaderMenu() const { return m_headerMenu; }
-    QMenu *RowMenu() const { return m_rowMenu; }
-    // The row button whose menu was opened last; null once its row is gone.
-    TFilterBtn *CurrentButton() const { return m_currentButton; }
-
-    // A click on a row button: the header's opens HeaderMenu, every other
-    // RowMenu, at the button's bottom-left corner. Does not wait for a pick.
-    void OpenMenu(TFilterBtn *button);
-    // Runs the command of the menu item on CurrentButton's row.
+    /// Runs the command of the menu item (its data is a
+    /// TOxQueryModel::TRowCommand) on CurrentButton's row. Throws as the
+    /// command does; the menus' own triggers show the error instead.
     void MenuItemClick(QAction *item);
-    // The header's link word was picked.
+    /// The header's link word was picked: its tail word moves to follow it and
+    /// the root's LinkType becomes the picked index.
     void HeaderLinkChanged();
-
-    // Raise the events on behalf of the rows. CustomEdit returns false, leaving
-    // the value alone, when no handler is connected.
-    bool CustomEdit(TDSField *field, QString &value);
-    void ChangeValue(TDSField *field, const QString &value, QString &caption);
-    // A row was placed; the scroll range grows to take it in.
-    void RowPlaced(const QRect &bounds);
-    // Whether content between the two heights is near enough to the visible
-    // area for its controls to exist as shown widgets.
-    bool IsInView(int top, int bottom) const;
 
 protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
-    // Watches the edit boxes of the rows' drop-down labels: an open box that
-    // widens while the user types is taken into the scroll range.
+    /// Watches the edit boxes of the rows' drop-down labels: an open box that
+    /// widens while the user types is taken into the scroll range.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 Q_SIGNALS:
-    // After every change of Active.
+    /// After every change of Active.
     void OnActive(tessera::TOxQueryPanel *sender);
-    // A value of a condition whose field uses the custom editor is to be
-    // edited: *AValue comes in as the current value; what the handler leaves
-    // in it becomes the new value.
+    /// A value of a condition whose field uses the custom editor is to be
+    /// edited: *AValue comes in as the current value; what the handler leaves
+    /// in it becomes the new value. The handler may delete the row or load
+    /// another query; an exception it throws goes to the error display.
     void OnCustomEdit(tessera::TDSField *CurField, QString *AValue);
-    // A value label is about to show AValue: *NewCaption comes in as the
-    // caption the label would show; what the handler leaves in it is shown.
-    // The value itself does not change.
+    /// A value label is about to show AValue: *NewCaption comes in as the
+    /// caption the label would show; what the handler leaves in it is shown.
+    /// The value itself does not change. The handler must not change the query.
     void OnChangeValue(tessera::TDSField *Field, const QString &AValue, QString *NewCaption);
 
 private:
-    // QueryObserver
-    void RowCreated(TFilterRow &row) override;
-    void RowChanged(TFilterRow &row, TRowChange what) override;
-    void RowAboutToBeDeleted(TFilterRow &row) override;
-    void ActiveChanged(bool active) override;
-    void QueryChanged() override;
-
-    void Init();
-    QMenu *NewMenu(const QString &objectName, std::initializer_list<TMenuCommand> commands);
-    void RefreshMenuCaptions(QMenu *menu);
-    void AttachViews(TFilterRow &row);
-    void DetachViews(TFilterRow &row);
-    // The scroll range follows the shown rows; shrinking waits for the event
-    // loop so that a command touching many rows measures them once.
-    void ScheduleContentFit();
-    void UpdateShownRows();
-    void FitContent();
-
-    std::unique_ptr<TOxQueryModel> m_ownedModel;
-    TOxQueryModel *m_model; // Not owned when bound to an application's model.
-    QWidget *m_content = nullptr; // Owned by the scroll area.
-    QMenu *m_headerMenu = nullptr;
-    QMenu *m_rowMenu = nullptr;
-    QPointer<TFilterBtn> m_currentButton;
-    bool m_fitScheduled = false;
+    friend class TOxQueryPanelPrivate;
+    std::unique_ptr<TOxQueryPanelPrivate> d;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TOxQueryPanel::TQPOptionFlags)

@@ -37,8 +37,11 @@ public:
     // 1 for a bracket, 0 for a condition.
     std::uint8_t RowType() const { return m_rowType; }
     bool IsBracket() const { return m_rowType == 1; }
+    // Null when the row is of the other kind.
     TFilterBracket *AsBracket();
+    const TFilterBracket *AsBracket() const;
     TFilterCond *AsCond();
+    const TFilterCond *AsCond() const;
 
     // "1.", "2.3."; empty for the root bracket.
     const std::string &RowNo() const { return m_rowNo; }
@@ -57,9 +60,6 @@ public:
 
     // Whether the row hangs in its model's tree (and so is reported).
     bool Attached() const { return m_attached; }
-
-    // The GUI's controls of this row; destroyed after the row's subtree.
-    std::unique_ptr<RowView> View;
 
 protected:
     TFilterRow(TOxQueryModel *panel, std::uint8_t rowType);
@@ -120,9 +120,6 @@ public:
 private:
     friend class TOxQueryModel;
 
-    // Takes the row out without destroying it (used when a read query is
-    // moved into the root).
-    std::unique_ptr<TFilterRow> TakeRow(int index);
     void DestroyRow(int index);
 
     std::vector<std::unique_ptr<TFilterRow>> m_rows;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <tessera/filterrow.h>
+#include <tessera/oxdbstructure.h>
 #include <tessera/queryobserver.h>
 #include <tessera/textroutines.h>
 
@@ -16,7 +17,6 @@
 namespace tessera {
 
 class TDSTable;
-class TOxDBStructure;
 class TQueryResult;
 
 enum TQPOption : std::uint8_t {
@@ -29,6 +29,31 @@ enum TQPOption : std::uint8_t {
 constexpr int TQPOptionCount = 5;
 // Options are stored by these names.
 extern const std::array<std::string_view, TQPOptionCount> TQPOptionNames;
+
+// Positions in the panel's Titles: every word the panel, its rows and the
+// result fields editor show.
+enum TTitleIndex : int {
+    tiFilterTitle = 0, // the header row: "Choose records where @ of the following apply"
+    tiBracketTitle = 1, // every other bracket row: "@ of the following apply"
+    tiLinkAll = 2, // the link words, in LinkType order
+    tiLinkAny = 3,
+    tiLinkNone = 4,
+    tiLinkNotAll = 5,
+    tiAddBracket = 6, // row menu commands
+    tiAddCondition = 7,
+    tiDeleteRow = 8,
+    tiAvailableFields = 9, // result fields editor
+    tiResultFields = 10,
+    tiCreateRField = 11,
+    tiDeleteRField = 12,
+    tiSortingType = 13,
+    tiNotSorted = 14, // sort names, in sorting order
+    tiAscending = 15,
+    tiDescending = 16,
+    tiSorted = 17,
+    tiRename = 18,
+    tiDelete = 19,
+};
 
 // A set of TQPOption values.
 class TQPOptions
@@ -61,13 +86,17 @@ private:
 // statement, reads and writes query texts and carries out the panel's row
 // commands; a GUI shows it and follows it through QueryObserver.
 //
+// The model registers with its structure as a user: a structure destroyed
+// while assigned is let go of as SetDbStruct(nullptr) would (should the new
+// root fail, the model is left without root), so nothing points into it.
+//
 // Not supported: use from more than one thread; a structure that is edited
 // while rows refer to its fields (carry the query across such an edit as
 // text with SaveToStrings / LoadFromStrings).
-class TOxQueryModel
+class TOxQueryModel : private StructureUser
 {
 public:
-    static constexpr int TitleCount = 20;
+    static constexpr int TitleCount = tiDelete + 1;
     static const StringList &DefaultTitles();
 
     TOxQueryModel();
@@ -75,7 +104,8 @@ public:
     TOxQueryModel &operator=(const TOxQueryModel &) = delete;
     ~TOxQueryModel();
 
-    // Observers are not owned; remove one before it is destroyed.
+    // Observers are not owned; remove one before it is destroyed. The model
+    // tells them when it is destroyed itself (ModelDestroyed).
     void AddObserver(QueryObserver *observer);
     void RemoveObserver(QueryObserver *observer);
 
@@ -165,8 +195,10 @@ public:
     // The panel's row menu commands on the row whose button was clicked.
     // Adding goes to the row itself when it is a bracket, else to its parent;
     // new rows are shown when the model is active.
+    // The numbers are kept as the data of the panel's menu items; others do
+    // nothing.
     enum TRowCommand { rcmAddBracket = 1, rcmAddCondition = 2, rcmDeleteRow = 3 };
-    void MenuCommand(int command, TFilterRow &current);
+    void MenuCommand(TRowCommand command, TFilterRow &current);
     // With poNonEmptyBrackets the new bracket gets a first condition.
     TFilterBracket *AddBracketCommand(TFilterRow &current);
     TFilterCond *AddConditionCommand(TFilterRow &current);
@@ -181,20 +213,38 @@ private:
     friend class TFilterCond;
 
     // By position, without a copy: a notification per row must stay cheap on
-    // large trees. An observer added while notified hears the rest; removing
-    // one may make the next one miss that single notification.
+    // large trees. An observer added while notified hears the rest; one
+    // removed while notified leaves a null slot, swept once the outermost
+    // notification is over, so that no other observer shifts past the loop.
     template<typename F> void ForEachObserver(F f) const
     {
+        ++m_notifying;
+        struct Done
+        {
+            const TOxQueryModel &Model;
+            ~Done()
+            {
+                if (--Model.m_notifying == 0 && Model.m_observerRemoved)
+                    Model.SweepObservers();
+            }
+        } done{*this};
         for (std::size_t i = 0; i < m_observers.size(); ++i)
-            f(*m_observers[i]);
+            if (QueryObserver *observer = m_observers[i])
+                f(*observer);
     }
+    void SweepObservers() const;
+    void StructureDestroyed(TOxDBStructure &structure) override;
     void NotifyRowCreatedTree(TFilterRow &row);
     void NotifyAboutToBeDeletedTree(TFilterRow &row);
     void ReplaceRoot(std::unique_ptr<TFilterBracket> root);
     void LoadFromLines(std::span<const std::string_view> lines);
     void ShowHeader();
 
-    std::vector<QueryObserver *> m_observers; // Not owned.
+    // Not owned. Mutable so that a const notification can sweep the slots
+    // that observers removed during it.
+    mutable std::vector<QueryObserver *> m_observers;
+    mutable int m_notifying = 0;
+    mutable bool m_observerRemoved = false;
     TOxDBStructure *m_dbStruct = nullptr; // Not owned.
     std::string m_mainTableName;
     TDSTable *m_mainTable = nullptr; // Not owned.

@@ -1,17 +1,12 @@
 #pragma once
 
+#include <vector>
+
 namespace tessera {
 
 class TFilterBracket;
 class TFilterRow;
-
-// What a GUI layer hangs on a row: its controls. A row owns its view, so the
-// controls go when the row goes (with its bracket, a Delete or a Clear).
-class RowView
-{
-public:
-    virtual ~RowView() = default;
-};
+class TOxQueryModel;
 
 // Which part of a row changed; the view updates only that part.
 enum class TRowChange {
@@ -30,11 +25,23 @@ enum class TRowChange {
 // bracket and what hangs below it) are reported; rows being built aside, for
 // example while a query text is read, are reported once they are attached.
 //
-// Observers must not delete rows from inside a notification.
+// A view keeps what it shows of a row itself (keyed by the row), creating it
+// on RowCreated and dropping it on RowAboutToBeDeleted; the rows hold nothing
+// of any view, so several views can follow one model.
+//
+// An observer may remove itself (or another one) from inside a notification;
+// the others still hear it. An observer leaves its models when it is
+// destroyed, and a model tells its observers when it is destroyed itself. Observers must not delete rows from inside a
+// notification.
 class QueryObserver
 {
 public:
-    virtual ~QueryObserver() = default;
+    QueryObserver() = default;
+    QueryObserver(const QueryObserver &) = delete;
+    QueryObserver &operator=(const QueryObserver &) = delete;
+    // Leaves every model it still follows, so that no model is left holding
+    // a destroyed observer.
+    virtual ~QueryObserver();
 
     // The row is in the tree: ParentBracket, RowNo and all its data are set.
     // Sent parent first for a whole subtree that arrives at once. The root
@@ -55,6 +62,13 @@ public:
     // The main table, the structure, the description or the result fields
     // changed as a whole (a structure assigned, a query read).
     virtual void QueryChanged() { }
+    // The model is being destroyed: its rows are still intact, and it drops
+    // its observers after this. An observer must not touch the model again.
+    virtual void ModelDestroyed(TOxQueryModel &model) { (void)model; }
+
+private:
+    friend class TOxQueryModel;
+    std::vector<TOxQueryModel *> m_models; // Not owned: the models followed.
 };
 
 } // namespace tessera

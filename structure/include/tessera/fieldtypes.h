@@ -6,10 +6,37 @@
 
 namespace tessera {
 
+// Field type codes (TDSField::FieldType); the names are those of FieldTypeNames.
+enum TFieldType : int {
+    ftUnknown,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftWord,
+    ftBoolean,
+    ftFloat,
+    ftCurrency,
+    ftBCD,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftBytes,
+    ftVarBytes,
+    ftAutoInc,
+    ftBlob,
+    ftMemo,
+    ftGraphic,
+    ftFmtMemo,
+    ftParadoxOle,
+    ftDBaseOle,
+    ftTypedBinary,
+    ftCursor,
+};
+
 // A set of field type codes: bit n is set when code n belongs to the set.
 using TFieldTypes = std::uint32_t;
 
-constexpr int FieldTypeCount = 23; // codes 0 to 22
+constexpr int FieldTypeCount = ftCursor + 1; // codes 0 to 22
 
 constexpr TFieldTypes TypeBit(int code) { return TFieldTypes(1) << code; }
 constexpr bool HasType(TFieldTypes set, int code)
@@ -23,8 +50,8 @@ extern const std::array<std::string_view, FieldTypeCount> FieldTypeEditorNames;
 
 // Smallint, Integer, Word, Float, Currency, BCD, AutoInc: their templates lose
 // their quotes when a condition is turned into SQL.
-constexpr TFieldTypes NumericTypes = TypeBit(2) | TypeBit(3) | TypeBit(4) | TypeBit(6) | TypeBit(7)
-    | TypeBit(8) | TypeBit(14);
+constexpr TFieldTypes NumericTypes = TypeBit(ftSmallint) | TypeBit(ftInteger) | TypeBit(ftWord)
+    | TypeBit(ftFloat) | TypeBit(ftCurrency) | TypeBit(ftBCD) | TypeBit(ftAutoInc);
 
 enum class TDSNameKind {
     nkFieldName = 0,

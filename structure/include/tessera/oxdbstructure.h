@@ -15,6 +15,22 @@
 
 namespace tessera {
 
+class TOxDBStructure;
+
+// Something that keeps pointers into a structure (a query model does). The
+// structure tells each of its users when it is destroyed, so that none of
+// them is left pointing into freed memory.
+class StructureUser
+{
+public:
+    // Sent from the structure's destructor while all its objects are still
+    // intact; the user is no longer registered when this is called.
+    virtual void StructureDestroyed(TOxDBStructure &structure) = 0;
+
+protected:
+    ~StructureUser() = default;
+};
+
 // Describes a database to end users: tables with display names and SQL
 // aliases, fields with value editors and allowed operations, links between
 // tables and a catalogue of operations with SQL templates.
@@ -30,6 +46,11 @@ public:
     TOxDBStructure(const TOxDBStructure &) = delete;
     TOxDBStructure &operator=(const TOxDBStructure &) = delete;
     ~TOxDBStructure();
+
+    // Users are not owned and are told when the structure is destroyed;
+    // a user removes itself before it is destroyed. Adding one twice keeps one.
+    void AddUser(StructureUser *user);
+    void RemoveUser(StructureUser *user);
 
     void SetTableAccessor(std::unique_ptr<TableAccessor> accessor);
     TableAccessor *GetTableAccessor() const { return m_accessor.get(); }
@@ -112,6 +133,7 @@ private:
                        const std::string &fldName2, std::uint8_t linkType);
     void ReadContent(const StringList &lines);
 
+    std::vector<StructureUser *> m_users; // Not owned; not part of the swapped content.
     std::unique_ptr<TableAccessor> m_accessor;
     std::string m_databaseName;
     TDSPath m_path;

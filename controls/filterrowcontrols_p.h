@@ -19,18 +19,22 @@ class TFilterBtn;
 class TFilterCond;
 class TFilterRow;
 class TOxQueryPanel;
+class TOxQueryPanelPrivate;
 
-// The controls one row of the condition tree shows on the query panel: the
-// numbered button followed by words. The row owns them (as its View); they
-// stand in a strip along the row's line inside the panel's scrolled content
-// and die with the row.
+// The controls one row of the condition tree shows on a query panel: the
+// numbered button followed by words. The panel keeps them (keyed by the row)
+// from the row's arrival in the tree to just before its destruction; they
+// stand in a strip along the row's line inside the panel's scrolled content.
 //
 // The controls only show the row and forward the user's picks to it; the row
-// reports every change back through the panel, which hands it to RowChanged.
-class TFilterRowControls : public RowView
+// reports every change back through the model to the panel, which hands it to
+// RowChanged. A pick that fails goes to the application's error display.
+class TFilterRowControls
 {
 public:
-    ~TFilterRowControls() override;
+    virtual ~TFilterRowControls();
+    TFilterRowControls(const TFilterRowControls &) = delete;
+    TFilterRowControls &operator=(const TFilterRowControls &) = delete;
 
     TFilterRow &Row() const { return m_row; }
 
@@ -71,7 +75,7 @@ public:
     virtual void LabelChanged(TDropDownLabel *label) = 0;
 
 protected:
-    TFilterRowControls(TOxQueryPanel &panel, TFilterRow &row);
+    TFilterRowControls(TOxQueryPanelPrivate &panel, TFilterRow &row);
 
     // A drop-down label of the row, reporting its picks to LabelChanged.
     std::unique_ptr<TDropDownLabel> NewDropDownLabel(const QString &objectName);
@@ -80,7 +84,8 @@ protected:
     static void DrawAsLink(TDropDownLabel &label);
     bool IsHeader() const;
 
-    TOxQueryPanel &m_panel;
+    TOxQueryPanelPrivate &m_panel;
+    TOxQueryPanel &m_view; // The panel's public face, which the controls' connections live on.
     TFilterRow &m_row;
     // Declared first so that it goes last: the controls below are its children.
     std::unique_ptr<QWidget> m_strip;
@@ -98,7 +103,7 @@ protected:
 class TBracketControls : public TFilterRowControls
 {
 public:
-    TBracketControls(TOxQueryPanel &panel, TFilterBracket &bracket);
+    TBracketControls(TOxQueryPanelPrivate &panel, TFilterBracket &bracket);
 
     TFilterBracket &Bracket() const;
     void RowChanged(TRowChange what) override;
@@ -114,7 +119,7 @@ private:
 class TCondControls : public TFilterRowControls
 {
 public:
-    TCondControls(TOxQueryPanel &panel, TFilterCond &cond);
+    TCondControls(TOxQueryPanelPrivate &panel, TFilterCond &cond);
 
     TFilterCond &Cond() const;
     TDropDownLabel *FieldLabel() const;
