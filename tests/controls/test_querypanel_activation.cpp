@@ -213,9 +213,9 @@ TEST_F(QueryPanelActivation, DeactivationHidesEveryRowAndKeepsIt)
 TEST_F(QueryPanelActivation, OpeningAQueryReplacesTheShownOne)
 {
     Panel->SetActive(true);
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddCondition);
-    RunMenuCommand(*Panel, Root(), TOxQueryPanel::mcAddBracket);
-    ASSERT_EQ(Panel->Content()->findChildren<TFilterBtn *>().size(), 4);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket);
+    ASSERT_EQ(ContentOf(*Panel)->findChildren<TFilterBtn *>().size(), 4);
 
     // Each OnActive: whether active, and the numbers of the rows whose
     // buttons the panel holds and shows, and of those it holds at all.
@@ -223,7 +223,7 @@ TEST_F(QueryPanelActivation, OpeningAQueryReplacesTheShownOne)
     QObject::connect(Panel.get(), &TOxQueryPanel::OnActive, [&] {
         QStringList shown;
         int held = 0;
-        for (TFilterBtn *button : Panel->Content()->findChildren<TFilterBtn *>()) {
+        for (TFilterBtn *button : ContentOf(*Panel)->findChildren<TFilterBtn *>()) {
             ++held;
             if (button->isVisible())
                 shown.append(button->Caption().isEmpty() ? "header" : button->Caption());
@@ -255,12 +255,12 @@ TEST_F(QueryPanelActivation, OpeningAQueryReplacesTheShownOne)
 
     // The read rows are the panel's rows: the delete command reaches the
     // first one through its parent, and the others move up.
-    RunMenuCommand(*Panel, *Root().Rows(0), TOxQueryPanel::mcDeleteRow);
+    RunMenuCommand(*Panel, *Root().Rows(0), TOxQueryModel::rcmDeleteRow);
     ASSERT_EQ(Root().Count(), 3);
     EXPECT_EQ(LineCaptions(*Panel, *Root().Rows(0)),
               QStringList({"1.", "Rows where ", "any", " hold"}));
     EXPECT_EQ(Root().Rows(0)->LineIndex(), 1);
-    EXPECT_EQ(Panel->Content()->findChildren<TFilterBtn *>().size(), 7);
+    EXPECT_EQ(ContentOf(*Panel)->findChildren<TFilterBtn *>().size(), 7);
 }
 
 TEST_F(QueryPanelActivation, NewStructureGivesANewEmptyRootWithItsControls)
