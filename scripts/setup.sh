@@ -4,11 +4,24 @@
 set -euo pipefail
 
 packages=(
+  # build
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libcli11-dev
-  postgresql mariadb-server mariadb-client xvfb xauth fonts-dejavu-core
+  qt6-base-dev libgl-dev
+  # Qt Designer plugin (UiPlugin) and its test (UiTools, which needs OpenGL)
+  qt6-tools-dev libqt6opengl6-dev
+  # reference documentation
+  doxygen
+  # command line of tessera-sql and tessera-sampledb
+  libcli11-dev
+  # tests and benchmarks; the fonts the demo's tests measure text with
+  libgtest-dev libbenchmark-dev libsqlite3-dev fonts-dejavu-core
+  # Tessera Bench on a virtual display, as scripts/run.sh suggests without one
+  xvfb xauth
+  # fuzz targets
   clang-14 libclang-rt-14-dev
+  # the database layer's drivers, and the servers its tests start
+  libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql
+  postgresql mariadb-server mariadb-client
 )
 
 missing=()

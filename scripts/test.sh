@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs the whole test suite:
 # first the full build (widget tests on the offscreen platform), then the
+# installed package used by an application outside the tree, then the
 # toolkit-free core again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,21 @@ build/cli/tessera-sampledb --replace "$TESSERA_TEST_MARIADB_URL"
 
 ctest --test-dir build --output-on-failure --no-tests=error
 scripts/dbservers.sh stop "$servers"
+
+# The package as an application sees it: installed into a scratch prefix,
+# found with find_package(Tessera), the consumer built and run against it.
+# Its statement must be the one tessera-sql prints for the same query.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cmake --install build --prefix "$scratch/prefix" >/dev/null
+cmake -S examples/consumer -B "$scratch/consumer" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$scratch/prefix" >/dev/null
+cmake --build "$scratch/consumer"
+"$scratch/consumer/tessera-consumer" tests/data/dbdemos.dbs tests/data/sample.qry --print \
+  >"$scratch/consumer.sql"
+"$scratch/prefix/bin/tessera-sql" tests/data/dbdemos.dbs tests/data/sample.qry >"$scratch/expected.sql"
+diff -u "$scratch/expected.sql" "$scratch/consumer.sql"
+echo "Consumer against the installed package: OK"
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DTESSERA_CORE_ONLY=ON -DTESSERA_SANITIZE=ON -DTESSERA_BENCH=OFF >/dev/null
