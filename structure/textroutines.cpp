@@ -1,6 +1,7 @@
 #include <tessera/textroutines.h>
 
 #include <tessera/exceptions.h>
+#include <tessera/textencoding.h>
 
 #include <cerrno>
 #include <charconv>
@@ -395,7 +396,9 @@ std::string ReadTextFromFile(const std::string &fileName)
     }
     if (in.bad())
         throw Exception("Cannot open file \"" + fileName + "\"");
-    return text;
+    // Stored texts are UTF-8; one written in an 8-bit code page is read as
+    // Windows-1252 rather than handed on as broken UTF-8.
+    return DecodeStoredText(std::move(text));
 }
 
 StringList ReadLinesFromFile(const std::string &fileName)

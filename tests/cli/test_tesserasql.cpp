@@ -104,9 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                        + "Group By C.Company\n"
                          "Order By C1 ASC, Orders DESC\n",
                    "" },
+        // nested.qry is written in Windows-1252; the statement is UTF-8.
         ToolCase { "nested_old_joins_keeping_names",
                    "--joins=old --no-ascii-names '" + Dbs + "' '" + Nested + "'", 0,
-                   "Select C.Company as Soci\xe9t\xe9, COUNT(O.SaleDate) as Orders\n"
+                   "Select C.Company as Soci\xc3\xa9t\xc3\xa9, COUNT(O.SaleDate) as Orders\n"
                    "From CUSTOMER C\n"
                    "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, \n"
                    "     EMPLOYEE E\n"
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "   E.EmpNo=O.EmpNo and\n"
                        + NestedWhere
                        + "Group By C.Company\n"
-                         "Order By Soci\xe9t\xe9 ASC, Orders DESC\n",
+                         "Order By Soci\xc3\xa9t\xc3\xa9 ASC, Orders DESC\n",
                    "" },
         ToolCase { "other_main_table",
                    "--inactive --main-table=orders '" + Dbs + "' '" + Nested + "'", 0,

@@ -3,6 +3,8 @@
 #include <tessera/dsfield.h>
 #include <tessera/exceptions.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <tessera/queryresult.h>
 #include <tessera/textroutines.h>
@@ -13,6 +15,14 @@ using namespace tessera::test;
 namespace {
 
 const std::string SampleFile = std::string(TESSERA_TEST_DATA) + "/sample.qry";
+
+std::string FileBytes(const std::string &fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
 
 // A query text around the given row sections (no titles).
 StringList QueryText(const StringList &rows, const char *version = "1.2")
@@ -646,3 +656,25 @@ TEST_F(QueryFileTest, MangledTextsReadOrFailCleanly)
 }
 
 } // namespace
+
+// A query written by an 8-bit program: its bytes are Windows-1252.
+TEST_F(QueryFileTest, EightBitFileReadsAsWindows1252AndSavesAsUtf8)
+{
+    const std::string eightBit = std::string(TESSERA_TEST_DATA) + "/mueller-cp1252.qry";
+    const std::string name = "M\xC3\xBCller";
+    model.LoadFromFile(eightBit);
+    EXPECT_EQ(model.Description(), StringList { "Kunden von " + name });
+    EXPECT_EQ(Cond(0).Value(1), name);
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().WhereLines,
+              (StringList { "(", "E.LastName like '" + name + "%'", ")" }));
+
+    const std::filesystem::path dir
+        = std::filesystem::temp_directory_path() / "tessera-queryfile-encoding-test";
+    std::filesystem::create_directories(dir);
+    const std::string saved = (dir / "query.qry").string();
+    model.SaveToFile(saved);
+    const std::string written = FileBytes(saved);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(written, ReplaceAll(FileBytes(eightBit), "M\xFCller", name));
+}

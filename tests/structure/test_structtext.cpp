@@ -667,3 +667,23 @@ TEST_F(StructFiles, EntriesOfOneNameThatDifferAreNotSaved)
     copy.LoadFromFile(file);
     EXPECT_EQ(copy.OperationCount(), demo->OperationCount());
 }
+
+// A structure written by an 8-bit program: its bytes are Windows-1252.
+TEST_F(StructFiles, EightBitFileReadsAsWindows1252AndSavesAsUtf8)
+{
+    const std::string eightBit = std::string(TESSERA_TEST_DATA) + "/mueller-cp1252.dbs";
+    TOxDBStructure structure;
+    structure.LoadFromFile(eightBit);
+    const std::string name = "M\xC3\xBCller & S\xC3\xB6hne";
+    EXPECT_EQ(structure.FindField(TDSNameKind::nkFullName, "CUSTOMER.Company")->DisplayName, name);
+
+    const std::string saved = (m_dir / "saved.dbs").string();
+    structure.SaveToFile(saved);
+    EXPECT_EQ(FileBytes(saved),
+              ReplaceAll(FileBytes(eightBit), "M\xFCller & S\xF6hne", name));
+
+    // Read back as UTF-8, not taken for 8-bit a second time.
+    TOxDBStructure again;
+    again.LoadFromFile(saved);
+    EXPECT_EQ(again.FindField(TDSNameKind::nkFullName, "CUSTOMER.Company")->DisplayName, name);
+}

@@ -6,8 +6,8 @@
 
 namespace tessera {
 
-// Lines of a stored text, in order. Stored texts are 8-bit; no encoding is
-// assumed beyond ASCII for letter case.
+// Lines of a stored text, in order. Texts are held as UTF-8; letter case is
+// compared for ASCII letters only.
 using StringList = std::vector<std::string>;
 
 // Sections are matched on the trimmed header line, letter case counting.
@@ -62,12 +62,13 @@ LineViews SplitLineViews(std::string_view text);
 // Joins lines, each followed by CR LF, as stored files are written.
 std::string JoinLines(const StringList &lines);
 
-// Reads a whole file in one piece; throws Exception
+// Reads a whole file in one piece, decoded by DecodeStoredText: bytes that
+// are not valid UTF-8 are read as Windows-1252. Throws Exception
 // "Cannot open file \"NAME\"" when it cannot be read.
 std::string ReadTextFromFile(const std::string &fileName);
 // Reads a whole file as lines (SplitLines); the same errors.
 StringList ReadLinesFromFile(const std::string &fileName);
-// Writes the lines (CR LF after each) through a temporary file in the same
+// Writes the lines as they are held, UTF-8, (CR LF after each) through a temporary file in the same
 // folder renamed over the target, so a failed save never leaves a truncated
 // file. Throws Exception "Cannot create file \"NAME\"" on failure.
 void WriteLinesToFile(const StringList &lines, const std::string &fileName);
