@@ -6,18 +6,24 @@ namespace tessera {
 
 class TDSField;
 
-// Structure fields referred to by a result field's formula; does not own them.
+/// Structure fields referred to by a result field's formula, in formula
+/// order ("@1" is position 0). Does not own the fields.
 class TDSFieldList
 {
 public:
+    /// Appends the field (not owned) and returns its position.
     int Add(TDSField *field)
     {
         m_items.push_back(field);
         return int(m_items.size()) - 1;
     }
-    TDSField *Items(int index) const; // EListError on a bad position
+    /// The field at that position; throws EListError on a bad position.
+    TDSField *Items(int index) const;
+    /// Number of fields.
     int Count() const { return int(m_items.size()); }
+    /// Forgets every field.
     void Clear() { m_items.clear(); }
+    /// The fields in order.
     const std::vector<TDSField *> &List() const { return m_items; }
 
 private:

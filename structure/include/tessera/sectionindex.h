@@ -12,26 +12,28 @@
 
 namespace tessera {
 
-// The lines of one section, viewed in place (no copies).
+/// The lines of one section, viewed in place (no copies).
 using SectionLines = std::span<const std::string>;
 
-// Finds every section of a text in one pass, so that reading a structure with
-// many sections stays linear in the size of the text. The lookups give the
-// same lines as ReadSection: the first header wins, letter case counts, and
-// one trailing blank line is dropped.
-//
-// The reader asks for sections mostly in the order they were written, so a
-// lookup first tries the header after the one found last and only then the
-// hash table; both keep memory access close to sequential on large texts.
-//
-// Not supported: changing the lines while the index is in use (it keeps views
-// into them).
+/// Finds every section of a text in one pass, so that reading a structure with
+/// many sections stays linear in the size of the text. The lookups give the
+/// same lines as ReadSection: the first header wins, letter case counts, and
+/// one trailing blank line is dropped.
+///
+/// The reader asks for sections mostly in the order they were written, so a
+/// lookup first tries the header after the one found last and only then the
+/// hash table; both keep memory access close to sequential on large texts.
+///
+/// Not supported: changing or destroying the lines while the index is in use
+/// (it keeps views into them).
 class SectionIndex
 {
 public:
+    /// Indexes the sections of the lines, which must outlive the index.
     explicit SectionIndex(const StringList &lines);
 
-    // Empty when the text has no such section.
+    /// The lines of the section named name (without brackets); empty when the
+    /// text has no such section.
     SectionLines Section(std::string_view name);
 
 private:
@@ -55,11 +57,11 @@ private:
     std::string m_key; // reused for "[" + name + "]"
 };
 
-// The key value rule on a section viewed in place.
+/// The key value rule (KeyValue) on a section viewed in place.
 std::string KeyValueIn(SectionLines section, std::string_view key);
 
-// The values of several keys, each by the key value rule, found in one pass
-// over the section. The views point into the section's lines.
+/// The values of several keys, each by the key value rule, found in one pass
+/// over the section. The views point into the section's lines.
 template<std::size_t N>
 std::array<std::string_view, N> KeyValuesIn(SectionLines section,
                                             const std::array<std::string_view, N> &keys)
@@ -85,12 +87,15 @@ std::array<std::string_view, N> KeyValuesIn(SectionLines section,
     return values;
 }
 
-// Maps keys to the value of their first key line, ignoring ASCII letter case,
-// for the lookups that would otherwise search one section once per line.
+/// Maps keys to the value of their first key line, ignoring ASCII letter case,
+/// for the lookups that would otherwise search one section once per line.
+/// Keeps views into the section's lines, which must outlive it.
 class KeyIndex
 {
 public:
+    /// Indexes the key lines of the section.
     explicit KeyIndex(SectionLines section);
+    /// The value of the key by the key value rule; empty when there is none.
     std::string Value(std::string_view key) const;
 
 private:
