@@ -13,53 +13,69 @@ namespace tessera {
 
 class TOxDBStructure;
 
-// The parts of one SELECT statement and their assembly into lines. The build
-// step fills RTables (main table first), WhereLines, OrderBy and GroupBy;
-// GetSQL then writes the statement in the chosen join style.
+/// The parts of one SELECT statement and their assembly into lines. The build
+/// step fills RTables (main table first), WhereLines, OrderBy and GroupBy;
+/// GetSQL then writes the statement in the chosen join style. Owns its result
+/// fields and result tables; refers to the structure without owning it.
 class TQueryResult
 {
 public:
+    /// Empty parts, standard SQL and ISO date forms.
     TQueryResult();
     TQueryResult(const TQueryResult &) = delete;
     TQueryResult &operator=(const TQueryResult &) = delete;
     ~TQueryResult();
 
+    /// The result fields, the SELECT list.
     TRFieldList &RFields() { return m_rFields; }
+    /// The result fields, the SELECT list.
     const TRFieldList &RFields() const { return m_rFields; }
+    /// The tables of the FROM part.
     TRTableList &RTables() { return m_rTables; }
+    /// The tables of the FROM part.
     const TRTableList &RTables() const { return m_rTables; }
 
-    StringList FromLines; // rebuilt by GetFromLines
-    std::string OrderBy; // text after "Order By "
-    StringList WhereLines; // condition lines
-    std::string GroupBy; // text after "Group By "
-    bool CommaJoins = false; // set by GetFromLines when it wrote a comma entry
-    bool NewJoinsStyle = true; // false: inner links as a table list joined in WHERE
-    bool AsciiRFields = false; // rename result fields with names outside ASCII
-    StringList SQLLines; // rebuilt by GetSQL
+    StringList FromLines; ///< Rebuilt by GetFromLines.
+    std::string OrderBy; ///< Text after "Order By ", or empty.
+    StringList WhereLines; ///< Condition lines, or empty.
+    std::string GroupBy; ///< Text after "Group By ", or empty.
+    bool CommaJoins = false; ///< Set by GetFromLines when it wrote a comma entry.
+    bool NewJoinsStyle = true; ///< False: inner links as a table list joined in WHERE.
+    bool AsciiRFields = false; ///< Rename result fields with names outside ASCII.
+    StringList SQLLines; ///< Rebuilt by GetSQL.
 
-    // With AsciiRFields set, every result field whose Name holds a character
-    // of code 128 or above is named "C" + its position from 1. The build step
-    // calls this before making ORDER BY so both use the new names.
+    /// With AsciiRFields set, every result field whose Name holds a character
+    /// of code 128 or above is named "C" + its position from 1. The build step
+    /// calls this before making ORDER BY so both use the new names.
     void RenameNonAsciiFields();
 
+    /// "Select " and the result fields' SELECT items, or "Select *" without
+    /// result fields. Renames as RenameNonAsciiFields does; throws like
+    /// TResultField::GetSelectItem.
     std::string GetSelectLine();
+    /// Rebuilds FromLines from RTables in the chosen join style. Exception
+    /// "Main table must be set" when RTables is empty.
     const StringList &GetFromLines();
-    // Old style: appends "   " + JoinText for every inner link after the main
-    // table, " and" after all but the last; true when any was appended.
+    /// Old style: appends "   " + JoinText for every inner link after the main
+    /// table, " and" after all but the last; true when any was appended.
     bool AddLinkConditions(StringList &lines) const;
-    // Checks every result field (formula, name, fields) first, then rebuilds
-    // SQLLines. Exception "Main table must be set" when RTables is empty.
+    /// Checks every result field (formula, name, fields) first, then rebuilds
+    /// SQLLines. Exception "Main table must be set" when RTables is empty.
     const StringList &GetSQL();
 
-    // The structure that resolves result field names when they are read; may be nullptr.
+    /// The structure that resolves result field names when they are read
+    /// (not owned); may be nullptr.
     void SetStructure(TOxDBStructure *structure) { m_structure = structure; }
+    /// The structure that resolves result field names, or nullptr.
     TOxDBStructure *Structure() const { return m_structure; }
 
-    // nullptr restores the defaults (standard SQL, ISO forms).
+    /// How literals and names are written; nullptr restores standard SQL.
     void SetDialect(std::shared_ptr<const SqlDialect> dialect);
+    /// How literals and names are written.
     const SqlDialect &Dialect() const { return *m_dialect; }
+    /// How dates and numbers are read and shown; nullptr restores the ISO forms.
     void SetLocale(std::shared_ptr<const LocaleServices> locale);
+    /// How dates and numbers are read and shown.
     const LocaleServices &Locale() const { return *m_locale; }
 
 private:

@@ -10,54 +10,64 @@ namespace tessera {
 class TDSField;
 class TOxDBStructure;
 
-// One column of the SELECT list: a formula over structure fields ("@1" is
-// Fields entry 0, "@2" entry 1 ...), its column name, caption and sort order.
-//
-// Fields and FieldNames are kept in step, one entry per placeholder field:
-// FieldNames holds the FullName as it was read or added, and Fields the
-// structure field it resolved to, or nullptr when the name matches no field
-// of the structure. An unresolved name is written back unchanged by
-// TRFieldList::SaveToStrings, so a structure edit loses nothing; building SQL
-// with it fails (ResolvedField, CheckFields, GetSelectItem). Change the two
-// lists through AddField, AddFieldName and ClearFields to keep them in step.
+/// One column of the SELECT list: a formula over structure fields ("@1" is
+/// Fields entry 0, "@2" entry 1 ...), its column name, caption and sort order.
+///
+/// Fields and FieldNames are kept in step, one entry per placeholder field:
+/// FieldNames holds the FullName as it was read or added, and Fields the
+/// structure field it resolved to, or nullptr when the name matches no field
+/// of the structure. An unresolved name is written back unchanged by
+/// TRFieldList::SaveToStrings, so a structure edit loses nothing; building SQL
+/// with it fails (ResolvedField, CheckFields, GetSelectItem). Change the two
+/// lists through AddField, AddFieldName and ClearFields to keep them in step.
+/// Owned by its TRFieldList.
 class TResultField
 {
 public:
-    TDSFieldList Fields; // Not owning: the structure owns the fields; entries may be nullptr.
-    StringList FieldNames;
-    std::string Formula;
-    std::uint8_t Sorting = 0; // 0 none, 1 ascending, 2 descending
+    /// The fields of the placeholders; not owning: the structure owns the
+    /// fields; entries may be nullptr.
+    TDSFieldList Fields;
+    StringList FieldNames; ///< FullName of each entry, as read or added.
+    std::string Formula; ///< SQL expression with "@1", "@2" ... for the fields.
+    std::uint8_t Sorting = 0; ///< 0 none, 1 ascending, 2 descending.
 
+    /// The column title users read.
     const std::string &Caption() const { return m_caption; }
-    // A new caption also becomes the name while the name is empty.
+    /// A new caption also becomes the name while the name is empty.
     void SetCaption(const std::string &caption);
+    /// The column name in SQL ("as" name, ORDER BY).
     const std::string &Name() const { return m_name; }
-    // Blanks become "_" ("Sale Date" gives "Sale_Date").
+    /// Blanks become "_" ("Sale Date" gives "Sale_Date").
     void SetName(const std::string &name);
 
-    void AddField(TDSField *field); // a resolved field
-    void AddFieldName(const std::string &fullName, TDSField *field); // field may be nullptr
+    /// Appends a resolved field (not owned) and its FullName.
+    void AddField(TDSField *field);
+    /// Appends a name as read and the field it resolved to, which may be nullptr.
+    void AddFieldName(const std::string &fullName, TDSField *field);
+    /// Forgets every entry.
     void ClearFields();
+    /// Number of entries.
     int FieldCount() const { return Fields.Count(); }
-    // The FullName of a resolved entry, the text as read otherwise.
+    /// The FullName of a resolved entry, the text as read otherwise.
     std::string FieldText(int index) const;
-    // The structure field of entry index; throws Exception naming this result
-    // field and the missing name when the entry is absent or unresolved.
+    /// The structure field of entry index; throws Exception naming this result
+    /// field and the missing name when the entry is absent or unresolved.
     TDSField *ResolvedField(int index) const;
-    // Throws like ResolvedField for the first unresolved entry.
+    /// Throws like ResolvedField for the first unresolved entry.
     void CheckFields() const;
-    // Looks every entry up again by its name in the structure (none: every
-    // entry unresolved), so that no entry points into a structure the query
-    // has let go of. Names are kept either way.
+    /// Looks every entry up again by its name in the structure (none: every
+    /// entry unresolved), so that no entry points into a structure the query
+    /// has let go of. Names are kept either way.
     void ResolveFields(const TOxDBStructure *structure);
 
-    // The SELECT list text: placeholders (whole numbers) replaced by AliasName,
-    // then " as " + Name when Name differs from the first field's FieldName.
-    // Only placeholders present need fields: "@1 + @1" takes one field.
+    /// The SELECT list text: placeholders (whole numbers) replaced by AliasName,
+    /// then " as " + Name when Name differs from the first field's FieldName.
+    /// Only placeholders present need fields: "@1 + @1" takes one field.
+    /// Throws like ResolvedField for a missing field.
     std::string GetSelectItem() const;
-    // Whether the lower-cased formula contains sum, count, max, min or avg.
+    /// Whether the lower-cased formula contains sum, count, max, min or avg.
     bool IsAggregate() const;
-    // Name if set, otherwise the caption: the name used in messages.
+    /// Name if set, otherwise the caption: the name used in messages.
     std::string MessageName() const;
 
 private:
