@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs the whole test suite:
 # first the full build (widget tests on the offscreen platform), then the
-# installed package used by an application outside the tree, then the
-# toolkit-free core again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# installed package used by an application outside the tree, then the core's
+# and the widgets' tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the fuzz targets briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -40,11 +41,22 @@ cmake --build "$scratch/consumer"
 diff -u "$scratch/expected.sql" "$scratch/consumer.sql"
 echo "Consumer against the installed package: OK"
 
+# Everything again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, so that a use after free of a row, a model or a
+# structure fails instead of passing by luck. The servers are stopped by now:
+# tests that need a server run above only.
+unset TESSERA_TEST_PGSQL_URL TESSERA_TEST_MARIADB_URL
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DTESSERA_CORE_ONLY=ON -DTESSERA_SANITIZE=ON -DTESSERA_BENCH=OFF >/dev/null
-cmake --build build-sanitize
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-sanitize --output-on-failure --no-tests=error
+  -DTESSERA_SANITIZE=ON -DTESSERA_BENCH=OFF -DTESSERA_DESIGNER_PLUGIN=OFF >/dev/null
+# Programs the build runs (the sample database maker) are instrumented too.
+ASAN_OPTIONS=detect_leaks=0 cmake --build build-sanitize
+export UBSAN_OPTIONS=print_stacktrace=1
+ASAN_OPTIONS=detect_leaks=1 \
+  ctest --test-dir build-sanitize --output-on-failure --no-tests=error -R '^(structure|query)\.'
+# Qt keeps allocations for the life of the process (fonts, the platform
+# plugin) that the leak checker would report as leaks.
+ASAN_OPTIONS=detect_leaks=0 \
+  ctest --test-dir build-sanitize --output-on-failure --no-tests=error -R '^(cli|controls|database|demo)\.'
 
 # Fuzz targets for a short fixed time each, where Debian's clang is installed.
 if command -v clang++-14 >/dev/null; then
