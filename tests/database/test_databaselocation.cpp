@@ -3,6 +3,7 @@
 #include "databasetestsupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tessera::test {
 namespace {
@@ -175,35 +176,18 @@ TEST(DatabaseNames, DefaultAliasesFileBelongsToTessera)
         qputenv("TESSERA_DATABASES", previous);
 }
 
-// DBDEMOS names the sample SQLite file in any letter case, and an alias of
-// that name cannot take it over.
+// DBDEMOS names the sample SQLite file that the build makes, in any letter
+// case, and an alias of that name cannot take it over.
 TEST(DatabaseNames, SampleDatabaseInAnyCase)
 {
     const AliasesFile aliases("[dbdemos]\nurl=postgresql://h/elsewhere\n");
-    std::optional<DatabaseLocation> sample;
-    std::string missing;
-    try {
-        sample = ResolveDatabaseName(QStringLiteral("DBDEMOS"));
-    } catch (const Exception &error) {
-        missing = error.Message();
-    }
+    const DatabaseLocation sample = ResolveDatabaseName(QStringLiteral("DBDEMOS"));
+    EXPECT_EQ(sample.Engine, DatabaseEngine::SQLite);
+    EXPECT_TRUE(sample.Path.endsWith(QStringLiteral("/dbdemos.sqlite"))) << sample.Path.toStdString();
+    EXPECT_TRUE(QFileInfo(sample.Path).isFile()) << sample.Path.toStdString();
     for (const char *spelling : { "dbdemos", "DbDemos" }) {
         SCOPED_TRACE(spelling);
-        if (sample) {
-            EXPECT_EQ(ResolveDatabaseName(QString::fromUtf8(spelling)), *sample);
-        } else {
-            EXPECT_EQ(MessageOf([&] { ResolveDatabaseName(QString::fromUtf8(spelling)); }),
-                      missing);
-        }
-    }
-    if (sample) {
-        EXPECT_EQ(sample->Engine, DatabaseEngine::SQLite);
-        EXPECT_TRUE(sample->Path.endsWith(QStringLiteral("/dbdemos.sqlite")));
-    } else {
-        EXPECT_EQ(missing.rfind("The sample database DBDEMOS was not built: dbdemos.sqlite is in "
-                                "none of ",
-                                0),
-                  0u);
+        EXPECT_EQ(ResolveDatabaseName(QString::fromUtf8(spelling)), sample);
     }
 }
 
