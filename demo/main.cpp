@@ -1,9 +1,9 @@
 // Tessera Bench: builds queries on the sample database DBDEMOS with the query
 // panel and shows their rows.
 //   tbench [query.qry]
-#include "catcherrors.h"
 #include "mainform.h"
 
+#include <tessera/errordisplay.h>
 #include <tessera/tesseraapplication.h>
 
 int main(int argc, char **argv)
@@ -19,6 +19,6 @@ int main(int argc, char **argv)
     window.activateWindow();
     // A query file given by the desktop (opened with Tessera Bench).
     if (const QStringList args = app.arguments(); args.size() > 1)
-        tessera::bench::CatchErrors([&] { window.OpenQuery(args.at(1)); });
+        tessera::CatchErrors([&] { window.OpenQuery(args.at(1)); });
     return app.exec();
 }

@@ -1,7 +1,6 @@
 #include "mainform.h"
 
 #include "aboutbox.h"
-#include "catcherrors.h"
 #include "datedialog.h"
 #include "csvexport.h"
 #include "ui_mainform.h"
@@ -9,6 +8,7 @@
 #include <tessera/databaseconnections.h>
 #include <tessera/dropdownlabel.h>
 #include <tessera/dsfield.h>
+#include <tessera/errordisplay.h>
 #include <tessera/exceptions.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerypanel.h>
@@ -36,7 +36,6 @@
 
 namespace tessera {
 
-using bench::CatchErrors;
 
 namespace {
 

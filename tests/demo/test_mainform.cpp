@@ -3,7 +3,7 @@
 
 #include <tessera/databaselocation.h>
 #include <tessera/dropdownlabel.h>
-#include "catcherrors.h" //TMP
+#include <tessera/errordisplay.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerypanel.h>
 #include <tessera/qtlocaleservices.h>
@@ -41,7 +41,6 @@ inline void PrintTo(const QString &text, std::ostream *os)
 namespace tessera::testing {
 namespace {
 
-using bench::SetErrorHandler;
 
 QString DataFile(const char *name)
 {
