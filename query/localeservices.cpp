@@ -137,10 +137,11 @@ std::optional<DateTimeValue> SerialToDateTime(double serial)
     if (!std::isfinite(serial))
         return std::nullopt;
     const double whole = std::trunc(serial);
-    long long seconds = std::llround(std::fabs(serial - whole) * 86400.0);
-    long long days = (long long)whole;
+    // Checked before the conversion: a huge serial does not fit a long long.
     if (whole < -3000000.0 || whole > 3000000.0)
         return std::nullopt;
+    long long seconds = std::llround(std::fabs(serial - whole) * 86400.0);
+    long long days = (long long)whole;
     if (seconds >= 86400) {
         seconds -= 86400;
         days += serial < 0 ? -1 : 1;

@@ -67,6 +67,9 @@ TEST(DateTimeSerial, CountsDaysFromTheEndOf1899)
     // A fraction a hair below midnight rounds to the next day, not to 24:00:00.
     EXPECT_EQ(SerialToDateTime(35064.99999999), (DateTimeValue { 1996, 1, 1, 0, 0, 0 }));
     EXPECT_EQ(SerialToDateTime(1e12), std::nullopt);
+    // Beyond what a long long holds: refused before any conversion.
+    EXPECT_EQ(SerialToDateTime(8.88889e33), std::nullopt);
+    EXPECT_EQ(SerialToDateTime(-1e300), std::nullopt);
     EXPECT_EQ(SerialToDateTime(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
 }
 
