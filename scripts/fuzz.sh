@@ -21,8 +21,10 @@ run() {
   cp "$@" "$seeds/"
   echo "Fuzzing $target for ${seconds}s"
   local status=0
+  # A fixed seed (TESSERA_FUZZ_SEED to change it) keeps the test command's
+  # short runs repeatable; long runs for finding faults pass their own seed.
   (cd build-fuzz && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "./fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "./fuzz/$target" -seed="${TESSERA_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 "corpus/$target" "seeds/$target") >"$log" 2>&1 || status=$?
   grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::average_exec_per_sec)' "$log" || true
   if [ "$status" -ne 0 ]; then
