@@ -46,7 +46,11 @@ echo "Consumer against the installed package: OK"
 # structure fails instead of passing by luck. The servers are stopped by now:
 # tests that need a server run above only.
 unset TESSERA_TEST_PGSQL_URL TESSERA_TEST_MARIADB_URL
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
   -DTESSERA_SANITIZE=ON -DTESSERA_BENCH=OFF -DTESSERA_DESIGNER_PLUGIN=OFF >/dev/null
 # Programs the build runs (the sample database maker) are instrumented too.
 ASAN_OPTIONS=detect_leaks=0 cmake --build build-sanitize
