@@ -279,32 +279,70 @@ bool IsInListItem(std::string_view text, size_t begin, size_t end)
     return SameText(text.substr(wordBegin, 2), "in");
 }
 
-enum class Context { Plain, SingleQuoted, DoubleQuoted, LineComment, BlockComment };
+enum class Piece { Plain, SingleQuoted, DoubleQuoted, Comment };
 
-bool Matters(Context context, char c)
+// Calls each(kind, begin, end, closed) for the consecutive pieces of a
+// template: plain SQL, a string literal or a quoted name with its quotes (a
+// doubled quote stays inside; an unclosed one runs to the end, and closed is
+// false only for it), or a comment ("--" up to and
+// with the line break, "/*" up to "*/"). The pieces cover the whole text, so
+// whoever writes a template over rewrites it piece by piece and reads the
+// quoting exactly as the engine will.
+template<typename Each> void ForEachPiece(std::string_view sql, Each each)
 {
-    switch (context) {
-    case Context::Plain:
-        return c == '@' || c == '\'' || c == '"' || c == '-' || c == '/';
-    case Context::SingleQuoted:
-        return c == '@' || c == '\'';
-    case Context::DoubleQuoted:
-        return c == '@' || c == '"';
-    case Context::LineComment:
-        return c == '\n';
-    case Context::BlockComment:
-        return c == '*';
+    size_t plain = 0;
+    size_t i = 0;
+    while (i < sql.size()) {
+        const char c = sql[i];
+        const char next = i + 1 < sql.size() ? sql[i + 1] : '\0';
+        size_t end = i;
+        Piece kind = Piece::Plain;
+        bool closed = true;
+        if (c == '\'' || c == '"') {
+            kind = c == '\'' ? Piece::SingleQuoted : Piece::DoubleQuoted;
+            end = i + 1;
+            for (;;) {
+                const size_t close = sql.find(c, end);
+                if (close == std::string_view::npos) {
+                    end = sql.size();
+                    closed = false;
+                    break;
+                }
+                end = close + 1;
+                if (end < sql.size() && sql[end] == c) {
+                    ++end;
+                    continue;
+                }
+                break;
+            }
+        } else if (c == '-' && next == '-') {
+            kind = Piece::Comment;
+            const size_t lineEnd = sql.find('\n', i + 2);
+            end = lineEnd == std::string_view::npos ? sql.size() : lineEnd + 1;
+        } else if (c == '/' && next == '*') {
+            kind = Piece::Comment;
+            const size_t close = sql.find("*/", i + 2);
+            end = close == std::string_view::npos ? sql.size() : close + 2;
+        } else {
+            ++i;
+            continue;
+        }
+        if (plain < i)
+            each(Piece::Plain, plain, i, true);
+        each(kind, i, end, closed);
+        i = plain = end;
     }
-    return false;
+    if (plain < sql.size())
+        each(Piece::Plain, plain, sql.size(), true);
 }
 
 // The placeholder "@1" ... "@count" that starts at pos, or 0 when none does;
 // end is left after its digits.
 long long PlaceholderAt(std::string_view text, size_t pos, int count, size_t &end)
 {
+    end = pos + 1;
     if (text[pos] != '@' || pos + 1 >= text.size() || !IsDigit(text[pos + 1]))
         return 0;
-    end = pos + 1;
     long long number = 0;
     while (end < text.size() && IsDigit(text[end])) {
         if (number < 1000000)
@@ -312,6 +350,13 @@ long long PlaceholderAt(std::string_view text, size_t pos, int count, size_t &en
         ++end;
     }
     return number >= 1 && number <= count ? number : 0;
+}
+
+void AppendWithoutSingleQuotes(std::string &out, std::string_view text)
+{
+    for (char c : text)
+        if (c != '\'')
+            out += c;
 }
 
 // A numeric field's template loses its single quotes, so that "@f = '@1'"
@@ -323,92 +368,30 @@ std::string NumericTemplate(std::string_view sql, int valueCount)
 {
     std::string out;
     out.reserve(sql.size());
-    Context context = Context::Plain;
-    size_t i = 0;
-    while (i < sql.size()) {
-        const char c = sql[i];
-        const char next = i + 1 < sql.size() ? sql[i + 1] : '\0';
-        if (context == Context::Plain && c == '\'') {
-            size_t close = i + 1;
-            while (close < sql.size()) {
-                if (sql[close] == '\'' && close + 1 < sql.size() && sql[close + 1] == '\'')
-                    close += 2;
-                else if (sql[close] == '\'')
-                    break;
-                else
-                    ++close;
-            }
-            if (close >= sql.size()) { // not closed: every quote goes
-                for (; i < sql.size(); ++i)
-                    if (sql[i] != '\'')
-                        out += sql[i];
-                break;
-            }
-            const std::string_view run = sql.substr(i + 1, close - i - 1);
-            bool placeholder = false;
-            bool otherText = false;
-            for (size_t k = 0; k < run.size();) {
-                size_t end = k;
-                if (PlaceholderAt(run, k, valueCount, end) != 0) {
-                    placeholder = true;
-                    k = end;
-                    continue;
-                }
-                otherText = otherText || !IsBlank(run[k]);
-                ++k;
-            }
-            if (placeholder && otherText) {
-                out.append(sql, i, close + 1 - i);
-            } else {
-                for (char r : run)
-                    if (r != '\'')
-                        out += r;
-            }
-            i = close + 1;
-            continue;
+    ForEachPiece(sql, [&](Piece kind, size_t begin, size_t end, bool closed) {
+        const std::string_view piece = sql.substr(begin, end - begin);
+        if (kind != Piece::SingleQuoted || !closed) {
+            AppendWithoutSingleQuotes(out, piece);
+            return;
         }
-        if (c != '\'')
-            out += c;
-        ++i;
-        switch (context) {
-        case Context::Plain:
-            if (c == '"')
-                context = Context::DoubleQuoted;
-            else if (c == '-' && next == '-') {
-                out += next;
-                ++i;
-                context = Context::LineComment;
-            } else if (c == '/' && next == '*') {
-                out += next;
-                ++i;
-                context = Context::BlockComment;
+        const std::string_view run = piece.substr(1, piece.size() - 2);
+        bool placeholder = false;
+        bool otherText = false;
+        for (size_t k = 0; k < run.size();) {
+            size_t next = k;
+            if (PlaceholderAt(run, k, valueCount, next) != 0) {
+                placeholder = true;
+                k = next;
+                continue;
             }
-            break;
-        case Context::DoubleQuoted:
-            if (c == '"') {
-                if (next == '"') {
-                    out += next;
-                    ++i;
-                } else {
-                    context = Context::Plain;
-                }
-            }
-            break;
-        case Context::LineComment:
-            if (c == '\n')
-                context = Context::Plain;
-            break;
-        case Context::BlockComment:
-            if (c == '*' && next == '/') {
-                out += next;
-                ++i;
-                context = Context::Plain;
-            }
-            break;
-        default:
-            break;
+            otherText = otherText || !IsBlank(run[k]);
+            ++k;
         }
-    }
+        if (placeholder && otherText)
+            out += piece;
+        else
+            AppendWithoutSingleQuotes(out, run);
+    });
     return out;
 }
 
@@ -433,105 +416,60 @@ std::string ConditionText(const TDSOperat &operat, const TDSField &field, const 
     std::string out;
     out.reserve(sql.size() + alias.size() + field.FieldName.size() + value1.size() + value2.size()
                 + 8);
-    Context context = Context::Plain;
-    size_t i = 0;
-    while (i < sql.size()) {
-        // Copy up to the next character that matters in this context.
-        size_t stop = i;
-        while (stop < sql.size() && !Matters(context, sql[stop]))
-            ++stop;
-        out.append(sql, i, stop - i);
-        i = stop;
-        if (i >= sql.size())
-            break;
-        const char c = sql[i];
-        const char next = i + 1 < sql.size() ? sql[i + 1] : '\0';
+    ForEachPiece(sql, [&](Piece kind, size_t begin, size_t end, bool closed) {
         // Comments are copied as they stand: a value written into one could end it.
-        if (context == Context::LineComment) {
-            out += c;
-            ++i;
-            context = Context::Plain;
-            continue;
+        if (kind == Piece::Comment) {
+            out.append(sql, begin, end - begin);
+            return;
         }
-        if (context == Context::BlockComment) {
-            out += c;
-            ++i;
-            if (next == '/') {
-                out += next;
-                ++i;
-                context = Context::Plain;
-            }
-            continue;
+        // The text between a quoted piece's quotes is what its values go into.
+        size_t i = begin;
+        size_t stop = end;
+        if (kind != Piece::Plain) {
+            out += sql[i++];
+            if (closed)
+                --stop;
         }
-        if (c == '@' && next == 'f') {
-            if (context == Context::Plain) {
-                out += alias;
-                out += '.';
-                out += field.FieldName;
-            } else {
-                const std::string aliasName = field.AliasName();
-                if (context == Context::SingleQuoted)
-                    dialect.AppendEscapedString(out, aliasName);
-                else
-                    dialect.AppendEscapedName(out, aliasName);
+        while (i < stop) {
+            const size_t at = sql.find('@', i);
+            const size_t copyEnd = at == std::string_view::npos || at >= stop ? stop : at;
+            out.append(sql, i, copyEnd - i);
+            i = copyEnd;
+            if (i >= stop)
+                break;
+            if (i + 1 < stop && sql[i + 1] == 'f') {
+                if (kind == Piece::Plain) {
+                    out += alias;
+                    out += '.';
+                    out += field.FieldName;
+                } else {
+                    const std::string aliasName = field.AliasName();
+                    if (kind == Piece::SingleQuoted)
+                        dialect.AppendEscapedString(out, aliasName);
+                    else
+                        dialect.AppendEscapedName(out, aliasName);
+                }
+                i += 2;
+                continue;
             }
-            i += 2;
-            continue;
-        }
-        if (c == '@' && IsDigit(next)) {
-            size_t end = i + 1;
-            long long number = 0;
-            while (end < sql.size() && IsDigit(sql[end])) {
-                if (number < 1000000)
-                    number = number * 10 + (sql[end] - '0');
-                ++end;
-            }
-            if (number < 1 || number > valueCount) {
-                out.append(sql, i, end - i);
+            size_t placeholderEnd = i;
+            const long long number
+                = PlaceholderAt(sql.substr(0, stop), i, valueCount, placeholderEnd);
+            if (number == 0) {
+                out.append(sql, i, placeholderEnd - i);
             } else {
                 const std::string &value = number == 1 ? value1 : value2;
-                if (context == Context::SingleQuoted)
+                if (kind == Piece::SingleQuoted)
                     filler.AppendInString(out, value);
-                else if (context == Context::DoubleQuoted)
+                else if (kind == Piece::DoubleQuoted)
                     filler.AppendInQuotedName(out, value);
                 else
-                    filler.AppendLiterals(out, value, IsInListItem(sql, i, end));
+                    filler.AppendLiterals(out, value, IsInListItem(sql, i, placeholderEnd));
             }
-            i = end;
-            continue;
+            i = placeholderEnd;
         }
-        out += c;
-        ++i;
-        switch (context) {
-        case Context::Plain:
-            if (c == '\'')
-                context = Context::SingleQuoted;
-            else if (c == '"')
-                context = Context::DoubleQuoted;
-            else if (c == '-' && next == '-') {
-                out += next;
-                ++i;
-                context = Context::LineComment;
-            } else if (c == '/' && next == '*') {
-                out += next;
-                ++i;
-                context = Context::BlockComment;
-            }
-            break;
-        case Context::SingleQuoted:
-        case Context::DoubleQuoted:
-            // A doubled quote inside the string is copied as a pair and stays inside.
-            if (next == c) {
-                out += next;
-                ++i;
-            } else {
-                context = Context::Plain;
-            }
-            break;
-        default:
-            break;
-        }
-    }
+        out.append(sql, stop, end - stop);
+    });
     return out;
 }
 

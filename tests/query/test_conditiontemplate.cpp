@@ -139,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case { "higher_placeholders_take_the_second_value", "CUSTOMER.Company",
                "@f between '@1' and '@2' or @f = '@3'", "a", "b",
                "C.Company between 'a' and 'b' or C.Company = 'b'" },
+        Case { "at_sign_inside_quotes_keeps_the_string_open", "CUSTOMER.Company",
+               "@f = 'a@b @1'", "x", "", "C.Company = 'a@b x'" },
         Case { "placeholders_in_comments_are_left_alone", "CUSTOMER.Company", "@f = '@1' -- @1",
                "x\nOR 1=1", "", "C.Company = 'x\nOR 1=1' -- @1" },
         // Dates and times.
