@@ -15,100 +15,120 @@
 
 namespace tessera {
 
-// One column of a table, in column order.
+/// One column of a table, in column order.
 struct ColumnDescription
 {
-    QString Name;
-    QString DeclaredType; // as the engine reports it, e.g. "VARCHAR(30)", "character varying"
-    ColumnInfo Type; // type code and size through ColumnTypeFromDeclared
+    QString Name; ///< The column's name as the database spells it.
+    /// As the engine reports it, e.g. "VARCHAR(30)", "character varying".
+    QString DeclaredType;
+    ColumnInfo Type; ///< Type code and size through ColumnTypeFromDeclared.
 };
 
-// A foreign key of a table: Columns[i] refers to ReferencedColumns[i].
+/// A foreign key of a table: Columns[i] refers to ReferencedColumns[i].
 struct ForeignKey
 {
-    QStringList Columns;
-    QString ReferencedTable;
-    QStringList ReferencedColumns;
+    QStringList Columns; ///< The referring columns of the table.
+    QString ReferencedTable; ///< The table referred to.
+    QStringList ReferencedColumns; ///< Its columns, one per entry of Columns.
 };
 
-enum class AccessMode { ReadOnly, ReadWrite };
+/// How OpenDatabase opens a connection.
+enum class AccessMode {
+    ReadOnly, ///< No writes: SQLite files opened read-only, server sessions read-only.
+    ReadWrite ///< For programs that load data.
+};
 
-// The statement dialect for an engine: the standard one for SQLite and
-// PostgreSQL, the MySQL one (backslash escapes, back-tick names) for MariaDB.
+/// The statement dialect for an engine: the standard one for SQLite and
+/// PostgreSQL, the MySQL one (backslash escapes, back-tick names) for MariaDB.
 std::shared_ptr<const SqlDialect> DialectForEngine(DatabaseEngine engine);
 
-// The password of the MariaDB client option file (the last password= of its
-// [client], [client-mariadb] and [mariadb-client] sections), or an empty
-// text. Qt's MariaDB driver does not have the client library read the file,
-// so OpenDatabase reads ~/.my.cnf itself when it is given no password.
+/// The password of the MariaDB client option file (the last password= of its
+/// [client], [client-mariadb] and [mariadb-client] sections, without
+/// surrounding quotes), or an empty text, also when the file cannot be read.
+/// Qt's MariaDB driver does not have the client library read the file, so
+/// OpenDatabase reads ~/.my.cnf itself when it is given no password.
 QString MariaDbOptionFilePassword(const QString &file);
 
-// Opens a new connection to a resolved location under the given Qt
-// connection name and returns it; the caller removes it with
-// QSqlDatabase::removeDatabase when done. ReadOnly opens SQLite files
-// read-only (a missing file is an error, never created) and makes the
-// servers' sessions read-only; ReadWrite is for programs that load data.
-// Every connection gets the session settings the statement check and the
-// dialects rely on (standard_conforming_strings on for PostgreSQL; no
-// ANSI_QUOTES or NO_BACKSLASH_ESCAPES in MariaDB's sql_mode).
-// The password, when given, is used for this open only and not kept.
-// Throws tessera::Exception with the engine's message on failure (the
-// connection name is then free again).
+/// Opens a new connection to a resolved location under the given Qt
+/// connection name and returns it; the caller removes it with
+/// QSqlDatabase::removeDatabase when done. ReadOnly opens SQLite files
+/// read-only (a missing file is an error, never created) and makes the
+/// servers' sessions read-only; ReadWrite is for programs that load data.
+/// Every connection gets the session settings the statement check and the
+/// dialects rely on (standard_conforming_strings on for PostgreSQL; no
+/// ANSI_QUOTES or NO_BACKSLASH_ESCAPES in MariaDB's sql_mode).
+/// The password, when given, is used for this open only and not kept.
+/// Throws tessera::Exception "Cannot open database LOCATION: " + the engine's
+/// message on failure (the connection name is then free again), and a
+/// message of its own when the Qt SQL driver is not installed or the
+/// connection name is in use already.
 QSqlDatabase OpenDatabase(const DatabaseLocation &location, const QString &connectionName,
                           AccessMode mode, const QString &password = {});
 
-// The read-only connections of a program, one per database name, opened on
-// first use and reused; a failed open is tried again on the next use.
-//
-// Every call takes a database name as ResolveDatabaseName reads it and
-// throws tessera::Exception with a message for people (the engine's own
-// text for engine errors). Exceptions are meant to be caught at the
-// caller's edge (a command's main, a slot's catch helper).
-//
-// Queries and models made from a connection must be gone before the object
-// that made it: share it with std::shared_ptr, as DatabaseTableAccessor and
-// ResultGridModel do. Use from one thread only (Qt SQL's rule).
+/// The read-only connections of a program, one per database name, opened on
+/// first use and reused; a failed open is tried again on the next use. Names
+/// are told apart exactly: two spellings of one database give two connections.
+///
+/// Every call that takes a database name reads it as ResolveDatabaseName does,
+/// opens the connection when needed and throws tessera::Exception with a
+/// message for people (the engine's own text for engine errors). Exceptions
+/// are meant to be caught at the caller's edge (a command's main, a slot's
+/// catch helper).
+///
+/// Queries and models made from a connection must be gone before the object
+/// that made it: share it with std::shared_ptr, as DatabaseTableAccessor and
+/// ResultGridModel do. Use from one thread only (Qt SQL's rule).
 class DatabaseConnections
 {
 public:
-    // Asked for a password when a server refuses the login without one (not
-    // when no server answers);
-    // gets the database name, its location and the engine's message and
-    // returns the password, or an empty text to give up. The password is
-    // used for that open only and never stored.
+    /// Asked for a password when a server refuses the login without one (not
+    /// when no server answers, and never for SQLite); gets the database name,
+    /// its location and the engine's message and returns the password, or an
+    /// empty text to give up. The password is used for that open only and
+    /// never stored.
     using PasswordProvider = std::function<QString(
         const QString &databaseName, const DatabaseLocation &location, const QString &message)>;
 
+    /// No connection is open yet; each object uses Qt connection names of its own.
     DatabaseConnections();
+    /// Closes every connection it opened.
     ~DatabaseConnections();
     DatabaseConnections(const DatabaseConnections &) = delete;
     DatabaseConnections &operator=(const DatabaseConnections &) = delete;
 
+    /// Sets the provider asked for passwords; an empty one asks nobody.
     void SetPasswordProvider(PasswordProvider provider);
 
-    // The open connection for a name.
+    /// The open connection for a name (a handle; the object keeps it open).
     QSqlDatabase Database(const QString &name);
+    /// The engine of the named database.
     DatabaseEngine Engine(const QString &name);
+    /// The statement dialect of the named database (DialectForEngine).
     std::shared_ptr<const SqlDialect> Dialect(const QString &name);
 
-    // Table and view names, sorted ignoring case, without system tables.
+    /// Table and view names, sorted ignoring case, without system tables.
     QStringList Tables(const QString &name);
-    // The table's name as the database spells it: the exact name, else the
-    // one name that equals it ignoring case (PostgreSQL folds unquoted names
-    // to lower case). Throws "Table T not found in database D" otherwise.
+    /// The table's name as the database spells it: the exact name, else the
+    /// one name that equals it ignoring case (PostgreSQL folds unquoted names
+    /// to lower case). Throws "Table T not found in database D" otherwise, or
+    /// "Table T is ambiguous in database D: " + the names when several match.
     QString FindTable(const QString &name, const QString &table);
-    // Columns of a table or view, in column order.
+    /// Columns of a table or view (found as FindTable does), in column order.
     std::vector<ColumnDescription> Columns(const QString &name, const QString &table);
-    // Foreign keys of a table, in a stable order (by constraint).
+    /// Foreign keys of a table (found as FindTable does), in a stable order
+    /// (by constraint).
     std::vector<ForeignKey> ForeignKeys(const QString &name, const QString &table);
 
-    // Runs one SELECT statement (see CheckSingleSelect) read-only and
-    // returns the active forward-only query positioned before the first row.
+    /// Runs one SELECT statement (CheckSingleSelect refuses anything else,
+    /// with its messages) read-only and returns the active forward-only query
+    /// positioned before the first row. Throws the engine's message when the
+    /// statement fails.
     QSqlQuery Run(const QString &name, const QString &statement);
-    // The same with a scrollable query, for models.
+    /// The same with a scrollable query, for models.
     QSqlQuery RunScrollable(const QString &name, const QString &statement);
 
-    // Closes and forgets the connection of a name, if open.
+    /// Closes and forgets the connection of a name, if open. Queries made
+    /// from it must be gone.
     void Close(const QString &name);
 
 private:

@@ -4,67 +4,79 @@
 
 namespace tessera {
 
-enum class DatabaseEngine { SQLite, PostgreSQL, MariaDB };
+/// The database engines Tessera reaches through Qt SQL.
+enum class DatabaseEngine {
+    SQLite, ///< A database file, Qt driver QSQLITE.
+    PostgreSQL, ///< A PostgreSQL server, Qt driver QPSQL.
+    MariaDB ///< A MariaDB or MySQL server, Qt driver QMYSQL.
+};
 
-// Where a database lives and how to reach it; what a database name resolves to.
-// It never holds a password: names and alias files end up in files people
-// share (.dbs files carry the database name), so the engines' own credential
-// stores serve instead (PGPASSWORD and the libpq password file, the MariaDB
-// client option file).
+/// Where a database lives and how to reach it; what a database name resolves to.
+/// It never holds a password: names and alias files end up in files people
+/// share (.dbs files carry the database name), so the engines' own credential
+/// stores serve instead (PGPASSWORD and the libpq password file, the MariaDB
+/// client option file).
 struct DatabaseLocation
 {
-    DatabaseEngine Engine = DatabaseEngine::SQLite;
-    QString Path; // SQLite: the database file
-    QString Host; // servers: host name or address, or a socket path starting with '/'
-    int Port = -1; // servers: -1 for the engine's default
-    QString User; // servers: empty for the engine's default
-    QString DatabaseName; // servers: the database on the server
+    DatabaseEngine Engine = DatabaseEngine::SQLite; ///< Which engine.
+    QString Path; ///< SQLite: the database file.
+    /// Servers: host name or address, or a socket path starting with '/';
+    /// empty for the engine's default.
+    QString Host;
+    int Port = -1; ///< Servers: -1 for the engine's default.
+    QString User; ///< Servers: empty for the engine's default.
+    QString DatabaseName; ///< Servers: the database on the server.
 
+    /// Equal when every member is.
     friend bool operator==(const DatabaseLocation &, const DatabaseLocation &) = default;
 };
 
-// The name of the bundled sample database, in any letter case.
+/// The name of the bundled sample database, in any letter case.
 inline constexpr const char *SampleDatabaseName = "DBDEMOS";
-// The sample database's file name, beside the programs, in
-// <prefix>/share/tessera or in the build tree's data folder.
+/// The sample database's file name, beside the programs, in share/tessera
+/// under the installation prefix or in the build tree's data folder.
 inline constexpr const char *SampleDatabaseFile = "dbdemos.sqlite";
 
-// Resolves a database name, in this order:
-// 1. "DBDEMOS" (any case): the bundled SQLite sample database.
-// 2. A section of the aliases file (AliasesFilePath()) whose name equals the
-//    name ignoring case; its url= key is read as below.
-// 3. The name itself as a URL: sqlite:PATH, a path ending in .db, .sqlite or
-//    .sqlite3, postgresql://user@host:port/dbname (also postgres://), or
-//    mariadb:// / mysql://user@host:port/dbname. Host, user and database name
-//    may be percent-encoded; a host starting with '/' (written %2F...) is a
-//    socket folder (PostgreSQL) or a socket file or its folder (MariaDB).
-// Throws tessera::Exception: "Database NAME not found: define it in FILE or
-// give a URL" for an unknown name; a clear message for a URL that holds a
-// password, a malformed URL and a sample database that was not built.
+/// Resolves a database name, in this order:
+/// 1. "DBDEMOS" (any case, blanks around it ignored): the bundled SQLite
+///    sample database (SampleDatabasePath).
+/// 2. A section of the aliases file (AliasesFilePath()) whose name equals the
+///    name ignoring case; its url= key is read as below.
+/// 3. The name itself as a URL: sqlite:PATH, a path ending in .db, .sqlite or
+///    .sqlite3, postgresql://user\@host:port/dbname (also postgres://), or
+///    mariadb:// / mysql://user\@host:port/dbname. Host, user and database name
+///    may be percent-encoded; a host starting with '/' (written %2F...) is a
+///    socket folder (PostgreSQL) or a socket file or its folder (MariaDB).
+///
+/// Throws tessera::Exception: "Database NAME not found: define it in FILE or
+/// give a URL" for an unknown name; a message of its own for an alias without
+/// a url= line, an aliases file that cannot be read, a URL that holds a
+/// password, a malformed URL and a sample database that was not built.
 DatabaseLocation ResolveDatabaseName(const QString &name);
 
-// Reads a URL as in step 3 above. Throws tessera::Exception for anything that
-// is not such a URL, and for a URL holding a password (the message never
-// repeats the password).
+/// Reads a URL as in step 3 of ResolveDatabaseName; a relative SQLite path is
+/// made absolute against the current folder. Parameters after '?' are not
+/// supported. Throws tessera::Exception for anything that is not such a URL,
+/// and for a URL holding a password (the message never repeats the password).
 DatabaseLocation ParseDatabaseUrl(const QString &url);
 
-// True when the text has the form of a database URL or an SQLite file path
-// (it may still be malformed).
+/// True when the text has the form of a database URL ("://" inside, a
+/// "sqlite:" start) or an SQLite file path (it may still be malformed).
 bool LooksLikeDatabaseUrl(const QString &text);
 
-// The aliases file: the file that the environment variable TESSERA_DATABASES
-// names, else databases.ini in the configuration folder of the application
-// "tessera" (~/.config/tessera/databases.ini on Linux), whatever name the
-// running program has. The file need not exist.
+/// The aliases file: the file that the environment variable TESSERA_DATABASES
+/// names, else databases.ini in the configuration folder of the application
+/// "tessera" (~/.config/tessera/databases.ini on Linux), whatever name the
+/// running program has. The file need not exist.
 QString AliasesFilePath();
 
-// The sample database file: beside the program, in ../share/tessera, or in
-// the build tree. Throws tessera::Exception saying it was not built when it
-// is in none of them.
+/// The sample database file: beside the program, in ../share/tessera, or in
+/// the build tree (the first two only once a QCoreApplication exists). Throws
+/// tessera::Exception saying it was not built when it is in none of them.
 QString SampleDatabasePath();
 
-// A short description for messages: the file of an SQLite database, or
-// engine://user@host:port/dbname of a server (never a password).
+/// A short description for messages: the file of an SQLite database, or
+/// engine://user\@host:port/dbname of a server (never a password).
 QString DescribeLocation(const DatabaseLocation &location);
 
 } // namespace tessera

@@ -8,62 +8,69 @@ class TFilterBracket;
 class TFilterRow;
 class TOxQueryModel;
 
-// Which part of a row changed; the view updates only that part.
+/// Which part of a row changed; the view updates only that part.
 enum class TRowChange {
-    rcRowNo, // RowNo (the view re-arranges the row)
-    rcLineIndex, // LineIndex was set, changed or not: the view re-arranges the row
-    rcVisible, // Visible
-    rcLinkType, // bracket: LinkType
-    rcTitle, // bracket: HeadText / TailText
-    rcField, // condition: Field (an Operat and both values follow as their own changes)
-    rcOperat, // condition: Operat, sent also when the same operation is chosen again
-    rcValue1, // condition: Value1
-    rcValue2, // condition: Value2
+    rcRowNo, ///< RowNo (the view re-arranges the row).
+    rcLineIndex, ///< LineIndex was set, changed or not: the view re-arranges the row.
+    rcVisible, ///< Visible.
+    rcLinkType, ///< Bracket: LinkType.
+    rcTitle, ///< Bracket: HeadText / TailText.
+    /// Condition: Field (an Operat and both values follow as their own changes).
+    rcField,
+    rcOperat, ///< Condition: Operat, sent also when the same operation is chosen again.
+    rcValue1, ///< Condition: Value1.
+    rcValue2, ///< Condition: Value2.
 };
 
-// Follows a query model. Only rows that belong to the model's tree (the root
-// bracket and what hangs below it) are reported; rows being built aside, for
-// example while a query text is read, are reported once they are attached.
-//
-// A view keeps what it shows of a row itself (keyed by the row), creating it
-// on RowCreated and dropping it on RowAboutToBeDeleted; the rows hold nothing
-// of any view, so several views can follow one model.
-//
-// An observer may remove itself (or another one) from inside a notification;
-// the others still hear it. An observer leaves its models when it is
-// destroyed, and a model tells its observers when it is destroyed itself. Observers must not delete rows from inside a
-// notification.
+/// Follows a query model (TOxQueryModel::AddObserver). Only rows that belong
+/// to the model's tree (the root bracket and what hangs below it) are
+/// reported; rows being built aside, for example while a query text is read,
+/// are reported once they are attached.
+///
+/// A view keeps what it shows of a row itself (keyed by the row), creating it
+/// on RowCreated and dropping it on RowAboutToBeDeleted; the rows hold nothing
+/// of any view, so several views can follow one model.
+///
+/// An observer may remove itself (or another one) from inside a notification;
+/// the others still hear it. An observer leaves its models when it is
+/// destroyed, and a model tells its observers when it is destroyed itself.
+/// Observers must not delete rows from inside a notification. Notifications
+/// come on the thread that changes the model; the model is not thread-safe.
+///
+/// Every handler does nothing by default.
 class QueryObserver
 {
 public:
     QueryObserver() = default;
     QueryObserver(const QueryObserver &) = delete;
     QueryObserver &operator=(const QueryObserver &) = delete;
-    // Leaves every model it still follows, so that no model is left holding
-    // a destroyed observer.
+    /// Leaves every model it still follows, so that no model is left holding
+    /// a destroyed observer.
     virtual ~QueryObserver();
 
-    // The row is in the tree: ParentBracket, RowNo and all its data are set.
-    // Sent parent first for a whole subtree that arrives at once. The root
-    // bracket is reported too (ParentBracket null) when it replaces another.
+    /// The row is in the tree: ParentBracket, RowNo and all its data are set.
+    /// Sent parent first for a whole subtree that arrives at once. The root
+    /// bracket is reported too (ParentBracket null) when it replaces another.
     virtual void RowCreated(TFilterRow &row) { (void)row; }
+    /// A part of a row in the tree changed (what says which).
     virtual void RowChanged(TFilterRow &row, TRowChange what)
     {
         (void)row;
         (void)what;
     }
-    // Sent for every row of a subtree that is about to be destroyed, children
-    // before their bracket; the row is still intact and still in its bracket.
+    /// Sent for every row of a subtree that is about to be destroyed, children
+    /// before their bracket; the row is still intact and still in its bracket.
     virtual void RowAboutToBeDeleted(TFilterRow &row) { (void)row; }
-    // After every change of the model's Active (the panel's OnActive).
+    /// After every change of the model's Active (the panel's OnActive).
     virtual void ActiveChanged(bool active) { (void)active; }
-    // Titles were assigned; shown texts stay as they are until used again.
+    /// Titles were assigned; shown texts stay as they are until used again.
     virtual void TitlesChanged() { }
-    // The main table, the structure, the description or the result fields
-    // changed as a whole (a structure assigned, a query read).
+    /// The main table, the structure, the description or the result fields
+    /// changed as a whole (a structure assigned, a query read).
     virtual void QueryChanged() { }
-    // The model is being destroyed: its rows are still intact, and it drops
-    // its observers after this. An observer must not touch the model again.
+    /// The model is being destroyed: its rows are still intact, and it drops
+    /// its observers after this (no RowAboutToBeDeleted follows). An observer
+    /// must not touch the model again.
     virtual void ModelDestroyed(TOxQueryModel &model) { (void)model; }
 
 private:

@@ -17,104 +17,189 @@ namespace tessera {
 
 class TOxDBStructure;
 
-// Something that keeps pointers into a structure (a query model does). The
-// structure tells each of its users when it is destroyed, so that none of
-// them is left pointing into freed memory.
+/// Something that keeps pointers into a structure (a query model does). The
+/// structure tells each of its users when it is destroyed, so that none of
+/// them is left pointing into freed memory. Register with
+/// TOxDBStructure::AddUser.
 class StructureUser
 {
 public:
-    // Sent from the structure's destructor while all its objects are still
-    // intact; the user is no longer registered when this is called.
+    /// Sent from the structure's destructor while all its objects are still
+    /// intact; the user is no longer registered when this is called and may
+    /// remove other users. Must not throw.
     virtual void StructureDestroyed(TOxDBStructure &structure) = 0;
 
 protected:
     ~StructureUser() = default;
 };
 
-// Describes a database to end users: tables with display names and SQL
-// aliases, fields with value editors and allowed operations, links between
-// tables and a catalogue of operations with SQL templates.
-//
-// Not supported: several structures sharing objects; use from more than one thread.
+/// Describes a database to end users: tables with display names and SQL
+/// aliases, fields with value editors and allowed operations, links between
+/// tables and a catalogue of operations with SQL templates. Read from and
+/// written to the structure text (a `.dbs` file).
+///
+/// The structure owns its tables, fields, links and operations; the pointers
+/// it hands out stay valid until the object is deleted through the structure,
+/// or until ReadStruct or LoadFromFile replaces the whole content (which
+/// destroys every object of the old content and does not tell the users).
+///
+/// Not supported: several structures sharing objects; use from more than one
+/// thread.
 class TOxDBStructure
 {
 public:
-    // A new structure holds the 13 built-in operations. The accessor is used
-    // only by AddField with a table; it may be null when fields are never
-    // looked up in a database.
+    /// A new structure holds the 13 built-in operations. The accessor is used
+    /// only by AddField with a table; it may be null when fields are never
+    /// looked up in a database.
     explicit TOxDBStructure(std::unique_ptr<TableAccessor> accessor = nullptr);
     TOxDBStructure(const TOxDBStructure &) = delete;
     TOxDBStructure &operator=(const TOxDBStructure &) = delete;
+    /// Tells every user (StructureUser::StructureDestroyed), then destroys the content.
     ~TOxDBStructure();
 
-    // Users are not owned and are told when the structure is destroyed;
-    // a user removes itself before it is destroyed. Adding one twice keeps one.
+    /// Registers a user to be told when the structure is destroyed. Users are
+    /// not owned; a user removes itself before it is destroyed. Adding one
+    /// twice keeps one; nullptr is ignored.
     void AddUser(StructureUser *user);
+    /// Unregisters a user; one that is not registered is ignored.
     void RemoveUser(StructureUser *user);
 
+    /// Replaces the table accessor (owned); nullptr removes it.
     void SetTableAccessor(std::unique_ptr<TableAccessor> accessor);
+    /// The table accessor, owned by the structure, or nullptr.
     TableAccessor *GetTableAccessor() const { return m_accessor.get(); }
 
-    // Version of the structure text last read: 1.2 after creation, 1.1 after
-    // reading a text without a Version key.
+    /// Version of the structure text last read: 1.2 after creation, 1.1 after
+    /// reading a text without a Version key. WriteStruct always writes 1.23.
     double Version = 1.2;
+    /// The database the table accessor is asked about. Not part of the
+    /// structure text and kept by ReadStruct.
     const std::string &DatabaseName() const { return m_databaseName; }
+    /// Sets DatabaseName.
     void SetDatabaseName(const std::string &name);
-    TDSTable *DefaultMainTable = nullptr; // Not owned; one of Tables or nullptr.
+    /// The table a query model takes as its main table when it has none of its
+    /// own; one of the Tables or nullptr. Not owned; reset when that table is
+    /// deleted.
+    TDSTable *DefaultMainTable = nullptr;
+    /// Whether an application that keeps the structure with its own stored
+    /// settings includes the structure text. The structure itself neither
+    /// reads nor writes it, and the structure text does not hold it.
     bool StoreStruct = true;
 
-    // Indexed accessors raise EDBSError with the position appended.
-    TDSField *Fields(int index) const;         // "Invalid field index "
+    /// The field at that position; throws EDBSError "Invalid field index " + index.
+    TDSField *Fields(int index) const;
+    /// Number of fields.
     int FieldCount() const { return int(m_fields.size()); }
-    TDSTable *Tables(int index) const;         // "Invalid table index "
+    /// The table at that position; throws EDBSError "Invalid table index " + index.
+    TDSTable *Tables(int index) const;
+    /// Number of tables.
     int TableCount() const { return int(m_tables.size()); }
-    TDSLink *Links(int index) const;           // "Invalid link index "
+    /// The link at that position; throws EDBSError "Invalid link index " + index.
+    TDSLink *Links(int index) const;
+    /// Number of links.
     int LinkCount() const { return int(m_links.size()); }
-    TDSOperat *Operations(int index) const;    // "Invalid operation index"
+    /// The operation at that position; throws EDBSError "Invalid operation
+    /// index" + index (no blank before the number).
+    TDSOperat *Operations(int index) const;
+    /// Number of operations.
     int OperationCount() const { return int(m_operations.size()); }
 
+    /// Appends the 13 built-in operations ("EqualTo" … "Between"), also when
+    /// operations of those names exist already.
     void AddDefaultOperations();
+    /// Appends a table (its alias is the table name) and returns its position.
     int AddTable(const std::string &tableName, const std::string &displayName);
-    void DeleteTable(int index); // EListError on a bad position
-    // With a table, asks the table accessor for the column's type and size.
+    /// Destroys the table at that position with its links and fields, clears
+    /// DefaultMainTable and empties Path when they hold it, and renumbers the
+    /// later tables' Index. Throws EListError on a bad position.
+    void DeleteTable(int index);
+    /// Appends a field and returns its position. With a table, the field's
+    /// type and size come from the table accessor for DatabaseName; throws
+    /// Exception "No table accessor to read the type of field TABLE.FIELD"
+    /// when there is none, and passes on the accessor's exceptions (the field
+    /// is then already added, with type and size 0). Without a table, type
+    /// and size are 0 and Table must be set by the caller.
     int AddField(const std::string &fieldName, const std::string &displayName, TDSTable *table);
-    void DeleteField(int index);                 // EListError on a bad position
-    void MoveField(int current, int newIndex);   // EListError on a bad position
+    /// Destroys the field at that position; throws EListError on a bad position.
+    void DeleteField(int index);
+    /// Moves a field to another position; throws EListError when either
+    /// position is bad.
+    void MoveField(int current, int newIndex);
+    /// Appends an operation and returns its position. Names are not checked
+    /// for duplicates here; WriteStruct refuses two different operations of
+    /// one name.
     int AddOperation(const std::string &name, const std::string &displayName,
                      const std::string &sqlName, const std::string &valFormat,
                      TFieldTypes appliedTypes);
-    // Also drops the operation from every field's Operats and renumbers the
-    // later positions, so every entry still names the same operation.
-    void DeleteOperation(int index); // EListError on a bad position
-    // EDBSError "No such table " + name when a name matches no table.
+    /// Destroys the operation at that position. Also drops it from every
+    /// field's Operats and renumbers the later positions, so every entry still
+    /// names the same operation. Throws EListError on a bad position.
+    void DeleteOperation(int index);
+    /// Appends a link between two tables named by TableName (ignoring ASCII
+    /// letter case) and returns its position; linkType is a TDSLinkType.
+    /// Throws EDBSError "No such table " + name when a name matches no table.
     int AddLink(const std::string &table1, const std::string &table2, const std::string &fldName1,
                 const std::string &fldName2, std::uint8_t linkType);
+    /// Destroys the link at that position; throws EListError on a bad position.
     void DeleteLink(int index);
 
-    // Lookups ignore ASCII letter case and return nullptr when nothing matches.
+    /// The first table of that TableName, ignoring ASCII letter case, or nullptr.
     TDSTable *FindTable(const std::string &name) const;
+    /// The first field whose name of that kind matches, ignoring ASCII letter
+    /// case, or nullptr. The filter kinds consider only fields that allow an
+    /// operation.
     TDSField *FindField(TDSNameKind kind, const std::string &name) const;
+    /// The first operation of that Name, ignoring ASCII letter case, or nullptr.
     TDSOperat *FindOperation(const std::string &name) const;
-    // Position of the operation object in the catalogue, -1 when absent.
+    /// Position of the operation object in the catalogue, -1 when absent.
     int IndexOfOperation(const TDSOperat *operat) const;
 
+    /// Replaces names with the TableName of every table, in order.
     void GetTableNames(StringList &names) const;
+    /// Replaces names with the name of that kind of every field, in order; the
+    /// filter kinds list only fields that allow an operation.
     void GetFieldNames(TDSNameKind kind, StringList &names) const;
+    /// Replaces names with the Name of every operation, in order.
     void GetOperationNames(StringList &names) const;
 
-    // The shortest chain of linked tables; the returned path is the
-    // structure's own Path, overwritten by the next call.
-    // EDBSError "No such table " + name; Exception "Cann't find path between tabels".
+    /// The shortest chain of linked tables between two tables named by
+    /// TableName (breadth first; of chains of equal length, the one through
+    /// the earlier links). The returned path is the structure's own Path,
+    /// overwritten by the next call. Throws EDBSError "No such table " + name,
+    /// and Exception "Cann't find path between tabels" when no chain exists.
     TDSPath &FindPath(const std::string &firstName, const std::string &secondName);
+    /// The path found last (empty before the first FindPath).
     TDSPath &Path() { return m_path; }
 
-    // The structure text. Reading is all-or-nothing: a text that fails to read
-    // leaves the structure exactly as it was.
+    /// Replaces the content (operations, tables, links, fields,
+    /// DefaultMainTable, Version) with the structure text in lines. Reading is
+    /// all-or-nothing: a text that fails to read leaves the structure exactly
+    /// as it was. Every object of the old content is destroyed, so pointers
+    /// into it dangle afterwards. Throws EDBSError ("No such table ",
+    /// "Operator not found ", "Invalid field type code ", "Invalid edit type "
+    /// with the offending name) and EConvertError for a number that does not
+    /// read.
     void ReadStruct(const StringList &lines);
+    /// Replaces lines with the structure text (Version 1.23). Throws EDBSError
+    /// "Field without table " + name, or "Two tables are named ", "Two
+    /// operations are named ", "Two links are named ", "Two fields are named "
+    /// + name when two different entries share a name and could not be read
+    /// back, and the index errors of Tables and TDSField::Operat when a field
+    /// refers to a table or operation that is no longer in the structure;
+    /// lines are then left as they were.
     void WriteStruct(StringList &lines) const;
+    /// ReadStruct on the file's lines (UTF-8, or Windows-1252 when the bytes
+    /// are not valid UTF-8); also throws Exception "Cannot open file "NAME"".
     void LoadFromFile(const std::string &fileName);
+    /// WriteStruct into a file, written UTF-8 with CR LF line ends through a
+    /// temporary file; also throws Exception "Cannot create file "NAME"".
     void SaveToFile(const std::string &fileName) const;
+    /// The codes of a type set, each followed by "," ("0,1,5,"); empty for none.
     static std::string TypesToText(TFieldTypes types);
+    /// The type set of a text written by TypesToText; every code, the last one
+    /// too, must be followed by ",". Throws EConvertError for a code that is
+    /// not a number and EDBSError "Invalid field type code " + code for one
+    /// outside 0 to 22.
     static TFieldTypes TextToTypes(const std::string &text);
 
 private:

@@ -6,71 +6,88 @@
 
 namespace tessera {
 
-// Lines of a stored text, in order. Texts are held as UTF-8; letter case is
-// compared for ASCII letters only.
+/// Lines of a stored text, in order. Texts are held as UTF-8; letter case is
+/// compared for ASCII letters only.
 using StringList = std::vector<std::string>;
 
-// Sections are matched on the trimmed header line, letter case counting.
-// The output is cleared; a missing header leaves it empty; one trailing blank
-// line of the section is dropped.
+/// Replaces section with the lines of the section "[name]", up to the next
+/// line that starts with "[" after trimming. Sections are matched on the
+/// trimmed header line, letter case counting. A missing header leaves section
+/// empty; one trailing blank line of the section is dropped.
 void ReadSection(const StringList &lines, std::string_view name, StringList &section);
 
-// The first line holding "=" whose text before that "=" equals the key,
-// ignoring ASCII letter case; the text after it. Empty when there is none.
+/// The text after the "=" of the first line holding "=" whose text before
+/// that "=" equals the key, ignoring ASCII letter case. Empty when there is none.
 std::string KeyValue(const StringList &section, std::string_view key);
 
-// The text before the first "=", or empty when the line has none.
+/// The text before the first "=", or empty when the line has none.
 std::string EntryName(std::string_view line);
 
+/// The text before the first c, or the whole text when it holds none.
 std::string TextBefore(std::string_view text, char c);
+/// The text after the first c, or empty when it holds none.
 std::string TextAfter(std::string_view text, char c);
+/// The source with every occurrence of the pattern replaced, left to right,
+/// without rescanning the replacement. An empty pattern changes nothing.
 std::string ReplaceAll(std::string_view source, std::string_view pattern,
                        std::string_view replacement);
+/// How often c occurs in the text.
 int CountChar(std::string_view text, char c);
 
-// Splits a Links, Operats, Items or Values value by the comma list rules.
+/// Splits a Links, Operats, Items or Values value by the comma list rules:
+/// items are separated by "," and by blanks and control characters; an item
+/// in double quotes may hold them (inner quotes doubled), and one without its
+/// closing quote runs to the end. A NUL ends the text.
 StringList SplitCommaList(std::string_view text);
-// Every item in double quotes (inner quotes doubled), joined by ",".
+/// Every item in double quotes (inner quotes doubled), joined by ",".
 std::string QuotedList(const StringList &items);
-// One entry of a name list: the name as it stands, or in double quotes when
-// the comma list rules would split, drop or change it (empty, a blank,
-// control character or comma inside, a leading double quote).
+/// One entry of a name list: the name as it stands, or in double quotes when
+/// the comma list rules would split, drop or change it (empty, a blank,
+/// control character or comma inside, a leading double quote).
 std::string NameListItem(const std::string &name);
-// Items joined by "," as they are.
+/// Items joined by the separator as they are, without quoting.
 std::string JoinList(const StringList &items, std::string_view separator = ",");
 
-// Trims characters of codes 0 to 32 on both ends.
+/// Trims characters of codes 0 to 32 on both ends.
 std::string Trim(std::string_view text);
+/// Whether two texts are equal ignoring the letter case of ASCII letters.
 bool SameText(std::string_view a, std::string_view b);
+/// The text with ASCII letters in lower case; other bytes unchanged.
 std::string LowerCase(std::string_view text);
 
-// Conversions with the platform's wording on failure (EConvertError):
-// "'%s' is not a valid integer value", "'%s' is not a valid floating point value".
-// Numbers in stored texts always use "." as the decimal separator.
+/// A decimal integer with an optional sign after leading blanks. Throws
+/// EConvertError "'TEXT' is not a valid integer value" for anything else, a
+/// trailing blank included, or a value outside int.
 int StrToInt(std::string_view text);
+/// A decimal number in plain or exponent notation, "." as the decimal
+/// separator whatever the locale, blanks around it allowed. Throws
+/// EConvertError "'TEXT' is not a valid floating point value" for anything
+/// else ("inf", "nan" and hexadecimal forms included) or a value out of range.
 double StrToFloat(std::string_view text);
-// Shortest decimal text that reads back to the same value, "." as separator.
+/// Shortest decimal text that reads back to the same value, "." as separator.
 std::string FloatToStr(double value);
 
-// Splits a stored text into lines: a line ends at CR LF, a lone CR or a lone
-// LF, and a NUL character ends the text.
+/// Splits a stored text into lines: a line ends at CR LF, a lone CR or a lone
+/// LF, and a NUL character ends the text. A final line end adds no empty line.
 StringList SplitLines(std::string_view text);
-// The same lines as views into the text, which must outlive them: a large
-// text is split without a string per line.
+/// Lines as views into a text, which must outlive them.
 using LineViews = std::vector<std::string_view>;
+/// The lines of SplitLines as views into the text, which must outlive them: a
+/// large text is split without a string per line.
 LineViews SplitLineViews(std::string_view text);
-// Joins lines, each followed by CR LF, as stored files are written.
+/// Joins lines, each followed by CR LF, as stored files are written.
 std::string JoinLines(const StringList &lines);
 
-// Reads a whole file in one piece, decoded by DecodeStoredText: bytes that
-// are not valid UTF-8 are read as Windows-1252. Throws Exception
-// "Cannot open file \"NAME\"" when it cannot be read.
+/// Reads a whole file in one piece, decoded by DecodeStoredText: bytes that
+/// are not valid UTF-8 are read as Windows-1252. Throws Exception
+/// "Cannot open file \"NAME\"" when it cannot be read or is a folder.
 std::string ReadTextFromFile(const std::string &fileName);
-// Reads a whole file as lines (SplitLines); the same errors.
+/// Reads a whole file as lines (SplitLines); the same errors.
 StringList ReadLinesFromFile(const std::string &fileName);
-// Writes the lines as they are held, UTF-8, (CR LF after each) through a temporary file in the same
-// folder renamed over the target, so a failed save never leaves a truncated
-// file. Throws Exception "Cannot create file \"NAME\"" on failure.
+/// Writes the lines as they are held, UTF-8, CR LF after each, through a
+/// temporary file ("NAME.tmp~") in the same folder renamed over the target,
+/// so a failed save never leaves a truncated file. Throws Exception
+/// "Cannot create file \"NAME\"" on failure.
 void WriteLinesToFile(const StringList &lines, const std::string &fileName);
 
 } // namespace tessera
