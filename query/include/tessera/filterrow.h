@@ -15,12 +15,14 @@ class TFilterBracket;
 class TFilterCond;
 class TOxQueryModel;
 
-// One row of a query's condition tree: a bracket or a condition. Rows are
-// made by a bracket's AddBracket / AddCond and live as long as their bracket
-// holds them; the root bracket belongs to the query model.
-//
-// Every change to an attached row is reported to the model's observers, so
-// a GUI follows the data without ever changing it behind the model's back.
+/// One row of a query's condition tree: a bracket or a condition. Rows are
+/// made by a bracket's AddBracket / AddCond and live as long as their bracket
+/// holds them; the root bracket belongs to the query model. Rows hold no
+/// user-interface object: a view keeps its controls for a row itself.
+///
+/// Every change to an attached row is reported to the model's observers, so
+/// a GUI follows the data without ever changing it behind the model's back.
+/// Not thread-safe, like the model.
 class TFilterRow
 {
     // First, so that telling a row's kind reads the row's first cache line.
@@ -30,39 +32,57 @@ class TFilterRow
     int m_lineIndex = 0;
 
 public:
+    /// Destroys the row and, for a bracket, its subtree, without notifications
+    /// (the bracket that deletes a row reports it first).
     virtual ~TFilterRow();
     TFilterRow(const TFilterRow &) = delete;
     TFilterRow &operator=(const TFilterRow &) = delete;
 
-    // 1 for a bracket, 0 for a condition.
+    /// 1 for a bracket, 0 for a condition.
     std::uint8_t RowType() const { return m_rowType; }
+    /// Whether the row is a TFilterBracket.
     bool IsBracket() const { return m_rowType == 1; }
-    // Null when the row is of the other kind.
+    /// The row as a bracket; nullptr for a condition.
     TFilterBracket *AsBracket();
+    /// The row as a bracket; nullptr for a condition.
     const TFilterBracket *AsBracket() const;
+    /// The row as a condition; nullptr for a bracket.
     TFilterCond *AsCond();
+    /// The row as a condition; nullptr for a bracket.
     const TFilterCond *AsCond() const;
 
-    // "1.", "2.3."; empty for the root bracket.
+    /// The row's number: "1.", "2.3."; empty for the root bracket.
     const std::string &RowNo() const { return m_rowNo; }
+    /// Sets RowNo (reported as rcRowNo when it changes). The bracket numbers
+    /// the rows it takes; the model's row commands renumber after a deletion.
     void SetRowNo(const std::string &rowNo);
-    // Number of "." in RowNo: 0 for the root, 2 for "2.3.".
+    /// Number of "." in RowNo: 0 for the root, 2 for "2.3.".
     int Depth() const;
 
-    TFilterBracket *ParentBracket() const { return m_parent; } // Not owned.
-    TOxQueryModel *Panel() const { return m_panel; } // Not owned.
+    /// The bracket that holds the row; nullptr for the root and for a row not
+    /// yet added. Not owned.
+    TFilterBracket *ParentBracket() const { return m_parent; }
+    /// The query model the row was made for, or nullptr. Not owned.
+    TOxQueryModel *Panel() const { return m_panel; }
 
-    // The panel line the row stands on (the root on 0).
+    /// The panel line the row stands on (the root on 0).
     int LineIndex() const { return m_lineIndex; }
+    /// Sets LineIndex; reported as rcLineIndex even when unchanged, so views
+    /// re-arrange the row.
     void SetLineIndex(int lineIndex);
+    /// Whether the row is shown; the model shows the tree while it is active.
     bool Visible() const { return m_visible; }
+    /// Sets Visible (reported as rcVisible when it changes).
     void SetVisible(bool visible);
 
-    // Whether the row hangs in its model's tree (and so is reported).
+    /// Whether the row hangs in its model's tree (and so is reported).
     bool Attached() const { return m_attached; }
 
 protected:
+    /// A row of the given kind for the model (which may be nullptr: nothing
+    /// is reported then).
     TFilterRow(TOxQueryModel *panel, std::uint8_t rowType);
+    /// Reports a change to the model's observers while the row is attached.
     void Notify(TRowChange what);
 
 private:
@@ -74,47 +94,67 @@ private:
     std::string m_rowNo;
 };
 
-// A group of rows under one link word: 0 all, 1 any, 2 none, 3 not all.
+/// A group of rows under one link word (LinkType): 0 all, 1 any, 2 none,
+/// 3 not all. Owns its child rows.
 class TFilterBracket : public TFilterRow
 {
 public:
-    // Takes its head and tail text from the panel's bracket title (Titles[1]);
-    // throws Exception "Invalid string format" when that title has no "@".
+    /// Takes its head and tail text from the panel's bracket title (Titles[1],
+    /// "@ of the following apply" without a model); throws Exception "Invalid
+    /// string format" when that title has no "@".
     explicit TFilterBracket(TOxQueryModel *panel);
-    // The same with the given title instead of the panel's.
+    /// The same with the given title instead of the panel's.
     TFilterBracket(TOxQueryModel *panel, const std::string &title);
+    /// Destroys the child rows without notifications.
     ~TFilterBracket() override;
 
+    /// Number of child rows.
     int Count() const { return int(m_rows.size()); }
-    TFilterRow *Rows(int index) const; // EListError on a bad position
-    // The child rows in order, for walks over large trees.
+    /// The child row at that position (owned by the bracket); throws
+    /// EListError on a bad position.
+    TFilterRow *Rows(int index) const;
+    /// The child rows in order, for walks over large trees.
     const std::vector<std::unique_ptr<TFilterRow>> &RowList() const { return m_rows; }
-    // Appends the row, makes this bracket its parent and numbers it.
+    /// Takes the row (made for the same model, in no other bracket), makes
+    /// this bracket its parent, numbers it after the last child and returns
+    /// its position. When this bracket is attached, the row and its subtree
+    /// are reported as created. LineIndex and Visible are left to the caller.
     int AddRow(std::unique_ptr<TFilterRow> row);
+    /// Appends a new empty bracket (titled as the single-argument constructor
+    /// does, with its error) and returns it; owned by this bracket.
     TFilterBracket *AddBracket();
+    /// Appends a new condition on the structure's first field that has
+    /// operations (none when there is no such field) and returns it; owned by
+    /// this bracket.
     TFilterCond *AddCond();
-    // Position among the children by identity, -1 when absent.
+    /// Position among the children by identity, -1 when absent.
     int IndexOf(const TFilterRow *row) const;
-    // Destroys the row at the position with its subtree. With the panel's
-    // poNonEmptyBrackets, a non-root bracket holding only that row is deleted
-    // from its parent instead, so a chain of single-row brackets collapses up
-    // to the first bracket with more rows or to the root. EListError on a bad
-    // position.
+    /// Destroys the row at the position with its subtree, reporting each row
+    /// before it goes. With the panel's poNonEmptyBrackets, a non-root bracket
+    /// holding only that row is deleted from its parent instead, so a chain of
+    /// single-row brackets collapses up to the first bracket with more rows or
+    /// to the root; this bracket may then be gone when the call returns.
+    /// Later rows keep their RowNo (TOxQueryModel::DeleteRowCommand
+    /// renumbers). Throws EListError on a bad position.
     void Delete(int index);
-    // Destroys every child row with its subtree.
+    /// Destroys every child row with its subtree, reporting each row first.
     void Clear();
 
-    // Values outside 0 to 3 can come only from a hand-edited query; they are
-    // kept (and written back) but refused when the query is built.
+    /// The link word's position: 0 all, 1 any, 2 none, 3 not all. Values
+    /// outside 0 to 3 can come only from a hand-edited query; they are kept
+    /// (and written back) but refused when the query is built.
     std::uint8_t LinkType() const { return m_linkType; }
+    /// Sets LinkType (reported as rcLinkType, also when unchanged); not checked.
     void SetLinkType(std::uint8_t linkType);
 
-    // The words around the link word: the title's text before and after its
-    // first "@". The root takes them from Titles[0] on activation.
+    /// The words before the link word: the title's text before its first "@".
+    /// The root takes its title from Titles[0] on activation.
     const std::string &HeadText() const { return m_headText; }
+    /// The words after the link word: the title's text after its first "@".
     const std::string &TailText() const { return m_tailText; }
-    // Throws the given message (leaving the texts as they were) when the
-    // title has no "@".
+    /// Splits the title at its first "@" into HeadText and TailText (reported
+    /// as rcTitle). Throws Exception with the given message (leaving the
+    /// texts as they were) when the title has no "@".
     void SetTitle(const std::string &title, const char *errorMessage = "Invalid string format");
 
 private:
@@ -128,43 +168,59 @@ private:
     std::string m_tailText;
 };
 
-// A test of one structure field by one operation with up to two values.
+/// A test of one structure field by one operation with up to two values.
+/// Field and Operat point into the model's structure without owning it; the
+/// model replaces its whole tree when it is given another structure or its
+/// structure is destroyed.
 class TFilterCond : public TFilterRow
 {
 public:
-    // Takes the first structure field that has operations, when there is one.
+    /// Takes the first field of the model's structure that has operations,
+    /// with its first operation, when there is one; otherwise no field.
     explicit TFilterCond(TOxQueryModel *panel);
-    // Starts with the given field (and its first operation), or with none.
+    /// Starts with the given field (and its first operation), or with none.
     TFilterCond(TOxQueryModel *panel, TDSField *field);
     ~TFilterCond() override;
 
-    TDSField *Field() const { return m_field; } // Not owned.
-    TDSOperat *Operat() const { return m_operat; } // Not owned.
-    // Values as the user gave them (list fields: the item's value).
+    /// The structure field tested, or nullptr. Not owned.
+    TDSField *Field() const { return m_field; }
+    /// The operation applied, or nullptr. Not owned.
+    TDSOperat *Operat() const { return m_operat; }
+    /// The first value as the user gave it (list fields: the item's value).
     const std::string &Value1() const { return m_value1; }
+    /// The second value, used by operations that take two ("Between").
     const std::string &Value2() const { return m_value2; }
+    /// Value1 for n == 1, Value2 for any other n.
     const std::string &Value(int n) const { return n == 1 ? m_value1 : m_value2; }
 
-    // Another field: its first operation is chosen and both values cleared.
-    // A null field leaves the condition without field and operation.
+    /// Another field: its first operation is chosen and both values cleared;
+    /// the same field again changes nothing. A null field leaves the
+    /// condition without field and operation. Throws EDBSError from
+    /// TDSField::Operat when the field's first Operats entry names no
+    /// operation (the field is then set, the operation not).
     void SetField(TDSField *field);
-    // Always clears both values, also for the operation already chosen.
+    /// Sets the operation (any, or nullptr; not checked against the field)
+    /// and always clears both values, also for the operation already chosen.
     void SetOperat(TDSOperat *operat);
-    // n == 1 sets Value1, any other n Value2.
+    /// n == 1 sets Value1, any other n Value2; reported only when it changes.
     void SetValue(int n, const std::string &value);
 
-    // Names read from a query text that the structure does not hold. They
-    // stay until a field (or operation) is chosen, are written back as they
-    // are, and make building the query fail.
+    /// A field name read from a query text that the structure does not hold;
+    /// empty when there is none. It stays until a field is chosen, is written
+    /// back as it is, and makes building the query fail.
     const std::string &UnresolvedFieldName() const;
+    /// The same for the operation name.
     const std::string &UnresolvedOperatName() const;
+    /// Keeps the names that did not resolve: each only while no field
+    /// (respectively operation) is chosen, and reported as rcField / rcOperat
+    /// when it changes.
     void SetUnresolvedNames(const std::string &fieldName, const std::string &operatName);
 
-    // The names as stored: the field's FullName and the operation's Name, or
-    // the unresolved texts.
+    /// The field's name as stored: its FullName, or the unresolved text.
     std::string FieldName() const;
+    /// The operation's name as stored: its Name, or the unresolved text.
     std::string OperatName() const;
-    // The operation's ValueCount, 0 without an operation.
+    /// The operation's ValueCount, 0 without an operation.
     int ValueCount() const;
 
 private:

@@ -175,7 +175,9 @@ public:
     /// DefaultMainTable, Version) with the structure text in lines. Reading is
     /// all-or-nothing: a text that fails to read leaves the structure exactly
     /// as it was. Every object of the old content is destroyed, so pointers
-    /// into it dangle afterwards. Throws EDBSError ("No such table ",
+    /// into it dangle afterwards, and users are not told: a query model bound
+    /// to the structure must let go of it first (TOxQueryModel::SetDbStruct
+    /// with nullptr) and take it again after. Throws EDBSError ("No such table ",
     /// "Operator not found ", "Invalid field type code ", "Invalid edit type "
     /// with the offending name) and EConvertError for a number that does not
     /// read.
