@@ -19,192 +19,295 @@ namespace tessera {
 class TDSTable;
 class TQueryResult;
 
+/// The options of a query panel (TOxQueryModel::Options).
 enum TQPOption : std::uint8_t {
-    poFlatButtons,
-    poRoundButtons,
+    poFlatButtons, ///< Row buttons are drawn flat.
+    poRoundButtons, ///< Row buttons have rounded corners.
+    /// No bracket stays empty: a new bracket gets a first condition, and
+    /// deleting the only row of a bracket deletes the bracket too.
     poNonEmptyBrackets,
+    /// Build in the new join style (TQueryResult::NewJoinsStyle); off, inner
+    /// links are a table list joined in WHERE.
     poNewJoinsStyle,
+    /// Result field names with characters outside ASCII are replaced in SQL.
     poAsciiRFields,
 };
+/// Number of TQPOption values.
 constexpr int TQPOptionCount = 5;
-// Options are stored by these names.
+/// The names options are stored by ("poFlatButtons" …), in TQPOption order.
 extern const std::array<std::string_view, TQPOptionCount> TQPOptionNames;
 
-// Positions in the panel's Titles: every word the panel, its rows and the
-// result fields editor show.
+/// Positions in the panel's Titles: every word the panel, its rows and the
+/// result fields editor show.
 enum TTitleIndex : int {
-    tiFilterTitle = 0, // the header row: "Choose records where @ of the following apply"
-    tiBracketTitle = 1, // every other bracket row: "@ of the following apply"
-    tiLinkAll = 2, // the link words, in LinkType order
-    tiLinkAny = 3,
-    tiLinkNone = 4,
-    tiLinkNotAll = 5,
-    tiAddBracket = 6, // row menu commands
-    tiAddCondition = 7,
-    tiDeleteRow = 8,
-    tiAvailableFields = 9, // result fields editor
-    tiResultFields = 10,
-    tiCreateRField = 11,
-    tiDeleteRField = 12,
-    tiSortingType = 13,
-    tiNotSorted = 14, // sort names, in sorting order
-    tiAscending = 15,
-    tiDescending = 16,
-    tiSorted = 17,
-    tiRename = 18,
-    tiDelete = 19,
+    /// The header row: "Choose records where @ of the following apply"; the
+    /// link word stands at the "@".
+    tiFilterTitle = 0,
+    tiBracketTitle = 1, ///< Every other bracket row: "@ of the following apply".
+    tiLinkAll = 2, ///< Link word of LinkType 0: "all".
+    tiLinkAny = 3, ///< Link word of LinkType 1: "any".
+    tiLinkNone = 4, ///< Link word of LinkType 2: "none".
+    tiLinkNotAll = 5, ///< Link word of LinkType 3: "not all".
+    tiAddBracket = 6, ///< Row menu command "Add &Bracket".
+    tiAddCondition = 7, ///< Row menu command "Add &Condition".
+    tiDeleteRow = 8, ///< Row menu command "&Delete Current Row".
+    tiAvailableFields = 9, ///< Result fields editor: " &Available fields".
+    tiResultFields = 10, ///< Result fields editor: "Result fields".
+    tiCreateRField = 11, ///< Result fields editor: "Create result field".
+    tiDeleteRField = 12, ///< Result fields editor: "Delete result field".
+    tiSortingType = 13, ///< Result fields editor: "Sorting type".
+    tiNotSorted = 14, ///< Sort name of Sorting 0: "Not Sorted".
+    tiAscending = 15, ///< Sort name of Sorting 1: "Ascending".
+    tiDescending = 16, ///< Sort name of Sorting 2: "Descending".
+    tiSorted = 17, ///< Result fields editor: "Sorted".
+    tiRename = 18, ///< Result fields editor: "Rename".
+    tiDelete = 19, ///< Result fields editor: "Delete".
 };
 
-// A set of TQPOption values.
+/// A set of TQPOption values.
 class TQPOptions
 {
 public:
+    /// The empty set.
     constexpr TQPOptions() = default;
+    /// The set of the given options.
     constexpr TQPOptions(std::initializer_list<TQPOption> options)
     {
         for (TQPOption o : options)
             m_bits |= std::uint8_t(1u << o);
     }
+    /// Every option: the default of a new panel.
     static constexpr TQPOptions All()
     {
         return { poFlatButtons, poRoundButtons, poNonEmptyBrackets, poNewJoinsStyle,
                  poAsciiRFields };
     }
+    /// Whether the option is in the set.
     constexpr bool Contains(TQPOption o) const { return (m_bits & (1u << o)) != 0; }
+    /// Adds the option.
     constexpr void Include(TQPOption o) { m_bits |= std::uint8_t(1u << o); }
+    /// Removes the option.
     constexpr void Exclude(TQPOption o) { m_bits &= std::uint8_t(~(1u << o)); }
+    /// Adds the option when on is true, removes it otherwise.
     constexpr void Set(TQPOption o, bool on) { on ? Include(o) : Exclude(o); }
+    /// Equal when both hold the same options.
     constexpr bool operator==(const TQPOptions &) const = default;
 
 private:
     std::uint8_t m_bits = 0;
 };
 
-// The query panel without its widgets: the structure and main table it is
-// bound to, the titles, options and description, the result fields (through
-// QResult), the condition tree and whether it is active. It builds the SQL
-// statement, reads and writes query texts and carries out the panel's row
-// commands; a GUI shows it and follows it through QueryObserver.
-//
-// The model registers with its structure as a user: a structure destroyed
-// while assigned is let go of as SetDbStruct(nullptr) would (should the new
-// root fail, the model is left without root), so nothing points into it.
-//
-// Not supported: use from more than one thread; a structure that is edited
-// while rows refer to its fields (carry the query across such an edit as
-// text with SaveToStrings / LoadFromStrings).
+/// The query panel without its widgets: the structure and main table it is
+/// bound to, the titles, options and description, the result fields (through
+/// QResult), the condition tree and whether it is active. It builds the SQL
+/// statement, reads and writes query texts and carries out the panel's row
+/// commands; a GUI shows it and follows it through QueryObserver.
+///
+/// Ownership: the model owns its TQueryResult (with the result fields and
+/// tables) and the root bracket, which owns the rows below it. The structure,
+/// the main table and every field and operation the rows and result fields
+/// point to belong to the structure.
+///
+/// The model registers with its structure as a user: a structure destroyed
+/// while assigned is let go of as SetDbStruct(nullptr) would (should the new
+/// root fail, the model is left without root), so nothing points into it.
+///
+/// Errors are thrown as tessera::Exception or a class derived from it,
+/// carrying the system's message; the calls that read or build say which.
+///
+/// Not supported: use from more than one thread; a structure that is edited
+/// or read again (TOxDBStructure::ReadStruct) while rows refer to its fields
+/// (carry the query across such an edit as text with SaveToStrings /
+/// LoadFromStrings).
 class TOxQueryModel : private StructureUser
 {
 public:
+    /// Number of Titles.
     static constexpr int TitleCount = tiDelete + 1;
+    /// The twenty titles of a new model, in TTitleIndex order.
     static const StringList &DefaultTitles();
 
+    /// A model without structure (and so without root bracket), inactive,
+    /// with the default titles and every option.
     TOxQueryModel();
     TOxQueryModel(const TOxQueryModel &) = delete;
     TOxQueryModel &operator=(const TOxQueryModel &) = delete;
+    /// Tells the observers (QueryObserver::ModelDestroyed), leaves the
+    /// structure and destroys the rows without further notifications.
     ~TOxQueryModel();
 
-    // Observers are not owned; remove one before it is destroyed. The model
-    // tells them when it is destroyed itself (ModelDestroyed).
+    /// Adds an observer (not owned; nullptr and one already added are
+    /// ignored). Remove one before it is destroyed, or let its destructor do
+    /// it. The model tells them when it is destroyed itself (ModelDestroyed).
     void AddObserver(QueryObserver *observer);
+    /// Removes an observer; allowed during a notification.
     void RemoveObserver(QueryObserver *observer);
 
-    TOxDBStructure *DbStruct() const { return m_dbStruct; } // Not owned.
-    // Reads the pending result fields (or looks the present ones up again by
-    // name in the new structure), finds the main table (falling back to
-    // the structure's DefaultMainTable) and replaces the root bracket by a new,
-    // empty one. Assigning the current structure does nothing. Null detaches
-    // (also when the structure is about to be destroyed). A new root that
-    // cannot be made ("Invalid string format") or pending result fields that
-    // cannot be read fail the call with nothing changed.
+    /// The structure the query is built on, or nullptr. Not owned.
+    TOxDBStructure *DbStruct() const { return m_dbStruct; }
+    /// Reads the pending result fields (or looks the present ones up again by
+    /// name in the new structure), finds the main table (falling back to
+    /// the structure's DefaultMainTable) and replaces the root bracket by a new,
+    /// empty one. Assigning the current structure does nothing. Null detaches
+    /// (also when the structure is about to be destroyed). A new root that
+    /// cannot be made ("Invalid string format") or pending result fields that
+    /// cannot be read fail the call with nothing changed. The structure must
+    /// outlive the assignment or tell the model when it goes, as it does.
     void SetDbStruct(TOxDBStructure *structure);
 
+    /// The name of the table the query starts from.
     const std::string &MainTableName() const { return m_mainTableName; }
-    // With a structure, MainTable becomes its table of that name or null.
+    /// Sets the name; with a structure, MainTable becomes its table of that
+    /// name (ignoring ASCII letter case) or nullptr. Not checked here:
+    /// BuildQuery fails on a name that matches no table.
     void SetMainTableName(const std::string &name);
-    TDSTable *MainTable() const { return m_mainTable; } // Not owned.
+    /// The structure's table of MainTableName, or nullptr. Not owned.
+    TDSTable *MainTable() const { return m_mainTable; }
 
+    /// The query result: result fields, result tables and the statement
+    /// parts of the last build; owned by the model.
     TQueryResult &QResult() { return *m_qResult; }
+    /// The query result, read-only.
     const TQueryResult &QResult() const { return *m_qResult; }
 
+    /// Free text stored with the query.
     const StringList &Description() const { return m_description; }
+    /// Sets Description.
     void SetDescription(const StringList &lines);
 
+    /// The twenty words the panel shows, in TTitleIndex order.
     const StringList &Titles() const { return m_titles; }
-    const std::string &Title(int index) const; // EListError on a bad index
-    // Copies entries 0 to 19; a shorter list fails with EListError at the
-    // first missing entry, the entries before it being taken.
+    /// One title; throws EListError on a bad index.
+    const std::string &Title(int index) const;
+    /// Copies entries 0 to 19; a shorter list fails with EListError at the
+    /// first missing entry, the entries before it being taken. Rows show the
+    /// new words when they next use them.
     void SetTitles(const StringList &titles);
-    void SetTitle(int index, const std::string &title); // EListError on a bad index
-    // Empties the list and adds the four link words (Titles 2 to 5).
+    /// Sets one title; throws EListError on a bad index.
+    void SetTitle(int index, const std::string &title);
+    /// Replaces words with the four link words (Titles 2 to 5).
     void GetLinkWords(StringList &words) const;
 
+    /// Whether query texts carry the titles: SaveToStrings writes them and
+    /// LoadFromStrings takes the non-empty ones it finds.
     bool SaveTitles = true;
-    // Plain values read when they are next used (building, adding, deleting).
+    /// Plain values read when they are next used (building, adding, deleting).
     TQPOptions Options = TQPOptions::All();
-    // Layout values for the GUI; the model only keeps them.
+    /// Extra vertical pixels between two lines. Layout values are for the
+    /// GUI; the model only keeps them.
     int RowSpace = 3;
-    int TabSpace = 20;
-    int ElemSpace = 5;
-    int HeaderLeft = 5;
-    int HeaderTop = 5;
+    int TabSpace = 20; ///< Indent in pixels per nesting level.
+    int ElemSpace = 5; ///< Horizontal gap in pixels between a row's controls.
+    int HeaderLeft = 5; ///< Left edge in pixels of the header row.
+    int HeaderTop = 5; ///< Top edge in pixels of the header row.
 
+    /// Whether the condition tree is shown and counts in BuildQuery.
     bool Active() const { return m_active; }
-    // True: the root takes its head and tail from Titles[0] (Exception
-    // "Invalid filter title" without "@"; Active then stays true but nothing
-    // is shown and no ActiveChanged is sent), then every row gets its line
-    // and is shown. False hides every row. ActiveChanged follows every
-    // change. Without a structure (no root) only the flag changes.
+    /// True: the root takes its head and tail from Titles[0] (Exception
+    /// "Invalid filter title" without "@"; Active then stays true but nothing
+    /// is shown and no ActiveChanged is sent), then every row gets its line
+    /// and is shown. False hides every row. ActiveChanged follows every
+    /// change. Without a structure (no root) only the flag changes.
     void SetActive(bool active);
 
+    /// The root of the condition tree, owned by the model; nullptr without a
+    /// structure. Replaced (and the old tree destroyed) by SetDbStruct.
     TFilterBracket *RootBracket() const { return m_root.get(); }
-    // Version of the last query text read.
+    /// Version of the last query text read (1.2 before any; 1.1 for a text
+    /// without a Version key).
     double Version() const { return m_version; }
 
-    // The result field list in its stored form.
+    /// The result field list in its stored form.
     StringList RFieldsText() const;
-    // Without a structure the lines wait in PendingRFields until one is
-    // assigned; with one they are read at once.
+    /// Without a structure the lines wait in PendingRFields until one is
+    /// assigned; with one they are read at once (throwing the result field
+    /// list's errors, with the list unchanged).
     void SetRFieldsText(const StringList &lines);
+    /// Result field lines waiting for a structure.
     const StringList &PendingRFields() const { return m_pendingRFields; }
 
-    // Fills QResult; QResult().GetSQL() then gives the statement.
+    /// Fills QResult (result tables along FindPath from the main table, ORDER
+    /// BY, GROUP BY and, while Active, the condition lines); QResult().GetSQL()
+    /// then gives the statement. Throws Exception "Main table must be set",
+    /// "DBStruct property must be specified", EDBSError "No such table " +
+    /// name for a main table the structure lacks, Exception "Cann't find path
+    /// between tabels", and an Exception naming the row or result field for a
+    /// condition without field or operation, an invalid link type, a sorted
+    /// result field without a name or a result field that is not resolved,
+    /// and EConvertError for a value that does not fit its field
+    /// (ConditionText). A failed build leaves WhereLines empty.
     void BuildQuery();
 
+    /// Replaces lines with the query text (version 1.2): titles when
+    /// SaveTitles is set, main table, description, result fields and rows.
+    /// Date and time values are stored as day numbers; throws EConvertError
+    /// for one that does not read in the locale, leaving lines as they were.
     void SaveToStrings(StringList &lines) const;
-    // All or nothing: a text that fails to read leaves the query, the titles
-    // and Active as they were. A successful read leaves the panel active.
+    /// Reads a query text. All or nothing: a text that fails to read leaves
+    /// the query, the titles and Active as they were. A successful read
+    /// leaves the panel active. Names of fields and operations that the
+    /// structure lacks are kept as text (TFilterCond::UnresolvedFieldName).
+    /// Throws Exception "DBStruct property must be specified" without a
+    /// structure, "Invalid filter title" when the text's header title has no
+    /// "@", "Invalid string format" when its bracket title has none,
+    /// EConvertError for a number or stored date that does not read, and
+    /// Exception for malformed rows or result fields.
     void LoadFromStrings(const StringList &lines);
-    // The same from a whole text, split into lines as a file is (CR LF, a
-    // lone CR or LF; a NUL ends the text).
+    /// The same from a whole text, split into lines as a file is (CR LF, a
+    /// lone CR or LF; a NUL ends the text).
     void LoadFromText(std::string_view text);
-    // Written through a temporary file renamed over the target.
+    /// SaveToStrings into a file, UTF-8 with CR LF, written through a
+    /// temporary file renamed over the target; also throws Exception "Cannot
+    /// create file \"NAME\"".
     void SaveToFile(const std::string &fileName) const;
+    /// LoadFromText on the file's text (UTF-8, or Windows-1252 when the bytes
+    /// are not valid UTF-8); also throws Exception "Cannot open file \"NAME\"".
     void LoadFromFile(const std::string &fileName);
-    // Date and time values as day numbers ("35065.5"), others unchanged.
+    /// The condition's values as stored: date and time values as day numbers
+    /// ("35065.5"), others unchanged. Throws EConvertError "'TEXT' is not a
+    /// valid date and time" for a date value that does not read in the locale.
     void GetStoredValues(const TFilterCond &cond, std::string &value1, std::string &value2) const;
+    /// Sets the condition's values from stored ones, date and time values
+    /// turned from day numbers into the locale's form. Throws EConvertError
+    /// for a day number that does not read or lies outside the years 1 to 9999.
     void SetStoredValues(const std::string &value1, const std::string &value2, TFilterCond &cond);
 
-    // Rows on their lines: the root on 0, the others in tree order.
+    /// Puts every row below the root on its line, in tree order from line 1,
+    /// and shows it.
     void ShowRows();
+    /// Hides the root and every row.
     void HideRows();
+    /// Puts every row below the root on its line again, in tree order from line 1.
     void ReindexRows();
-    // Renumbers the bracket's subtree; called with the root and 0.
+    /// Renumbers the bracket's subtree; n is the bracket's position from 1 in
+    /// its parent (the root keeps its empty number; called with the root and 0).
     void RenumberRows(TFilterBracket &bracket, int n);
 
-    // The panel's row menu commands on the row whose button was clicked.
-    // Adding goes to the row itself when it is a bracket, else to its parent;
-    // new rows are shown when the model is active.
-    // The numbers are kept as the data of the panel's menu items; others do
-    // nothing.
-    enum TRowCommand { rcmAddBracket = 1, rcmAddCondition = 2, rcmDeleteRow = 3 };
+    /// The panel's row menu commands on the row whose button was clicked.
+    /// Adding goes to the row itself when it is a bracket, else to its parent;
+    /// new rows are shown when the model is active.
+    /// The numbers are kept as the data of the panel's menu items; others do
+    /// nothing.
+    enum TRowCommand {
+        rcmAddBracket = 1, ///< AddBracketCommand.
+        rcmAddCondition = 2, ///< AddConditionCommand.
+        rcmDeleteRow = 3 ///< DeleteRowCommand.
+    };
+    /// Carries out the command on the row; an unknown command does nothing.
     void MenuCommand(TRowCommand command, TFilterRow &current);
-    // With poNonEmptyBrackets the new bracket gets a first condition.
+    /// Adds a bracket and returns it (owned by its parent). With
+    /// poNonEmptyBrackets the new bracket gets a first condition. Throws
+    /// Exception "Invalid string format" when the bracket title has no "@".
     TFilterBracket *AddBracketCommand(TFilterRow &current);
+    /// Adds a condition on the structure's first field that has operations
+    /// and returns it (owned by its bracket).
     TFilterCond *AddConditionCommand(TFilterRow &current);
-    // The root is never deleted (the command does nothing for it).
+    /// Deletes the row with its subtree (by TFilterBracket::Delete's rules),
+    /// then renumbers and re-lines the rows. The root is never deleted (the
+    /// command does nothing for it). The row is destroyed by the call.
     void DeleteRowCommand(TFilterRow &current);
-    // The header's link word was picked: the root's LinkType.
+    /// The header's link word was picked: the root's LinkType becomes
+    /// itemIndex; values outside 0 to 3 are ignored.
     void HeaderLinkChanged(int itemIndex);
 
 private:
