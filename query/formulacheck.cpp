@@ -234,6 +234,9 @@ void CheckResultFieldName(const std::string &name)
         if (!IsNameChar(c))
             throw invalid();
     }
+    // "as 2" reads as a number to every engine, and "as 2x" is not a name to SQLite.
+    if (!name.empty() && !IsNameStart(name.front()))
+        throw invalid();
     const std::string lower = LowerCase(name);
     if (std::find(ReservedNames.begin(), ReservedNames.end(), lower) != ReservedNames.end()
         || std::find(ForbiddenWords.begin(), ForbiddenWords.end(), lower) != ForbiddenWords.end())

@@ -2,8 +2,10 @@
 
 #include <tessera/formulacheck.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 #include <tessera/dslink.h>
 #include <tessera/dstable.h>
 #include <tessera/exceptions.h>
@@ -78,17 +80,52 @@ std::string TQueryResult::GetSelectLine()
     return line;
 }
 
+std::vector<bool> TQueryResult::CommaEntries() const
+{
+    const int count = m_rTables.Count();
+    std::vector<bool> comma(size_t(std::max(count, 0)), false);
+    for (int i = 1; i < count; ++i)
+        comma[size_t(i)] = LinkOf(*m_rTables.Items(i)).LinkType == ltInner;
+    // A JOIN binds tighter than a comma, so its ON sees only the tables since
+    // the last comma: "From ORDERS O, EMPLOYEE E LEFT JOIN CUSTOMER C ON
+    // C.CustNo=O.CustNo" is refused by PostgreSQL and MariaDB. Where a JOIN's
+    // other table lies before that comma, the comma entries in between are
+    // written as INNER JOINs instead; the rows are the same.
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (int i = 1; i < count; ++i) {
+            if (comma[size_t(i)])
+                continue;
+            const TResultTable &entry = *m_rTables.Items(i);
+            const TDSLink &link = LinkOf(entry);
+            const TDSTable *other = link.Table1 == entry.Table ? link.Table2 : link.Table1;
+            const int otherIndex = m_rTables.IndexOfTable(other);
+            int segmentStart = i;
+            while (segmentStart > 0 && !comma[size_t(segmentStart)])
+                --segmentStart;
+            if (otherIndex >= 0 && otherIndex < segmentStart) {
+                comma[size_t(segmentStart)] = false;
+                changed = true;
+            }
+        }
+    }
+    return comma;
+}
+
 const StringList &TQueryResult::GetFromLines()
 {
     CommaJoins = false;
     FromLines.clear();
     if (m_rTables.Count() == 0)
         throw Exception("Main table must be set");
+    const std::vector<bool> comma
+        = NewJoinsStyle ? std::vector<bool>(size_t(m_rTables.Count()), false) : CommaEntries();
     FromLines.push_back("From " + m_dialect->TableText(*m_rTables.Items(0)->Table));
     for (int i = 1; i < m_rTables.Count(); ++i) {
         const TResultTable &entry = *m_rTables.Items(i);
         const TDSLink &link = LinkOf(entry);
-        if (NewJoinsStyle || link.LinkType != ltInner) {
+        if (!comma[size_t(i)]) {
             FromLines.push_back(std::string("     ") + JoinWord(link) + " JOIN "
                                 + m_dialect->TableText(*entry.Table) + " ON " + link.JoinText());
         } else {
@@ -102,11 +139,12 @@ const StringList &TQueryResult::GetFromLines()
 
 bool TQueryResult::AddLinkConditions(StringList &lines) const
 {
+    const std::vector<bool> comma = CommaEntries();
     bool added = false;
     for (int i = 1; i < m_rTables.Count(); ++i) {
-        const TDSLink &link = LinkOf(*m_rTables.Items(i));
-        if (link.LinkType != ltInner)
+        if (!comma[size_t(i)])
             continue;
+        const TDSLink &link = LinkOf(*m_rTables.Items(i));
         if (added)
             lines.back() += " and";
         lines.push_back("   " + link.JoinText());

@@ -171,10 +171,15 @@ const std::vector<CrossCase> &CrossCases()
           "CUSTOMER",
           { { "@1", "CUSTOMER.Company", "Company", 1 }, { "@1", "ORDERS.SaleDate", "SaleDate", 2 } },
           Bracket(0, { Condition("EMPLOYEE.LastName", "StartingWith", "S") }) },
-        // With ORDERS as the main table the old join style writes
-        // "From ORDERS O, EMPLOYEE E LEFT JOIN CUSTOMER C ON C.CustNo=O.CustNo",
-        // which only SQLite accepts: PostgreSQL and MariaDB bind the JOIN
-        // tighter than the comma. A known limit of the old style, left as it is.
+        // The old style must not write "From ORDERS O, EMPLOYEE E LEFT JOIN
+        // CUSTOMER C ON C.CustNo=O.CustNo": PostgreSQL and MariaDB bind the
+        // JOIN tighter than the comma and no longer see O in its ON.
+        { "outer_join_after_a_comma_entry",
+          "ORDERS",
+          { { "@1", "ORDERS.OrderNo", "OrderNo", 1 },
+            { "@1", "CUSTOMER.Company", "Company" },
+            { "@1", "EMPLOYEE.LastName", "Seller" } },
+          Bracket(0, { Condition("EMPLOYEE.LastName", "StartingWith", "S") }) },
         { "nested_brackets_all_four_link_words",
           "CUSTOMER",
           { { "@1", "ORDERS.OrderNo", "OrderNo", 1 },

@@ -102,8 +102,9 @@ TEST(ResultFieldNameCheck, AcceptsOneNameOnly)
         EXPECT_NO_THROW(CheckResultFieldName(name)) << name;
     for (const char *name : { "Ordered", "Total_Order", "Selection", "Ends" })
         EXPECT_NO_THROW(CheckResultFieldName(name)) << name;
-    // Words an engine does not take after "as" ("as Order" is no column name).
-    for (const char *name : { "a;b", "x--", "a/**/b", "a'b", "a\"b", "a\tb", "a,b", "a(b)", "a.b",
+    // Words an engine does not take after "as" ("as Order" is no column name),
+    // and names that read as numbers ("as 2").
+    for (const char *name : { "2", "2x", "$a", "a;b", "x--", "a/**/b", "a'b", "a\"b", "a\tb", "a,b", "a(b)", "a.b",
                               "Order", "SELECT", "from", "And", "Null", "Table", "Values", "Group" }) {
         try {
             CheckResultFieldName(name);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <tessera/textroutines.h>
 
 namespace tessera {
@@ -56,8 +57,10 @@ public:
     /// Rebuilds FromLines from RTables in the chosen join style. Exception
     /// "Main table must be set" when RTables is empty.
     const StringList &GetFromLines();
-    /// Old style: appends "   " + JoinText for every inner link after the main
-    /// table, " and" after all but the last; true when any was appended.
+    /// Old style: appends "   " + JoinText for every table written as a comma
+    /// entry (an inner link after the main table, unless a later JOIN needs it
+    /// joined explicitly), " and" after all but the last; true when any was
+    /// appended.
     bool AddLinkConditions(StringList &lines) const;
     /// Checks every result field (formula, name, fields) first, then rebuilds
     /// SQLLines. Exception "Main table must be set" when RTables is empty.
@@ -79,6 +82,11 @@ public:
     const LocaleServices &Locale() const { return *m_locale; }
 
 private:
+    // Which entries the old style writes after a comma, with their join
+    // condition in the WHERE part; the others are JOIN lines. Independent of
+    // NewJoinsStyle.
+    std::vector<bool> CommaEntries() const;
+
     TRFieldList m_rFields;
     TRTableList m_rTables;
     TOxDBStructure *m_structure = nullptr; // Not owned.
