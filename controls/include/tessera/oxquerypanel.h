@@ -77,6 +77,7 @@ public:
         poNewJoinsStyle = 1 << tessera::poNewJoinsStyle,
         poAsciiRFields = 1 << tessera::poAsciiRFields,
     };
+    /// A set of TQPOptionFlag values.
     Q_DECLARE_FLAGS(TQPOptionFlags, TQPOptionFlag)
     Q_FLAG(TQPOptionFlags)
 
@@ -89,6 +90,7 @@ public:
 
     /// The model shown: the panel's own or the one it is bound to.
     TOxQueryModel &Model();
+    /// The model shown, read-only.
     const TOxQueryModel &Model() const;
 
     /// The structure of the model; not owned.
@@ -96,35 +98,59 @@ public:
     /// A new, empty root for the structure (TOxQueryModel::SetDbStruct); throws
     /// as that does, leaving the panel on its old structure.
     void SetDbStruct(TOxDBStructure *structure);
+    /// The name of the table the query starts from.
     QString MainTableName() const;
+    /// Sets the name and looks MainTable up in the structure (ignoring ASCII
+    /// letter case); a name that matches no table fails only when building.
     void SetMainTableName(const QString &name);
     /// The structure's table named by MainTableName, or null; not owned.
     TDSTable *MainTable() const;
     /// The result fields, tables and statement of the model.
     TQueryResult &QResult();
+    /// The query result, read-only.
     const TQueryResult &QResult() const;
+    /// Free text stored with the query.
     QStringList Description() const;
+    /// Sets Description.
     void SetDescription(const QStringList &lines);
+    /// The twenty words the panel, its rows and the result fields editor show,
+    /// in TTitleIndex order.
     QStringList Titles() const;
     /// Copies entries 0 to 19; EListError at the first missing entry.
     void SetTitles(const QStringList &titles);
+    /// Whether query texts carry the titles (TOxQueryModel::SaveTitles).
     bool SaveTitles() const;
+    /// Sets SaveTitles.
     void SetSaveTitles(bool saveTitles);
-    /// Layout values: used the next time a row is arranged.
+    /// Extra vertical pixels between two lines. Layout values are used the
+    /// next time a row is arranged.
     int RowSpace() const;
+    /// Sets RowSpace.
     void SetRowSpace(int value);
+    /// Indent in pixels per nesting level.
     int TabSpace() const;
+    /// Sets TabSpace.
     void SetTabSpace(int value);
+    /// Horizontal gap in pixels between a row's controls.
     int ElemSpace() const;
+    /// Sets ElemSpace.
     void SetElemSpace(int value);
+    /// Left edge in pixels of the header row.
     int HeaderLeft() const;
+    /// Sets HeaderLeft.
     void SetHeaderLeft(int value);
+    /// Top edge in pixels of the header row; the other rows do not move with it.
     int HeaderTop() const;
+    /// Sets HeaderTop.
     void SetHeaderTop(int value);
+    /// The model's options.
     TQPOptions Options() const;
+    /// Sets the options; each is read when next used (the button looks when
+    /// a row's controls are made, the others when adding, deleting or building).
     void SetOptions(TQPOptions options);
     /// Options as a Qt flag set, for the stored property.
     TQPOptionFlags OptionFlags() const;
+    /// Sets Options from a Qt flag set.
     void SetOptionFlags(TQPOptionFlags flags);
     /// The result field list in its stored text form; lines set before a
     /// structure arrived are returned as they were set.
@@ -133,6 +159,7 @@ public:
     /// otherwise kept until one is assigned.
     void SetRFields(const QStringList &lines);
 
+    /// Whether the condition tree is shown and counts in BuildQuery.
     bool Active() const;
     /// Shows (true) or hides the header and every row; OnActive follows every
     /// change. Exception "Invalid filter title" when Titles[0] has no "@".
@@ -149,18 +176,23 @@ public:
     /// Fills QResult; QResult().GetSQL() then gives the statement. Throws the
     /// build's errors ("Main table must be set", ...).
     void BuildQuery();
+    /// Replaces lines with the query text (TOxQueryModel::SaveToStrings).
     void SaveToStrings(StringList &lines) const;
     /// All or nothing: a text that fails to read throws and leaves the query
-    /// as it was.
+    /// as it was (TOxQueryModel::LoadFromStrings).
     void LoadFromStrings(const StringList &lines);
     /// File names in Qt's form; the file is written through a temporary file.
     void SaveToFile(const QString &fileName) const;
+    /// Reads a query file (TOxQueryModel::LoadFromFile); file name in Qt's form.
     void LoadFromFile(const QString &fileName);
 
-    /// Line management of the model (see TOxQueryModel).
+    /// Line management of the model (see TOxQueryModel::ShowRows).
     void ShowRows();
+    /// See TOxQueryModel::HideRows.
     void HideRows();
+    /// See TOxQueryModel::ReindexRows.
     void ReindexRows();
+    /// See TOxQueryModel::RenumberRows.
     void RenumberRows(TFilterBracket &bracket, int n);
 
     /// Pixel width of the text in the panel's font.
@@ -184,7 +216,9 @@ public:
     void HeaderLinkChanged();
 
 protected:
+    /// Scrolls, and shows the controls of rows that come near the visible area.
     void scrollContentsBy(int dx, int dy) override;
+    /// Resizes, and shows the controls of rows that come near the visible area.
     void resizeEvent(QResizeEvent *event) override;
     /// Watches the edit boxes of the rows' drop-down labels: an open box that
     /// widens while the user types is taken into the scroll range.
