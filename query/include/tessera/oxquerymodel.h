@@ -257,11 +257,11 @@ public:
     /// lone CR or LF; a NUL ends the text).
     void LoadFromText(std::string_view text);
     /// SaveToStrings into a file, UTF-8 with CR LF, written through a
-    /// temporary file renamed over the target; also throws Exception "Cannot
-    /// create file \"NAME\"".
+    /// temporary file renamed over the target; also throws Exception
+    /// `Cannot create file "NAME"`.
     void SaveToFile(const std::string &fileName) const;
     /// LoadFromText on the file's text (UTF-8, or Windows-1252 when the bytes
-    /// are not valid UTF-8); also throws Exception "Cannot open file \"NAME\"".
+    /// are not valid UTF-8); also throws Exception `Cannot open file "NAME"`.
     void LoadFromFile(const std::string &fileName);
     /// The condition's values as stored: date and time values as day numbers
     /// ("35065.5"), others unchanged. Throws EConvertError "'TEXT' is not a

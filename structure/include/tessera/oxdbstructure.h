@@ -191,10 +191,10 @@ public:
     /// lines are then left as they were.
     void WriteStruct(StringList &lines) const;
     /// ReadStruct on the file's lines (UTF-8, or Windows-1252 when the bytes
-    /// are not valid UTF-8); also throws Exception "Cannot open file "NAME"".
+    /// are not valid UTF-8); also throws Exception `Cannot open file "NAME"`.
     void LoadFromFile(const std::string &fileName);
     /// WriteStruct into a file, written UTF-8 with CR LF line ends through a
-    /// temporary file; also throws Exception "Cannot create file "NAME"".
+    /// temporary file; also throws Exception `Cannot create file "NAME"`.
     void SaveToFile(const std::string &fileName) const;
     /// The codes of a type set, each followed by "," ("0,1,5,"); empty for none.
     static std::string TypesToText(TFieldTypes types);

@@ -80,14 +80,14 @@ std::string JoinLines(const StringList &lines);
 
 /// Reads a whole file in one piece, decoded by DecodeStoredText: bytes that
 /// are not valid UTF-8 are read as Windows-1252. Throws Exception
-/// "Cannot open file \"NAME\"" when it cannot be read or is a folder.
+/// `Cannot open file "NAME"` when it cannot be read or is a folder.
 std::string ReadTextFromFile(const std::string &fileName);
 /// Reads a whole file as lines (SplitLines); the same errors.
 StringList ReadLinesFromFile(const std::string &fileName);
 /// Writes the lines as they are held, UTF-8, CR LF after each, through a
 /// temporary file ("NAME.tmp~") in the same folder renamed over the target,
 /// so a failed save never leaves a truncated file. Throws Exception
-/// "Cannot create file \"NAME\"" on failure.
+/// `Cannot create file "NAME"` on failure.
 void WriteLinesToFile(const StringList &lines, const std::string &fileName);
 
 } // namespace tessera
