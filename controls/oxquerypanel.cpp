@@ -1,10 +1,12 @@
 #include <tessera/oxquerypanel.h>
 
 #include "filterrowcontrols_p.h"
+#include "fldedit_p.h"
 #include "oxquerypanel_p.h"
 
 #include <tessera/dropdownlabel.h>
 #include <tessera/errordisplay.h>
+#include <tessera/exceptions.h>
 #include <tessera/filterbtn.h>
 #include <tessera/qtlocaleservices.h>
 #include <tessera/qtstrings.h>
@@ -530,6 +532,14 @@ void TOxQueryPanel::SaveToFile(const QString &fileName) const
 void TOxQueryPanel::LoadFromFile(const QString &fileName)
 {
     d->Model().LoadFromFile(QFile::encodeName(fileName).toStdString());
+}
+
+void TOxQueryPanel::EditResultFields()
+{
+    if (!DbStruct())
+        throw Exception("property DbStruct must be specified");
+    TdlgFldedit dialog(*this, this);
+    dialog.exec();
 }
 
 void TOxQueryPanel::ShowRows()

@@ -99,32 +99,39 @@ void TResultField::ResolveFields(const TOxDBStructure *structure)
 
 std::string TResultField::GetSelectItem() const
 {
-    // One left-to-right pass replaces whole placeholder numbers, so "@1" is
-    // never taken for the start of "@10" and inserted names are not scanned again.
-    std::string text;
-    text.reserve(Formula.size() + 16);
-    size_t i = 0;
-    while (i < Formula.size()) {
-        if (Formula[i] == '@' && i + 1 < Formula.size() && IsDigit(Formula[i + 1])) {
-            size_t end = i + 1;
-            long long number = 0;
-            while (end < Formula.size() && IsDigit(Formula[end])) {
-                if (number < 1000000)
-                    number = number * 10 + (Formula[end] - '0');
-                ++end;
-            }
-            if (number >= 1) {
-                text += ResolvedField(int(std::min(number, 1000000LL)) - 1)->AliasName();
-                i = end;
-                continue;
-            }
-        }
-        text += Formula[i++];
-    }
+    std::string text = ReplacePlaceholders(
+        Formula, [this](int number, std::string_view) { return ResolvedField(number - 1)->AliasName(); });
     if (!m_name.empty()) {
         const TDSField *first = Fields.Count() > 0 ? ResolvedField(0) : nullptr;
         if (!first || first->FieldName != m_name)
             text += " as " + m_name;
+    }
+    return text;
+}
+
+std::string ReplacePlaceholders(
+    std::string_view formula,
+    const std::function<std::string(int number, std::string_view placeholder)> &replace)
+{
+    std::string text;
+    text.reserve(formula.size() + 16);
+    size_t i = 0;
+    while (i < formula.size()) {
+        if (formula[i] == '@' && i + 1 < formula.size() && IsDigit(formula[i + 1])) {
+            size_t end = i + 1;
+            long long number = 0;
+            while (end < formula.size() && IsDigit(formula[end])) {
+                if (number < 1000000)
+                    number = number * 10 + (formula[end] - '0');
+                ++end;
+            }
+            if (number >= 1) {
+                text += replace(int(std::min(number, 1000000LL)), formula.substr(i, end - i));
+                i = end;
+                continue;
+            }
+        }
+        text += formula[i++];
     }
     return text;
 }

@@ -186,6 +186,11 @@ public:
     /// Reads a query file (TOxQueryModel::LoadFromFile); file name in Qt's form.
     void LoadFromFile(const QString &fileName);
 
+    /// Opens the result fields editor on the panel's result fields and returns
+    /// when the user closes it; every change is made at once. Exception
+    /// "property DbStruct must be specified" without a structure.
+    void EditResultFields();
+
     /// Line management of the model (see TOxQueryModel::ShowRows).
     void ShowRows();
     /// See TOxQueryModel::HideRows.

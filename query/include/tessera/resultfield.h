@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <tessera/dsfieldlist.h>
 #include <string>
+#include <string_view>
 #include <tessera/textroutines.h>
 
 namespace tessera {
@@ -74,5 +76,13 @@ private:
     std::string m_caption;
     std::string m_name;
 };
+
+/// The formula with every placeholder ("@" and a whole number from 1, so that
+/// "@1" is never taken for the start of "@10") replaced by what replace returns
+/// for its number and its text as written; numbers past a million are passed
+/// as a million. One pass from the left: replaced text is not scanned again.
+std::string ReplacePlaceholders(
+    std::string_view formula,
+    const std::function<std::string(int number, std::string_view placeholder)> &replace);
 
 } // namespace tessera

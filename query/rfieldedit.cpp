@@ -1,0 +1,155 @@
+#include <tessera/rfieldedit.h>
+
+#include <tessera/dsfield.h>
+#include <tessera/exceptions.h>
+#include <tessera/formulacheck.h>
+#include <tessera/oxquerymodel.h>
+#include <tessera/resultfield.h>
+#include <tessera/rfieldlist.h>
+
+namespace tessera {
+
+namespace {
+
+const char *OperatorOf(TMakeItem item)
+{
+    switch (item) {
+    case mkPlus:
+        return "+";
+    case mkMinus:
+        return "-";
+    case mkTimes:
+        return "*";
+    case mkDivide:
+        return "/";
+    default:
+        throw Exception("Create menu item " + std::to_string(int(item)) + " is not an operator");
+    }
+}
+
+const char *AggregateFormula(TMakeItem item)
+{
+    switch (item) {
+    case mkAsIs:
+        return "@1";
+    case mkMin:
+        return "MIN(@1)";
+    case mkMax:
+        return "MAX(@1)";
+    case mkAverage:
+        return "AVG(@1)";
+    case mkCount:
+        return "COUNT(@1)";
+    case mkSum:
+        return "SUM(@1)";
+    default:
+        throw Exception("Create menu item " + std::to_string(int(item))
+                        + " does not make a field of its own");
+    }
+}
+
+// What people call the field of an entry: a field the structure no longer
+// has is still named as the query stored it.
+std::string EntryName(const TResultField &field, int index)
+{
+    if (const TDSField *entry = field.Fields.Items(index); entry && entry->Table)
+        return entry->DisplayName;
+    return field.FieldText(index);
+}
+
+} // namespace
+
+bool IsOperatorItem(TMakeItem item)
+{
+    return item >= mkPlus && item <= mkDivide;
+}
+
+bool MakeItemOffered(TMakeItem item, int selectedCount)
+{
+    return IsOperatorItem(item) == (selectedCount > 1);
+}
+
+int AddResultField(TRFieldList &list, TDSField &field, TMakeItem item)
+{
+    const char *formula = AggregateFormula(item);
+    const int position = list.Count();
+    TResultField *added = list.Insert(position);
+    added->Formula = formula;
+    added->SetCaption(field.DisplayName);
+    added->AddField(&field);
+    return position;
+}
+
+int AddResultExpression(TRFieldList &list, const std::vector<TDSField *> &fields, TMakeItem item)
+{
+    const std::string op = OperatorOf(item);
+    if (fields.empty())
+        return -1;
+    const int position = list.Count();
+    TResultField *added = list.Insert(position);
+    added->Formula = "@1";
+    added->SetCaption("Caption" + std::to_string(position));
+    for (TDSField *field : fields) {
+        added->AddField(field);
+        if (const int m = added->FieldCount(); m > 1)
+            added->Formula += " " + op + " @" + std::to_string(m);
+    }
+    return position;
+}
+
+int LineAfterDelete(int deleted, int remaining)
+{
+    if (remaining <= 0)
+        return -1;
+    return deleted < remaining ? deleted : remaining - 1;
+}
+
+int DropPosition(int dragged, int target, int count)
+{
+    if (target < 0 || target >= count)
+        return count - 1;
+    // The line is put in before the target and then taken out of its old
+    // place, which moves the target up by one when the line came from above.
+    return target > dragged ? target - 1 : target;
+}
+
+std::string FormulaCaption(const TResultField &field)
+{
+    return "= "
+        + ReplacePlaceholders(field.Formula, [&field](int number, std::string_view placeholder) {
+              return number <= field.FieldCount() ? EntryName(field, number - 1)
+                                                  : std::string(placeholder);
+          });
+}
+
+StringList PlaceholderLines(const TResultField &field)
+{
+    StringList lines;
+    for (int i = 0; i < field.FieldCount(); ++i)
+        lines.push_back("@" + std::to_string(i + 1) + "=" + EntryName(field, i));
+    return lines;
+}
+
+std::string FormulaProblem(const TResultField &field, int position)
+{
+    const std::string name
+        = field.MessageName().empty() ? "#" + std::to_string(position + 1) : field.MessageName();
+    try {
+        CheckFormula(field.Formula, name);
+        // Placeholders without a field, and fields gone from the structure.
+        field.GetSelectItem();
+    } catch (const std::exception &error) {
+        return error.what();
+    }
+    return {};
+}
+
+const std::string &SortingTitle(const StringList &titles, int sorting)
+{
+    const int index = tiNotSorted + (sorting >= 0 && sorting <= 2 ? sorting : 0);
+    if (size_t(index) >= titles.size())
+        throw EListError(index);
+    return titles[size_t(index)];
+}
+
+} // namespace tessera
