@@ -65,8 +65,11 @@ TRFieldListView::TRFieldListView(QWidget *parent)
     setDropIndicatorShown(false);
     header()->setSectionsClickable(false);
     header()->setSectionsMovable(false);
-    header()->resizeSection(CaptionColumn, 125);
-    header()->resizeSection(SortingColumn, 70);
+    // The sort names are whole words of the titles, whatever the font: the
+    // captions take what they leave.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(CaptionColumn, QHeaderView::Stretch);
+    header()->setSectionResizeMode(SortingColumn, QHeaderView::ResizeToContents);
 }
 
 int TRFieldListView::LineAt(const QPoint &point) const
@@ -290,6 +293,7 @@ void TdlgFldedit::BuildControls()
     props->setContentsMargins(6, 6, 6, 6);
     props->addLayout(formulaRow);
     props->addWidget(memDSFields, 1);
+    props->addStretch();
 
     auto *right = new QVBoxLayout(Panel3);
     right->setContentsMargins(0, 4, 4, 4);
@@ -300,8 +304,11 @@ void TdlgFldedit::BuildControls()
     auto *halves = new QHBoxLayout(this);
     halves->setContentsMargins(0, 0, 0, 0);
     halves->setSpacing(4);
-    halves->addWidget(Panel1, 1);
-    halves->addWidget(Panel3, 1);
+    // Two equal halves, whatever a long formula or field name would ask for.
+    for (QWidget *half : { Panel1, Panel3 }) {
+        half->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        halves->addWidget(half, 1);
+    }
 
     setTabOrder(lbFields, sbMakeField);
     setTabOrder(sbMakeField, sbDel);

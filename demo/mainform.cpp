@@ -470,12 +470,23 @@ void TMainForm::sbEditStructureClick()
 
 void TMainForm::sbEditRFieldsClick()
 {
-    NotAvailableYet(tr("Editing the result fields"));
+    EditResultFields(*ui->ddlRFields);
 }
 
-void TMainForm::ddlRFieldsCustomDropDown(TDropDownLabel *)
+void TMainForm::ddlRFieldsCustomDropDown(TDropDownLabel *sender)
 {
-    sbEditRFieldsClick();
+    EditResultFields(sender ? *sender : *ui->ddlRFields);
+}
+
+void TMainForm::EditResultFields(TDropDownLabel &label)
+{
+    TOxQueryPanel *panel = ui->OxQueryPanel1;
+    const QStringList before = panel->RFields();
+    CatchErrors([panel] { panel->EditResultFields(); });
+    // Also after a failure: the editor changes the fields as it goes.
+    label.SetCaption(RFieldsCaption());
+    if (panel->RFields() != before)
+        QueryChanged();
 }
 
 void TMainForm::About1Click()

@@ -107,6 +107,9 @@ private:
     void AddRecentQuery(const QString &fileName);
     void RebuildRecentMenu();
     void NotAvailableYet(const QString &command);
+    // Runs the panel's result fields editor, then shows the captions on the
+    // label; changed result fields are an unsaved change of the query.
+    void EditResultFields(TDropDownLabel &label);
     QStringList DescriptionLines() const;
 
     std::unique_ptr<Ui::MainForm> ui;

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -417,6 +418,61 @@ TEST_F(MainFormTest, ExportsEveryRowOfTheResultAsCsvNotOnlyThoseFetched)
     EXPECT_TRUE(lines[0].startsWith(form->ResultModel()->headerData(0, Qt::Horizontal).toByteArray()));
     EXPECT_EQ(QString::fromUtf8(lines[expected.size()]).chopped(1), expected.last().join(QLatin1Char(',')));
     EXPECT_TRUE(lines.last().isEmpty());
+}
+
+// Adds the fields to the open result fields editor as a user does: picks
+// each in the field list and chooses "as is" from the create menu.
+void AddAsIs(QDialog *editor, const QStringList &displayNames)
+{
+    auto *fields = editor->findChild<QListWidget *>(QStringLiteral("lbFields"));
+    auto *asIs = editor->findChild<QAction *>(QStringLiteral("miAsIs"));
+    ASSERT_NE(fields, nullptr);
+    ASSERT_NE(asIs, nullptr);
+    for (const QString &name : displayNames) {
+        const QList<QListWidgetItem *> found = fields->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        fields->setCurrentItem(found.first());
+        asIs->trigger();
+    }
+}
+
+TEST_F(MainFormTest, ResultFieldsMadeInTheEditorOpenedFromTheLabelAreShownAndSelected)
+{
+    QString opened;
+    WhenModal<QDialog>([&](QDialog *editor) {
+        opened = editor->objectName();
+        AddAsIs(editor, { "Company", "SaleDate" });
+        editor->close();
+    });
+    QTest::mouseClick(Child<TDropDownLabel>("ddlRFields"), Qt::LeftButton);
+
+    EXPECT_EQ(opened, QStringLiteral("dlgFldedit"));
+    EXPECT_EQ(RFieldsLabel(), QStringLiteral("Company , SaleDate"));
+    EXPECT_TRUE(form->isWindowModified());
+    Trigger("sbBuildQuery");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Sql().startsWith(QStringLiteral("Select C.Company, O.SaleDate\nFrom CUSTOMER C\n")))
+        << Sql().toStdString();
+    EXPECT_EQ(ColumnTitles(), (QStringList { "Company", "SaleDate" }));
+}
+
+TEST_F(MainFormTest, DeletingEveryResultFieldFromTheMenuLeavesTheLabelShowingTheStar)
+{
+    form->OpenQuery(DataFile("sample.qry"));
+    ASSERT_EQ(RFieldsLabel(), QStringLiteral("Company , SaleDate"));
+    WhenModal<QDialog>([](QDialog *editor) {
+        auto *del = editor->findChild<QAbstractButton *>(QStringLiteral("sbDel"));
+        ASSERT_NE(del, nullptr);
+        while (del->isEnabled())
+            del->click();
+        editor->close();
+    });
+    Trigger("miEditRFields");
+
+    EXPECT_EQ(Panel().QResult().RFields().Count(), 0);
+    EXPECT_EQ(RFieldsLabel(), QStringLiteral("*"));
+    EXPECT_TRUE(form->isWindowModified());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(MainFormTest, RecentQueriesAreOfferedInTheQueryMenu)
