@@ -106,12 +106,7 @@ void TRFieldListView::startDrag(Qt::DropActions supportedActions)
 
 void TRFieldListView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->source() != this) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    SetDropLine(LineAt(event->position().toPoint()));
+    dragMoveEvent(event);
 }
 
 void TRFieldListView::dragMoveEvent(QDragMoveEvent *event)

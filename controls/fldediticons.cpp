@@ -1,8 +1,9 @@
 #include "fldediticons_p.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
+
+#include <initializer_list>
 
 namespace tessera {
 
@@ -43,34 +44,30 @@ void DrawColumn(QPainter &painter)
         painter.drawLine(QPointF(2.5, y), QPointF(12.5, y));
 }
 
-void DrawBadge(QPainter &painter, const QColor &colour)
+// A column with a round badge in its corner carrying a white mark.
+QIcon BadgedColumnIcon(const QColor &colour, std::initializer_list<QLineF> mark)
 {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawEllipse(QRectF(10, 10, 9, 9));
-    painter.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    return DrawnIcon([&](QPainter &painter) {
+        DrawColumn(painter);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(10, 10, 9, 9));
+        painter.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+        for (const QLineF &stroke : mark)
+            painter.drawLine(stroke);
+    });
 }
 
 } // namespace
 
 QIcon MakeFieldIcon()
 {
-    return DrawnIcon([](QPainter &painter) {
-        DrawColumn(painter);
-        DrawBadge(painter, Green);
-        painter.drawLine(QPointF(14.5, 12), QPointF(14.5, 17));
-        painter.drawLine(QPointF(12, 14.5), QPointF(17, 14.5));
-    });
+    return BadgedColumnIcon(Green, { QLineF(14.5, 12, 14.5, 17), QLineF(12, 14.5, 17, 14.5) });
 }
 
 QIcon DeleteFieldIcon()
 {
-    return DrawnIcon([](QPainter &painter) {
-        DrawColumn(painter);
-        DrawBadge(painter, Red);
-        painter.drawLine(QPointF(12.7, 12.7), QPointF(16.3, 16.3));
-        painter.drawLine(QPointF(16.3, 12.7), QPointF(12.7, 16.3));
-    });
+    return BadgedColumnIcon(Red, { QLineF(12.7, 12.7, 16.3, 16.3), QLineF(16.3, 12.7, 12.7, 16.3) });
 }
 
 QIcon SortFieldIcon()

@@ -1,36 +1,17 @@
 #include "fldedit_p.h"
+#include "querypanel_support.h"
 
-#include <tessera/dropdownlabel.h>
-#include <tessera/errordisplay.h>
 #include <tessera/exceptions.h>
-#include <tessera/oxdbstructure.h>
-#include <tessera/oxquerypanel.h>
 #include <tessera/queryresult.h>
 #include <tessera/resultfield.h>
 #include <tessera/rfieldlist.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPlainTextEdit>
-#include <QTest>
-#include <QTimer>
 #include <QToolButton>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace tessera::testing {
 namespace {
@@ -42,16 +23,14 @@ class FieldsEditorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Structure.LoadFromFile(std::string(TESSERA_TEST_DATA) + "/dbdemos.dbs");
+        Structure.LoadFromFile(DataFile("dbdemos.dbs"));
         Panel.SetDbStruct(&Structure);
-        SetErrorHandler([this](const QString &message) { Errors.append(message); });
     }
 
     void TearDown() override
     {
         Dialog.reset();
-        SetErrorHandler({});
-        EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
     }
 
     // Result fields made as the editor makes them, before it opens.
@@ -138,7 +117,7 @@ protected:
     TOxDBStructure Structure;
     TOxQueryPanel Panel;
     std::unique_ptr<TdlgFldedit> Dialog;
-    QStringList Errors;
+    CapturedErrors Errors;
 };
 
 TEST_F(FieldsEditorTest, AnEmptyQueryOpensWithTheButtonsDisabledAndTheFormulaHidden)
