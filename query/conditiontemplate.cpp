@@ -31,11 +31,6 @@ ValueKind KindOf(const TDSField &field)
     }
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -50,36 +45,7 @@ bool IsNameChar(char c)
 // the decimal separator whatever the locale, as in every stored text.
 bool IsNumber(std::string_view s)
 {
-    size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    size_t digits = 0;
-    while (i < s.size() && IsDigit(s[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && IsDigit(s[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        size_t expDigits = 0;
-        while (i < s.size() && IsDigit(s[i])) {
-            ++i;
-            ++expDigits;
-        }
-        if (expDigits == 0)
-            return false;
-    }
-    return i == s.size();
+    return !s.empty() && DecimalNumberLength(s) == s.size();
 }
 
 // A single-quoted string starting at pos ('' stands for a quote) followed only
@@ -108,15 +74,6 @@ bool ReadQuotedItem(std::string_view value, size_t &pos, std::string &text)
         return false;
     pos = i;
     return true;
-}
-
-std::string_view TrimmedView(std::string_view text)
-{
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
-        text.remove_suffix(1);
-    return text;
 }
 
 // Calls each(item) for the items of the value: one item, or with list the

@@ -22,11 +22,6 @@ constexpr std::array<std::string_view, 53> ForbiddenWords {
     "explain", "show",      "describe", "rename",   "use"
 };
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool IsNameStart(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'
@@ -127,13 +122,8 @@ std::string FormulaFault(std::string_view f)
             continue;
         }
         if (IsDigit(c) || (c == '.' && expectOperand && IsDigit(next))) {
-            while (i < f.size() && (IsDigit(f[i]) || f[i] == '.'))
-                ++i;
-            if (i < f.size() && (f[i] == 'e' || f[i] == 'E')) {
-                ++i;
-                if (i < f.size() && (f[i] == '+' || f[i] == '-'))
-                    ++i;
-            }
+            // The sign is an operator here; the number starts at a digit or ".".
+            i += DecimalNumberLength(f.substr(i));
             operand();
             continue;
         }

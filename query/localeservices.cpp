@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <tessera/textroutines.h>
 
 namespace tessera {
 
@@ -52,21 +53,12 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // Reads minDigits to maxDigits decimal digits at pos.
 bool ReadNumber(std::string_view text, size_t &pos, int minDigits, int maxDigits, int &value)
 {
     int count = 0;
     value = 0;
-    while (pos < text.size() && count < maxDigits && text[pos] >= '0' && text[pos] <= '9') {
+    while (pos < text.size() && count < maxDigits && IsDigit(text[pos])) {
         value = value * 10 + (text[pos] - '0');
         ++pos;
         ++count;
@@ -157,7 +149,7 @@ std::optional<DateTimeValue> SerialToDateTime(double serial)
 
 std::optional<DateTimeValue> IsoLocale::ParseDateTime(std::string_view text) const
 {
-    text = TrimBlanks(text);
+    text = TrimmedView(text);
     DateTimeValue v;
     size_t pos = 0;
     if (!ReadIsoDate(text, pos, v))
@@ -175,7 +167,7 @@ std::optional<DateTimeValue> IsoLocale::ParseDateTime(std::string_view text) con
 
 std::optional<DateTimeValue> IsoLocale::ParseDate(std::string_view text) const
 {
-    text = TrimBlanks(text);
+    text = TrimmedView(text);
     DateTimeValue v;
     size_t pos = 0;
     if (!ReadIsoDate(text, pos, v))
@@ -185,7 +177,7 @@ std::optional<DateTimeValue> IsoLocale::ParseDate(std::string_view text) const
 
 std::optional<DateTimeValue> IsoLocale::ParseTime(std::string_view text) const
 {
-    text = TrimBlanks(text);
+    text = TrimmedView(text);
     DateTimeValue v;
     size_t pos = 0;
     if (!ReadIsoTime(text, pos, v))

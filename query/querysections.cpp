@@ -7,17 +7,6 @@ namespace tessera {
 
 namespace {
 
-std::string_view TrimmedView(std::string_view line)
-{
-    std::size_t begin = 0;
-    std::size_t end = line.size();
-    while (begin < end && static_cast<unsigned char>(line[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(line[end - 1]) <= 32)
-        --end;
-    return line.substr(begin, end - begin);
-}
-
 // "Row2.13." is row 13 of "Row2.": the parent's name, the number and the
 // depth (the number of "."). Numbers count only in the form the writer gives
 // them (no sign, no leading zero); anything else is no row section.
@@ -30,7 +19,7 @@ bool ParseRowName(std::string_view name, QuerySections::Section &row)
     const std::size_t digitsAt = dot == std::string_view::npos ? 3 : dot + 1;
     const std::string_view digits = body.substr(digitsAt);
     if (digits.empty() || digits.size() > 9 || digits[0] == '0'
-        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        || !std::all_of(digits.begin(), digits.end(), IsDigit))
         return false;
     std::from_chars(digits.data(), digits.data() + digits.size(), row.RowNumber);
     row.RowParent = name.substr(0, digitsAt);

@@ -5,17 +5,9 @@
 #include <tessera/dsfield.h>
 #include <tessera/exceptions.h>
 #include <tessera/oxdbstructure.h>
+#include <tessera/textroutines.h>
 
 namespace tessera {
-
-namespace {
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
 
 void TResultField::SetCaption(const std::string &caption)
 {

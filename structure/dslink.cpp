@@ -1,7 +1,6 @@
 #include <tessera/dslink.h>
 
 #include <tessera/dstable.h>
-#include <tessera/oxdbstructure.h>
 
 #include <algorithm>
 
@@ -20,10 +19,9 @@ void RemoveFrom(std::vector<TDSLink *> &list, TDSLink *link)
 
 } // namespace
 
-TDSLink::TDSLink(TOxDBStructure *structure, TDSTable *table1, TDSTable *table2)
+TDSLink::TDSLink(TDSTable *table1, TDSTable *table2)
     : Table1(table1)
     , Table2(table2)
-    , m_structure(structure)
 { }
 
 TDSLink::~TDSLink()
@@ -33,8 +31,6 @@ TDSLink::~TDSLink()
         RemoveFrom(Table1->m_links, this);
     if (Table2)
         RemoveFrom(Table2->m_links, this);
-    if (m_structure)
-        m_structure->RemoveLinkFromList(this);
 }
 
 std::string TDSLink::JoinText() const

@@ -216,7 +216,7 @@ int TOxDBStructure::AddLink(const std::string &table1, const std::string &table2
 int TOxDBStructure::AddLinkBetween(TDSTable *table1, TDSTable *table2, const std::string &fldName1,
                                    const std::string &fldName2, std::uint8_t linkType)
 {
-    auto link = std::make_unique<TDSLink>(this, table1, table2);
+    auto link = std::make_unique<TDSLink>(table1, table2);
     link->FldName1 = fldName1;
     link->FldName2 = fldName2;
     link->LinkType = linkType;
@@ -241,16 +241,6 @@ void TOxDBStructure::DestroyLink(TDSLink *link)
     // Taken out of the list before it dies, so its destructor finds the list consistent.
     std::unique_ptr<TDSLink> owned = std::move(*it);
     m_links.erase(it);
-}
-
-void TOxDBStructure::RemoveLinkFromList(TDSLink *link)
-{
-    const auto it = std::find_if(m_links.begin(), m_links.end(),
-                                 [link](const auto &owned) { return owned.get() == link; });
-    if (it != m_links.end()) {
-        (void)it->release(); // the link is being destroyed by its owner already
-        m_links.erase(it);
-    }
 }
 
 void TOxDBStructure::DeleteFieldsOfTable(const TDSTable *table)
@@ -300,8 +290,6 @@ void TOxDBStructure::SwapContent(TOxDBStructure &other)
             field->m_structure = owner;
         for (auto &table : owner->m_tables)
             table->m_structure = owner;
-        for (auto &link : owner->m_links)
-            link->m_structure = owner;
         owner->m_path.Assign(TDSPath(owner));
     }
 }

@@ -7,17 +7,6 @@ namespace tessera {
 
 namespace {
 
-std::string_view TrimmedView(std::string_view text)
-{
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 std::size_t HashOf(std::string_view text)
 {
     return std::hash<std::string_view> {}(text);

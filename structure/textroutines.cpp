@@ -194,15 +194,18 @@ std::string JoinList(const StringList &items, std::string_view separator)
     return result;
 }
 
+std::string_view TrimmedView(std::string_view text)
+{
+    while (!text.empty() && IsBlankOrControl(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlankOrControl(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 std::string Trim(std::string_view text)
 {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsBlankOrControl(text[begin]))
-        ++begin;
-    while (end > begin && IsBlankOrControl(text[end - 1]))
-        --end;
-    return std::string(text.substr(begin, end - begin));
+    return std::string(TrimmedView(text));
 }
 
 bool SameText(std::string_view a, std::string_view b)
@@ -255,6 +258,34 @@ int StrToInt(std::string_view text)
     return int(value);
 }
 
+std::size_t DecimalNumberLength(std::string_view text)
+{
+    std::size_t p = 0;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-'))
+        ++p;
+    std::size_t mantissaDigits = 0;
+    while (p < text.size() && IsDigit(text[p]))
+        ++p, ++mantissaDigits;
+    if (p < text.size() && text[p] == '.') {
+        ++p;
+        while (p < text.size() && IsDigit(text[p]))
+            ++p, ++mantissaDigits;
+    }
+    if (mantissaDigits == 0)
+        return 0;
+    if (p < text.size() && (text[p] == 'e' || text[p] == 'E')) {
+        std::size_t e = p + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-'))
+            ++e;
+        std::size_t exponentDigits = 0;
+        while (e < text.size() && IsDigit(text[e]))
+            ++e, ++exponentDigits;
+        if (exponentDigits > 0)
+            p = e;
+    }
+    return p;
+}
+
 double StrToFloat(std::string_view text)
 {
     const auto fail = [&]() -> double {
@@ -265,36 +296,13 @@ double StrToFloat(std::string_view text)
         t.remove_prefix(1);
     while (!t.empty() && t.back() == ' ')
         t.remove_suffix(1);
-    if (!t.empty() && t.front() == '+')
-        t.remove_prefix(1);
 
     // Only plain decimal notation: from_chars alone would also take "inf",
     // "nan" and hexadecimal forms.
-    std::size_t p = 0;
-    if (p < t.size() && t[p] == '-')
-        ++p;
-    std::size_t mantissaDigits = 0;
-    while (p < t.size() && t[p] >= '0' && t[p] <= '9')
-        ++p, ++mantissaDigits;
-    if (p < t.size() && t[p] == '.') {
-        ++p;
-        while (p < t.size() && t[p] >= '0' && t[p] <= '9')
-            ++p, ++mantissaDigits;
-    }
-    if (mantissaDigits == 0)
+    if (t.empty() || DecimalNumberLength(t) != t.size())
         return fail();
-    if (p < t.size() && (t[p] == 'e' || t[p] == 'E')) {
-        ++p;
-        if (p < t.size() && (t[p] == '+' || t[p] == '-'))
-            ++p;
-        std::size_t exponentDigits = 0;
-        while (p < t.size() && t[p] >= '0' && t[p] <= '9')
-            ++p, ++exponentDigits;
-        if (exponentDigits == 0)
-            return fail();
-    }
-    if (p != t.size())
-        return fail();
+    if (t.front() == '+')
+        t.remove_prefix(1);
     double value = 0;
     const auto result = std::from_chars(t.data(), t.data() + t.size(), value);
     if (result.ec != std::errc() || result.ptr != t.data() + t.size())

@@ -11,7 +11,8 @@
 
 namespace tessera {
 
-struct CondSpec
+// The field, operation and values of one condition of the benchmark trees.
+struct ConditionContent
 {
     const char *field;
     const char *operat;
@@ -20,7 +21,7 @@ struct CondSpec
 };
 
 // The demo structure's fields with operations, in turn.
-inline const CondSpec Specs[] = {
+inline const ConditionContent ConditionContents[] = {
     { "EMPLOYEE.LastName", "StartingWith", "S", "" },
     { "CUSTOMER.Company", "Contains", "Dive", "" },
     { "ORDERS.PaymentMethod", "EqualTo", "AmEx", "" },
@@ -69,12 +70,12 @@ private:
 
     void AddCond(TFilterBracket &bracket)
     {
-        const CondSpec &spec = Specs[m_next++ % std::size(Specs)];
+        const ConditionContent &content = ConditionContents[m_next++ % std::size(ConditionContents)];
         TFilterCond *cond = bracket.AddCond();
-        cond->SetField(m_structure.FindField(TDSNameKind::nkFullName, spec.field));
-        cond->SetOperat(m_structure.FindOperation(spec.operat));
-        cond->SetValue(1, spec.value1);
-        cond->SetValue(2, spec.value2);
+        cond->SetField(m_structure.FindField(TDSNameKind::nkFullName, content.field));
+        cond->SetOperat(m_structure.FindOperation(content.operat));
+        cond->SetValue(1, content.value1);
+        cond->SetValue(2, content.value2);
         --m_remaining;
     }
 

@@ -167,10 +167,10 @@ TEST(Conversion, FloatingPointTextsUseTheDotWhateverTheLocale)
         const char *text;
         double value;
     } good[] = { { "1.23", 1.23 }, { " 1.2 ", 1.2 }, { "1e3", 1000 },
-                 { ".5", 0.5 },    { "5.", 5 },      { "-0.25", -0.25 } };
+                 { ".5", 0.5 },    { "5.", 5 },      { "-0.25", -0.25 }, { "+2", 2 } };
     for (const Row &row : good)
         EXPECT_EQ(StrToFloat(row.text), row.value) << row.text;
-    for (const char *text : { "", "1,23", "abc", "inf", "nan", "1e", "0x1p3", "1.2.3" }) {
+    for (const char *text : { "", "1,23", "abc", "inf", "nan", "1e", "0x1p3", "1.2.3", "+-5", "-" }) {
         try {
             StrToFloat(text);
             ADD_FAILURE() << text;

@@ -14,12 +14,13 @@ class TOxDBStructure;
 class TDSLink
 {
 public:
-    /// A link of the structure between the two tables, added to both tables'
-    /// Links lists (not to the structure's list).
-    TDSLink(TOxDBStructure *structure, TDSTable *table1, TDSTable *table2);
+    /// A link between the two tables, added to both tables' Links lists (not
+    /// to the structure's list, which owns it).
+    TDSLink(TDSTable *table1, TDSTable *table2);
     TDSLink(const TDSLink &) = delete;
     TDSLink &operator=(const TDSLink &) = delete;
-    /// Removes itself from Table1's, Table2's and the structure's lists.
+    /// Removes itself from Table1's and Table2's lists; the structure has
+    /// taken it out of its own list before.
     ~TDSLink();
 
     TDSTable *Table1; ///< Not owned; the table the link is written under.
@@ -30,11 +31,6 @@ public:
 
     /// "C.CustNo=O.CustNo": Table1's alias and field, "=", Table2's alias and field.
     std::string JoinText() const;
-
-private:
-    friend class TOxDBStructure; // re-points fields and links when a read swaps content in
-
-    TOxDBStructure *m_structure; // Not owned.
 };
 
 } // namespace tessera

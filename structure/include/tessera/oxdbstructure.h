@@ -205,15 +205,14 @@ public:
     static TFieldTypes TextToTypes(const std::string &text);
 
 private:
-    friend class TDSLink;
     friend class TDSTable;
 
     void ClearContent();
     // Exchanges the whole content (and Version) with another structure and
     // points every object at its new owner; the reader builds aside and swaps.
     void SwapContent(TOxDBStructure &other);
-    void RemoveLinkFromList(TDSLink *link);
-    // Destroys a link owned by this structure; it leaves all three lists.
+    // Destroys a link owned by this structure: out of the structure's list
+    // first, then its destructor leaves both tables' lists.
     void DestroyLink(TDSLink *link);
     void DeleteFieldsOfTable(const TDSTable *table);
     int AddLinkBetween(TDSTable *table1, TDSTable *table2, const std::string &fldName1,

@@ -48,6 +48,15 @@ std::string NameListItem(const std::string &name);
 /// Items joined by the separator as they are, without quoting.
 std::string JoinList(const StringList &items, std::string_view separator = ",");
 
+/// An ASCII decimal digit. Unlike std::isdigit, independent of the locale and
+/// defined for every char, also the bytes of UTF-8 sequences.
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+/// The text without characters of codes 0 to 32 on both ends, as a view
+/// into it.
+std::string_view TrimmedView(std::string_view text);
 /// Trims characters of codes 0 to 32 on both ends.
 std::string Trim(std::string_view text);
 /// Whether two texts are equal ignoring the letter case of ASCII letters.
@@ -59,6 +68,11 @@ std::string LowerCase(std::string_view text);
 /// EConvertError "'TEXT' is not a valid integer value" for anything else, a
 /// trailing blank included, or a value outside int.
 int StrToInt(std::string_view text);
+/// The length of the decimal number at the start of the text: an optional
+/// sign, digits with an optional "." fraction (at least one digit in all),
+/// an optional exponent; 0 when the text does not start with one. "1e" gives
+/// 1: an exponent without digits is not part of the number.
+std::size_t DecimalNumberLength(std::string_view text);
 /// A decimal number in plain or exponent notation, "." as the decimal
 /// separator whatever the locale, blanks around it allowed. Throws
 /// EConvertError "'TEXT' is not a valid floating point value" for anything
