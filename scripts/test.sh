@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs the whole test suite:
-# first the full build (widget tests on the offscreen platform), then the
-# installed package used by an application outside the tree, then the core's
+# first the full build and the reference documentation, then the tests
+# (widget tests on the offscreen platform), then the installed package used by an application outside the tree, then the core's
 # and the widgets' tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the fuzz targets briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
+
+# The reference documentation of the public headers: a public class or member
+# without a doc comment, or broken markup, is a Doxygen warning and fails it.
+if command -v doxygen >/dev/null; then
+  if ! cmake --build build --target docs; then
+    cat build/docs/warnings.log >&2
+    exit 1
+  fi
+fi
 
 export QT_QPA_PLATFORM=offscreen
 
