@@ -6,8 +6,10 @@
 #include "ui_mainform.h"
 
 #include <tessera/databaseconnections.h>
+#include <tessera/dlgdbstructeditor.h>
 #include <tessera/dropdownlabel.h>
 #include <tessera/dsfield.h>
+#include <tessera/dstable.h>
 #include <tessera/errordisplay.h>
 #include <tessera/exceptions.h>
 #include <tessera/oxdbstructure.h>
@@ -456,16 +458,36 @@ void TMainForm::OxQueryPanel1CustomEdit(TDSField *CurField, QString *AValue)
     });
 }
 
-void TMainForm::NotAvailableYet(const QString &command)
-{
-    QMessageBox::information(this, QGuiApplication::applicationDisplayName(),
-                             tr("%1 is not available yet in this version of Tessera Bench.")
-                                 .arg(command));
-}
-
 void TMainForm::sbEditStructureClick()
 {
-    NotAvailableYet(tr("Editing the structure"));
+    CatchErrors([this] { EditStructureKeepingQuery(); });
+}
+
+void TMainForm::EditStructureKeepingQuery()
+{
+    TOxQueryPanel *panel = ui->OxQueryPanel1;
+    // The query is the same text before and after; only the structure changed.
+    QScopedValueRollback<bool> loading(m_loading, true);
+    StringList lines;
+    panel->SaveToStrings(lines);
+    // The editor may delete any table, field or operation that conditions and
+    // result fields point at. The panel lets go of the structure while it
+    // runs, so that nothing (a repaint, the window's activation) can reach a
+    // freed one, and reads the query back from its text afterwards.
+    panel->SetDbStruct(nullptr);
+    std::exception_ptr failure;
+    try {
+        EditStructure(*m_structure, m_connections, this);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    panel->SetDbStruct(m_structure.get());
+    panel->LoadFromStrings(lines);
+    if (const TDSTable *table = m_structure->DefaultMainTable)
+        panel->SetMainTableName(QString::fromStdString(table->TableName()));
+    ui->ddlRFields->SetCaption(RFieldsCaption());
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TMainForm::sbEditRFieldsClick()

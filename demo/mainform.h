@@ -93,6 +93,8 @@ private:
     class ChangeWatcher;
 
     void BuildAndRun();
+    // The structure editor, with the query carried across it as text.
+    void EditStructureKeepingQuery();
     void SetUpActions();
     // Centred on the screen, and no larger than it.
     void FitToScreen();
@@ -106,7 +108,6 @@ private:
     void UpdateResultRows();
     void AddRecentQuery(const QString &fileName);
     void RebuildRecentMenu();
-    void NotAvailableYet(const QString &command);
     // Runs the panel's result fields editor, then shows the captions on the
     // label; changed result fields are an unsaved change of the query.
     void EditResultFields(TDropDownLabel &label);

@@ -69,7 +69,7 @@ ASAN_OPTIONS=detect_leaks=1 \
 # Qt keeps allocations for the life of the process (fonts, the platform
 # plugin) that the leak checker would report as leaks.
 ASAN_OPTIONS=detect_leaks=0 \
-  ctest --test-dir build-sanitize --output-on-failure --no-tests=error -R '^(cli|controls|database|demo)\.'
+  ctest --test-dir build-sanitize --output-on-failure --no-tests=error -R '^(cli|controls|database|demo|editor)\.'
 
 # Fuzz targets for a short fixed time each, where Debian's clang is installed.
 if command -v clang++-14 >/dev/null; then

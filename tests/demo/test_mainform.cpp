@@ -2,6 +2,8 @@
 #include "mainform.h"
 
 #include <tessera/databaselocation.h>
+#include <tessera/dlgdbstructeditor.h>
+#include <tessera/dstable.h>
 #include <tessera/dropdownlabel.h>
 #include <tessera/errordisplay.h>
 #include <tessera/oxdbstructure.h>
@@ -13,11 +15,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -487,6 +492,92 @@ TEST_F(MainFormTest, RecentQueriesAreOfferedInTheQueryMenu)
     menu->actions()[1]->trigger();
     EXPECT_EQ(QFileInfo(form->QueryFileName()).fileName(), QStringLiteral("rejected.qry"));
     EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("&1 rejected.qry"));
+}
+
+
+// Runs "Edit structure" with the editor answered by the given steps, then closed.
+void EditStructureWith(TMainForm &form, std::function<void(T_dlgDBStructEditor *)> steps)
+{
+    WhenModal<T_dlgDBStructEditor>([steps](T_dlgDBStructEditor *editor) {
+        steps(editor);
+        editor->findChild<QPushButton *>(QStringLiteral("bbClose"))->click();
+    });
+    form.findChild<QAction *>(QStringLiteral("miEditStructure"))->trigger();
+}
+
+void PickTable(T_dlgDBStructEditor *editor, const char *name)
+{
+    auto *tables = editor->findChild<QListWidget *>(QStringLiteral("lbTables"));
+    tables->setCurrentItem(tables->findItems(QString::fromLatin1(name), Qt::MatchExactly).value(0));
+}
+
+TEST_F(MainFormTest, AQueryWithConditionsSurvivesEditStructure)
+{
+    form->OpenQuery(DataFile("sample.qry"));
+    StringList before;
+    Panel().SaveToStrings(before);
+    EditStructureWith(*form, [](T_dlgDBStructEditor *editor) {
+        PickTable(editor, "EMPLOYEE");
+        auto *name = editor->findChild<QLineEdit *>(QStringLiteral("edTblDisplayName"));
+        name->setText(QStringLiteral("Staff"));
+    });
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(form->OxDBStructure1().FindTable("EMPLOYEE")->DisplayName, "Staff");
+    StringList after;
+    Panel().SaveToStrings(after);
+    EXPECT_EQ(after, before);
+    ASSERT_NE(Panel().RootBracket(), nullptr);
+    ASSERT_EQ(Panel().RootBracket()->Count(), 1);
+    EXPECT_FALSE(form->isWindowModified());
+    EXPECT_EQ(RFieldsLabel(), QStringLiteral("Company , SaleDate"));
+    Trigger("sbBuildQuery");
+    EXPECT_EQ(Sql(), SampleStatement);
+}
+
+TEST_F(MainFormTest, AfterEditStructureTheMainTableIsTheStructuresDefault)
+{
+    form->OpenQuery(DataFile("sample.qry"));
+    Panel().SetMainTableName(QStringLiteral("ORDERS"));
+    EditStructureWith(*form, [](T_dlgDBStructEditor *editor) {
+        PickTable(editor, "EMPLOYEE");
+        editor->findChild<QCheckBox *>(QStringLiteral("cbDefaultMain"))->setChecked(true);
+    });
+    EXPECT_EQ(form->OxDBStructure1().DefaultMainTable->TableName(), "EMPLOYEE");
+    EXPECT_EQ(Panel().MainTableName(), QStringLiteral("EMPLOYEE"));
+    ASSERT_NE(Panel().MainTable(), nullptr);
+    EXPECT_EQ(Panel().MainTable()->TableName(), "EMPLOYEE");
+}
+
+// The editor frees the fields that a condition and a result field point at;
+// nothing may reach them before the query is read back from its text, which
+// keeps their names.
+TEST_F(MainFormTest, DeletingTheTableOfAConditionAndAResultFieldKeepsTheirNames)
+{
+    form->OpenQuery(DataFile("sample.qry"));
+    StringList text;
+    Panel().SaveToStrings(text);
+    for (std::string &line : text)
+        if (line == "FldName=EMPLOYEE.LastName")
+            line = "FldName=CUSTOMER.Company";
+    Panel().LoadFromStrings(text);
+
+    EditStructureWith(*form, [](T_dlgDBStructEditor *editor) {
+        PickTable(editor, "CUSTOMER");
+        WhenModal<QMessageBox>([](QMessageBox *box) { box->done(QMessageBox::Yes); });
+        editor->DelTable();
+    });
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(form->OxDBStructure1().FindTable("CUSTOMER"), nullptr);
+    StringList after;
+    Panel().SaveToStrings(after);
+    EXPECT_EQ(after, text);
+
+    // With the main table gone too, another one lets the build reach the field.
+    Panel().SetMainTableName(QStringLiteral("ORDERS"));
+    Trigger("sbBuildQuery");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.constFirst().contains(QStringLiteral("CUSTOMER.Company")))
+        << errors.constFirst().toStdString();
 }
 
 } // namespace

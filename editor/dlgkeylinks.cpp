@@ -1,0 +1,79 @@
+#include <tessera/dlgkeylinks.h>
+
+#include <tessera/editorrules.h>
+#include <tessera/qtstrings.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tessera {
+
+TdlgKeyLinks::TdlgKeyLinks(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlgKeyLinks"));
+    setWindowTitle(QStringLiteral("Links from foreign keys"));
+    resize(320, 240);
+
+    m_lbHint = new QLabel(this);
+    m_lbHint->setObjectName(QStringLiteral("lbHint"));
+    m_lbHint->setWordWrap(true);
+    m_lvKeys = new QListWidget(this);
+    m_lvKeys->setObjectName(QStringLiteral("lvKeys"));
+    m_lbHint->setBuddy(m_lvKeys);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("OK"));
+    m_ok->setDefault(true);
+    m_pbCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_pbCancel->setObjectName(QStringLiteral("pbCancel"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_pbCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_lbHint);
+    layout->addWidget(m_lvKeys, 1);
+    layout->addLayout(buttons);
+
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_pbCancel, &QPushButton::clicked, this, &QDialog::reject);
+    SetLinks({});
+}
+
+TdlgKeyLinks::~TdlgKeyLinks() = default;
+
+void TdlgKeyLinks::SetLinks(const std::vector<TKeyLink> &links)
+{
+    m_links = links;
+    m_lvKeys->clear();
+    for (const TKeyLink &link : links) {
+        auto *item = new QListWidgetItem(
+            ToQString(LinkEntryText(link.Table1, link.FldName1, link.Table2, link.FldName2)),
+            m_lvKeys);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    if (!links.empty())
+        m_lvKeys->setCurrentRow(0);
+    m_lbHint->setText(links.empty()
+                          ? QStringLiteral("Every foreign key between the structure's tables has "
+                                           "a link already.")
+                          : QStringLiteral("Foreign keys without a link; the checked ones are "
+                                           "added as inner joins:"));
+    m_ok->setEnabled(!links.empty());
+}
+
+std::vector<TKeyLink> TdlgKeyLinks::CheckedLinks() const
+{
+    std::vector<TKeyLink> checked;
+    for (int i = 0; i < m_lvKeys->count(); ++i)
+        if (m_lvKeys->item(i)->checkState() == Qt::Checked)
+            checked.push_back(m_links[std::size_t(i)]);
+    return checked;
+}
+
+} // namespace tessera

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <cstdint>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+
+namespace tessera {
+
+class DatabaseConnections;
+class TOxDBStructure;
+
+/// The five values the link editor edits: the two tables, a field of each
+/// and the join kind (a TDSLinkType).
+struct TLinkChoice
+{
+    QString Table1;
+    QString Table2;
+    QString FldName1;
+    QString FldName2;
+    std::uint8_t LinkType = 0;
+};
+
+/// The link editor: picks the two tables of a join, one column of each (read
+/// from the database) and the join kind.
+class TdlgEditLink : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /// Columns are read through the connections, which must outlive the dialog.
+    explicit TdlgEditLink(DatabaseConnections &connections, QWidget *parent = nullptr);
+    ~TdlgEditLink() override;
+
+    /// The database whose columns the field lists show.
+    QString DatabaseName;
+
+    QComboBox *cbTables1() const { return m_cbTables1; }
+    QComboBox *cbTables2() const { return m_cbTables2; }
+    QListWidget *lbFields1() const { return m_lbFields1; }
+    QListWidget *lbFields2() const { return m_lbFields2; }
+    QGroupBox *rbJoinType() const { return m_rbJoinType; }
+    QPushButton *bbOK() const { return m_bbOK; }
+    QPushButton *bbCancel() const { return m_bbCancel; }
+
+    /// The position of the checked join kind, -1 when none is.
+    int JoinType() const;
+    void SetJoinType(int linkType);
+
+    /// Lists the columns of the table selected in cbTables1 (cbTables2) and
+    /// selects the first; nothing happens when no table is selected. Throws
+    /// as ListTableFields.
+    void cbTables1Change();
+    void cbTables2Change();
+
+    /// Fills the table combos with the structure's tables and presets every
+    /// control from the values (the steps before the dialog is shown).
+    void Preset(const TOxDBStructure &structure, const TLinkChoice &values);
+    /// Overwrites each value whose control has a selection with it; the others
+    /// keep what they had.
+    void TakeChoice(TLinkChoice &values) const;
+    /// Whether the user may pick other tables (on by default).
+    void SetTablesEditable(bool editable);
+
+private:
+    DatabaseConnections &m_connections; // Not owned.
+    QComboBox *m_cbTables1;
+    QComboBox *m_cbTables2;
+    QListWidget *m_lbFields1;
+    QListWidget *m_lbFields2;
+    QGroupBox *m_rbJoinType;
+    QButtonGroup *m_joinTypes;
+    QPushButton *m_bbOK;
+    QPushButton *m_bbCancel;
+};
+
+/// Runs the link editor modally on the values: preset with them, and when the
+/// user presses OK each value whose control has a selection takes it; a
+/// cancelled editor changes nothing. Whether the user pressed OK.
+/// With tablesEditable false the tables are shown but cannot be changed.
+bool RunLinkEditor(const TOxDBStructure &structure, DatabaseConnections &connections,
+                   QWidget *parent, TLinkChoice &values, bool tablesEditable = true);
+
+} // namespace tessera

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <tessera/keylinks.h>
+
+#include <QDialog>
+
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace tessera {
+
+/// Offers links that the database's foreign keys suggest, each with a check
+/// box, checked at first; the checked ones are the user's choice.
+class TdlgKeyLinks : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TdlgKeyLinks(QWidget *parent = nullptr);
+    ~TdlgKeyLinks() override;
+
+    QListWidget *lvKeys() const { return m_lvKeys; }
+    QPushButton *OK() const { return m_ok; }
+    QPushButton *pbCancel() const { return m_pbCancel; }
+
+    /// One checked entry per link, in its links list form.
+    void SetLinks(const std::vector<TKeyLink> &links);
+    /// The links whose entries are checked, in list order.
+    std::vector<TKeyLink> CheckedLinks() const;
+
+private:
+    std::vector<TKeyLink> m_links;
+    QLabel *m_lbHint;
+    QListWidget *m_lvKeys;
+    QPushButton *m_ok;
+    QPushButton *m_pbCancel;
+};
+
+} // namespace tessera

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessera {
+
+class DatabaseConnections;
+class TOxDBStructure;
+
+/// A link that a foreign key of the database suggests: Table1 holds the key
+/// column FldName1, which refers to FldName2 of Table2. Table names are
+/// spelled as the structure spells them.
+struct TKeyLink
+{
+    std::string Table1;
+    std::string FldName1;
+    std::string Table2;
+    std::string FldName2;
+    bool operator==(const TKeyLink &) const = default;
+};
+
+/// The links that the foreign keys between tables of the structure suggest
+/// and that the structure does not have yet, in the order of the structure's
+/// tables and then of each table's keys. A key counts as linked when a link
+/// joins the same two tables, in either direction, on the same two columns
+/// (letter case ignored). Keys of several columns cannot be a link of one
+/// field each and keys of a table to itself are left out. Throws
+/// tessera::Exception with the database layer's message when a table cannot
+/// be read.
+std::vector<TKeyLink> KeyLinksToAdd(const TOxDBStructure &structure,
+                                    DatabaseConnections &connections);
+
+/// Adds the links as inner joins; returns how many were added.
+int AddKeyLinks(TOxDBStructure &structure, const std::vector<TKeyLink> &links);
+
+} // namespace tessera
