@@ -48,9 +48,11 @@ public:
     /// The structure edited; not owned. Set it before the dialog is shown.
     TOxDBStructure *Structure = nullptr;
 
-    /// The entries whose details the pages show, or null. Not owned.
+    /// The table whose details the "Tables" page shows, or null. Not owned.
     TDSTable *CurrentTable() const { return m_currentTable; }
+    /// The field whose details the "Fields" page shows, or null. Not owned.
     TDSField *CurrentField() const { return m_currentField; }
+    /// The operation whose details the "Operations" page shows, or null. Not owned.
     TDSOperat *CurrentOperation() const { return m_currentOperation; }
 
     /// A Yes/No message box with an empty title and a question-mark icon;
@@ -62,52 +64,82 @@ public:
     /// Writes each page's detail controls back into its entry.
     void CommitEdits();
 
-    /// The file commands without their dialogs. Loading drops the edits
-    /// pending in the detail controls; saving writes them first.
+    /// Reads a structure file into the structure; the edits pending in the
+    /// detail controls are dropped and nothing is shown until picked.
     void LoadFromFile(const QString &fileName);
+    /// Writes the pending edits back, then the structure to a file.
     void SaveToFile(const QString &fileName);
+    /// "&Load...": LoadFromFile with a file the user picks.
     void pbLoadFromFileClick();
+    /// "&Save...": SaveToFile with a file the user picks.
     void pbSaveToFileClick();
 
-    /// "Tables" page.
+    /// Writes the table shown back and shows the one picked in lbTables.
     void ShowTable();
+    /// "Add Table": adds the database's tables the user picks among those
+    /// the structure lacks.
     void AddTable();
+    /// "Delete Table": deletes the picked table, with its links and fields,
+    /// after asking.
     void DelTable();
+    /// Enables the link commands exactly when a link is picked.
     void ShowLink();
+    /// "Add Link": adds the link the user makes in the link editor.
     void AddLink();
+    /// "Edit Link": edits the picked link's fields and join kind in the
+    /// link editor; its two tables stay.
     void EditLinkClick();
+    /// "Delete Link": deletes the picked link after asking.
     void DelLink();
     /// Offers the links that the database's foreign keys suggest and adds
     /// the ones the user keeps checked.
     void AddKeyLinks();
 
-    /// "Fields" page.
+    /// Writes the field shown back and shows the one picked in lbFields.
     void ShowField();
+    /// "Add Field": adds the columns the user picks as fields of the chosen
+    /// table, each with the operations that apply to its type.
     void AddField();
+    /// "Delete Field": deletes the picked field after asking.
     void DelField();
+    /// Shows the value editor page of the kind picked in cbEditType; "List"
+    /// starts from an empty grid.
     void EditTypeChange();
+    /// Enables the operator commands exactly when an operator is picked.
     void EnableFldOps();
+    /// "Add Operator": allows the operations the user picks on the field shown.
     void AddOperator();
+    /// "Delete Operator": removes the picked operator after asking.
     void DelOperator();
+    /// "Delete All": removes every operator of the field shown after asking.
     void DelAllOperats();
-    /// A drop in lbFields / lbFldOps: the entry moves in the list and the
-    /// same move is made in the model; the details shown stay.
+    /// A drop in lbFields: the entry moves in the list and the field in the
+    /// structure; the field shown stays.
     void MoveFieldEntry(int from, int to);
+    /// A drop in lbFldOps: the entry moves in the list and the operator in
+    /// the field shown.
     void MoveOperatEntry(int from, int to);
     /// Ctrl+Delete in the values grid; whether the key was consumed.
     bool sgEditorValuesKeyDown(const QKeyEvent &event);
 
-    /// "Operations" page.
+    /// Writes the operation shown back and shows the one picked in lbOperats.
     void ShowOperation();
+    /// "Add Operation": adds "New operation" and shows it.
     void AddOperation();
+    /// "Delete Operation": deletes the picked operation after asking; no
+    /// field keeps it.
     void DelOperation();
+    /// The list entry of the operation shown follows the name being typed;
+    /// the operation takes it at the next write-back.
     void edOpNameChange();
 
     /// Writes back, then closes the dialog with the given result.
     void done(int result) override;
 
 protected:
+    /// Shows the "Tables" page with the structure's lists, nothing picked.
     void showEvent(QShowEvent *event) override;
+    /// Takes Ctrl+Delete of the values grid.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

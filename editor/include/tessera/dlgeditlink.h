@@ -20,11 +20,11 @@ class TOxDBStructure;
 /// and the join kind (a TDSLinkType).
 struct TLinkChoice
 {
-    QString Table1;
-    QString Table2;
-    QString FldName1;
-    QString FldName2;
-    std::uint8_t LinkType = 0;
+    QString Table1; ///< First table's name.
+    QString Table2; ///< Second table's name.
+    QString FldName1; ///< Join column of the first table.
+    QString FldName2; ///< Join column of the second table.
+    std::uint8_t LinkType = 0; ///< Join kind, a TDSLinkType.
 };
 
 /// The link editor: picks the two tables of a join, one column of each (read
@@ -41,22 +41,24 @@ public:
     /// The database whose columns the field lists show.
     QString DatabaseName;
 
-    QComboBox *cbTables1() const { return m_cbTables1; }
-    QComboBox *cbTables2() const { return m_cbTables2; }
-    QListWidget *lbFields1() const { return m_lbFields1; }
-    QListWidget *lbFields2() const { return m_lbFields2; }
-    QGroupBox *rbJoinType() const { return m_rbJoinType; }
-    QPushButton *bbOK() const { return m_bbOK; }
-    QPushButton *bbCancel() const { return m_bbCancel; }
+    QComboBox *cbTables1() const { return m_cbTables1; } ///< The first table.
+    QComboBox *cbTables2() const { return m_cbTables2; } ///< The second table.
+    QListWidget *lbFields1() const { return m_lbFields1; } ///< Columns of the first table.
+    QListWidget *lbFields2() const { return m_lbFields2; } ///< Columns of the second table.
+    QGroupBox *rbJoinType() const { return m_rbJoinType; } ///< The join kinds, one radio button each.
+    QPushButton *bbOK() const { return m_bbOK; } ///< Closes with OK.
+    QPushButton *bbCancel() const { return m_bbCancel; } ///< Cancels.
 
     /// The position of the checked join kind, -1 when none is.
     int JoinType() const;
+    /// Checks the join kind at that position (0 inner to 3 full).
     void SetJoinType(int linkType);
 
     /// Lists the columns of the table selected in cbTables1 (cbTables2) and
     /// selects the first; nothing happens when no table is selected. Throws
     /// as ListTableFields.
     void cbTables1Change();
+    /// cbTables1Change for the second table.
     void cbTables2Change();
 
     /// Fills the table combos with the structure's tables and presets every

@@ -19,12 +19,13 @@ class TdlgKeyLinks : public QDialog
     Q_OBJECT
 
 public:
+    /// An empty offer.
     explicit TdlgKeyLinks(QWidget *parent = nullptr);
     ~TdlgKeyLinks() override;
 
-    QListWidget *lvKeys() const { return m_lvKeys; }
-    QPushButton *OK() const { return m_ok; }
-    QPushButton *pbCancel() const { return m_pbCancel; }
+    QListWidget *lvKeys() const { return m_lvKeys; } ///< The links offered, with their check boxes.
+    QPushButton *OK() const { return m_ok; } ///< Closes with OK.
+    QPushButton *pbCancel() const { return m_pbCancel; } ///< Cancels.
 
     /// One checked entry per link, in its links list form.
     void SetLinks(const std::vector<TKeyLink> &links);

@@ -38,10 +38,10 @@ public:
 
     /// The table strip on top (label "Tables" and cbTables).
     QWidget *pnlTop() const { return m_pnlTop; }
-    QComboBox *cbTables() const { return m_cbTables; }
-    QListWidget *lbList() const { return m_lbList; }
-    QPushButton *OK() const { return m_ok; }
-    QPushButton *pbCancel() const { return m_pbCancel; }
+    QComboBox *cbTables() const { return m_cbTables; } ///< The table whose columns are listed.
+    QListWidget *lbList() const { return m_lbList; } ///< The names to pick from.
+    QPushButton *OK() const { return m_ok; } ///< Closes with OK.
+    QPushButton *pbCancel() const { return m_pbCancel; } ///< Cancels.
 
     /// Replaces the table combo's entries (kept sorted); none is selected.
     void SetTables(const QStringList &tables);

@@ -13,10 +13,11 @@ class TOxDBStructure;
 /// spelled as the structure spells them.
 struct TKeyLink
 {
-    std::string Table1;
-    std::string FldName1;
-    std::string Table2;
-    std::string FldName2;
+    std::string Table1; ///< The table holding the key.
+    std::string FldName1; ///< The key's column.
+    std::string Table2; ///< The table the key refers to.
+    std::string FldName2; ///< The column the key refers to.
+    /// Equal when all four names are, letter case counting.
     bool operator==(const TKeyLink &) const = default;
 };
 

@@ -21,7 +21,7 @@ namespace tessera {
 class TValuesGrid
 {
 public:
-    static constexpr int ColumnCount = 3;
+    static constexpr int ColumnCount = 3; ///< Number, item, value.
 
     /// The header and one empty new-entry row.
     TValuesGrid();
