@@ -134,7 +134,9 @@ T_dlgDBStructEditor::T_dlgDBStructEditor(std::shared_ptr<DatabaseConnections> co
 {
     setObjectName(QStringLiteral("_dlgDBStructEditor"));
     setWindowTitle(QStringLiteral("Structure Editor"));
-    resize(438, 335);
+    // Wider than the 438 by 335 the layout asks at least, so that link entries
+    // and field names read whole.
+    resize(560, 380);
 
     ui->pcStruct = new QTabWidget(this);
     ui->pcStruct->setObjectName(QStringLiteral("pcStruct"));
@@ -188,7 +190,7 @@ void T_dlgDBStructEditor::CreateTablesPage()
     auto *left = new QVBoxLayout;
     left->addWidget(c.lbTables, 1);
     left->addWidget(c.pbKeyLinks);
-    c.lbTables->setFixedWidth(153);
+    c.lbTables->setFixedWidth(190);
 
     c.pnlTblMain = new QWidget(c.tsTables);
     c.pnlTblMain->setObjectName(QStringLiteral("pnlTblMain"));

@@ -58,7 +58,7 @@ void T_dlgDBStructEditor::CreateFieldsPage()
 
     c.lbFields = new TDragListWidget(c.tsFields);
     c.lbFields->setObjectName(QStringLiteral("lbFields"));
-    c.lbFields->setFixedWidth(153);
+    c.lbFields->setFixedWidth(190);
     c.pmFields = ListMenu(c.lbFields, "pmFields");
     c.miAddField = MenuAction(c.pmFields, c.lbFields, "miAddField", QStringLiteral("Add Field"),
                               QKeySequence(Qt::Key_Insert));

@@ -35,7 +35,7 @@ void T_dlgDBStructEditor::CreateOperationsPage()
 
     c.lbOperats = new QListWidget(c.tsOperats);
     c.lbOperats->setObjectName(QStringLiteral("lbOperats"));
-    c.lbOperats->setFixedWidth(161);
+    c.lbOperats->setFixedWidth(190);
     c.pmOperations = ListMenu(c.lbOperats, "pmOperations");
     c.miAddOperation = MenuAction(c.pmOperations, c.lbOperats, "miAddOperation",
                                   QStringLiteral("Add Operation"), QKeySequence(Qt::Key_Insert));
