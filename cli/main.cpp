@@ -3,6 +3,7 @@
 // --run it runs the statement and prints the rows.
 #include <CLI/CLI.hpp>
 
+#include <tessera/boundvalue.h>
 #include <tessera/dstable.h>
 #include <tessera/exceptions.h>
 #include <tessera/oxdbstructure.h>
@@ -21,6 +22,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace tessera;
@@ -32,6 +34,7 @@ constexpr const char *UsageText
       "       tessera-sql --path STRUCTURE.dbs TABLE1 TABLE2\n"
       "       tessera-sql --write-structure STRUCTURE.dbs\n"
       "       tessera-sql --write-query STRUCTURE.dbs QUERY.qry\n"
+      "       tessera-sql --params [options] STRUCTURE.dbs QUERY.qry\n"
       "       tessera-sql --run [--database=NAME] [--format=table|csv|tsv] STRUCTURE.dbs QUERY.qry\n"
       "\n"
       "Prints the SQL statement that the query gives on the structure, one line\n"
@@ -41,23 +44,28 @@ constexpr const char *UsageText
       "                       TABLE2, one per line\n"
       "  --write-structure    print the structure text as Tessera saves it\n"
       "  --write-query        print the query text as Tessera saves it\n"
-      "  --run                run the statement and print its rows: a header line\n"
+      "  --params             print the statement with a placeholder ? for each\n"
+      "                       condition value, then on a last line the values as\n"
+      "                       a JSON array of {\"type\": ..., \"value\": ...}\n"
+      "  --run                run the statement, its values bound to placeholders,\n"
+      "                       and print its rows: a header line\n"
       "                       of the result fields' captions, then one line a row\n"
       "  --database=NAME      the database to run on (default: DBDEMOS, the sample\n"
       "                       database, since a structure file names none); a name\n"
       "                       from the aliases file or a URL, never with a password\n"
       "  --format=table|csv|tsv  how --run prints rows (default: table)\n"
       "  --joins=old|new      join style of the statement (default: new)\n"
-      "  --dialect=standard|mysql  string literals and quoted names for standard SQL\n"
-      "                       or for MySQL and MariaDB (default: standard; --run\n"
-      "                       uses the one of the database's engine)\n"
+      "  --dialect=standard|mysql|postgresql  string literals, quoted names and\n"
+      "                       placeholders for standard SQL, for MySQL and MariaDB\n"
+      "                       or for PostgreSQL (default: standard; --run uses the\n"
+      "                       one of the database's engine)\n"
       "  --no-ascii-names     keep result field names that hold non-ASCII characters\n"
       "  --main-table=NAME    use NAME as the main table instead of the query's\n"
       "  --inactive           leave the conditions out, as an inactive panel does\n"
       "  --help               print this text and exit\n"
       "  --version            print the version and exit\n";
 
-enum class Mode { Statement, Path, WriteStructure, WriteQuery, Run };
+enum class Mode { Statement, Params, Path, WriteStructure, WriteQuery, Run };
 
 struct Arguments
 {
@@ -67,7 +75,7 @@ struct Arguments
     bool oldJoins = false;
     bool asciiNames = true;
     bool inactive = false;
-    bool mysqlDialect = false;
+    std::string dialect = "standard";
     std::optional<std::string> mainTable;
     std::optional<std::string> database;
     std::optional<std::string> format;
@@ -89,6 +97,7 @@ Arguments Parse(int argc, char **argv)
     bool writeStructure = false;
     bool writeQuery = false;
     bool run = false;
+    bool params = false;
     bool keepNames = false;
     std::string joins = "new";
     std::optional<std::string> dialect;
@@ -98,10 +107,12 @@ Arguments Parse(int argc, char **argv)
     app.add_flag("--write-structure", writeStructure);
     app.add_flag("--write-query", writeQuery);
     app.add_flag("--run", run);
+    app.add_flag("--params", params);
     app.add_flag("--no-ascii-names", keepNames);
     app.add_flag("--inactive", args.inactive);
     app.add_option("--joins", joins)->check(CLI::IsMember({ "old", "new" }));
-    app.add_option("--dialect", dialect)->check(CLI::IsMember({ "standard", "mysql" }));
+    app.add_option("--dialect", dialect)
+        ->check(CLI::IsMember({ "standard", "mysql", "postgresql" }));
     app.add_option("--main-table", args.mainTable);
     app.add_option("--database", args.database);
     app.add_option("--format", args.format)->check(CLI::IsMember({ "table", "csv", "tsv" }));
@@ -119,6 +130,8 @@ Arguments Parse(int argc, char **argv)
         modes.emplace_back(Mode::WriteStructure, "--write-structure");
     if (writeQuery)
         modes.emplace_back(Mode::WriteQuery, "--write-query");
+    if (params)
+        modes.emplace_back(Mode::Params, "--params");
     if (run)
         modes.emplace_back(Mode::Run, "--run");
     if (modes.size() > 1)
@@ -128,7 +141,7 @@ Arguments Parse(int argc, char **argv)
         args.mode = modes.front().first;
     args.oldJoins = joins == "old";
     args.asciiNames = !keepNames;
-    args.mysqlDialect = dialect == "mysql";
+    args.dialect = dialect.value_or("standard");
     if (args.mode == Mode::Run && dialect)
         throw UsageError { "tessera-sql: --dialect cannot be combined with --run, which uses the "
                            "dialect of the database's engine" };
@@ -167,9 +180,19 @@ void LoadQuery(TOxQueryModel &model, TOxDBStructure &structure, const Arguments 
         model.SetMainTableName(*args.mainTable);
 }
 
+std::shared_ptr<const SqlDialect> ChosenDialect(const Arguments &args)
+{
+    if (args.dialect == "mysql")
+        return SqlDialect::MySql();
+    if (args.dialect == "postgresql")
+        return SqlDialect::PostgreSql();
+    return SqlDialect::Standard();
+}
+
 // Builds the statement as an active (or, with --inactive, an inactive) panel does.
 void BuildStatement(TOxQueryModel &model, TOxDBStructure &structure, const Arguments &args,
-                    std::shared_ptr<const SqlDialect> dialect)
+                    std::shared_ptr<const SqlDialect> dialect,
+                    ValueForm form = ValueForm::Literals)
 {
     model.Options.Set(poNewJoinsStyle, !args.oldJoins);
     model.Options.Set(poAsciiRFields, args.asciiNames);
@@ -177,7 +200,62 @@ void BuildStatement(TOxQueryModel &model, TOxDBStructure &structure, const Argum
     LoadQuery(model, structure, args);
     if (args.inactive)
         model.SetActive(false);
-    model.BuildQuery();
+    model.BuildQuery(form);
+}
+
+void AppendJsonString(std::string &out, std::string_view text)
+{
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[(c >> 4) & 0xF];
+                out += hex[c & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+// [{"type":"text","value":"S"},{"type":"integer","value":10}]: numbers as
+// JSON numbers (their plain form is one), everything else as strings.
+std::string ValuesJson(const std::vector<BoundValue> &values)
+{
+    std::string out = "[";
+    for (const BoundValue &value : values) {
+        if (out.size() > 1)
+            out += ',';
+        out += "{\"type\":";
+        AppendJsonString(out, BoundValueTypeName(value.Type));
+        out += ",\"value\":";
+        if (value.Type == BoundValueType::Integer || value.Type == BoundValueType::Real)
+            out += value.Text;
+        else
+            AppendJsonString(out, value.Text);
+        out += '}';
+    }
+    out += ']';
+    return out;
 }
 
 int Run(const Arguments &args)
@@ -209,8 +287,17 @@ int Run(const Arguments &args)
     case Mode::Statement: {
         TOxQueryModel model;
         BuildStatement(model, structure, args,
-                       args.mysqlDialect ? SqlDialect::MySql() : SqlDialect::Standard());
+                       ChosenDialect(args));
         PrintLines(model.QResult().GetSQL(), "\n");
+        break;
+    }
+    case Mode::Params: {
+        TOxQueryModel model;
+        BuildStatement(model, structure, args,
+                       ChosenDialect(args),
+                       ValueForm::Placeholders);
+        PrintLines(model.QResult().GetSQL(), "\n");
+        PrintLines({ ValuesJson(model.QResult().Parameters) }, "\n");
         break;
     }
     case Mode::Run: {
@@ -224,7 +311,7 @@ int Run(const Arguments &args)
             database = "DBDEMOS";
         QueryRun run(database);
         TOxQueryModel model;
-        BuildStatement(model, structure, args, run.Dialect());
+        BuildStatement(model, structure, args, run.Dialect(), ValueForm::Placeholders);
         const TQueryResult &result = model.QResult();
         std::vector<std::string> captions;
         for (int i = 0; i < result.RFields().Count(); ++i)
@@ -234,7 +321,7 @@ int Run(const Arguments &args)
             format = RunFormat::Csv;
         else if (args.format == "tsv")
             format = RunFormat::Tsv;
-        return run.Print(model.QResult().GetSQL(), captions, format);
+        return run.Print(model.QResult().GetSQL(), model.QResult().Parameters, captions, format);
 #endif
         break;
     }

@@ -175,8 +175,8 @@ std::shared_ptr<const SqlDialect> QueryRun::Dialect() const
     return m_connections->Dialect(FromFileText(m_database));
 }
 
-int QueryRun::Print(const StringList &statement, const std::vector<std::string> &captions,
-                    RunFormat format)
+int QueryRun::Print(const StringList &statement, const std::vector<BoundValue> &values,
+                    const std::vector<std::string> &captions, RunFormat format)
 {
     std::string text;
     for (const std::string &line : statement) {
@@ -184,7 +184,7 @@ int QueryRun::Print(const StringList &statement, const std::vector<std::string> 
             text += '\n';
         text += line;
     }
-    QSqlQuery query = m_connections->Run(FromFileText(m_database), FromFileText(text));
+    QSqlQuery query = m_connections->Run(FromFileText(m_database), FromFileText(text), values);
 
     const QSqlRecord record = query.record();
     const int columns = record.count();

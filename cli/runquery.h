@@ -2,6 +2,7 @@
 
 #include "rowprinter.h"
 
+#include <tessera/boundvalue.h>
 #include <tessera/sqldialect.h>
 #include <tessera/textroutines.h>
 
@@ -31,12 +32,12 @@ public:
     // The dialect of the database's engine.
     std::shared_ptr<const SqlDialect> Dialect() const;
 
-    // Runs the statement and prints a header line (the captions; a column's
+    // Runs the statement with the values bound to its placeholders and prints a header line (the captions; a column's
     // name where its caption is missing or empty) and one line a row.
     // Returns the exit code: 0, or 1 after printing the engine's message on
     // standard error.
-    int Print(const StringList &statement, const std::vector<std::string> &captions,
-              RunFormat format);
+    int Print(const StringList &statement, const std::vector<BoundValue> &values,
+              const std::vector<std::string> &captions, RunFormat format);
 
 private:
     std::unique_ptr<QCoreApplication> m_app; // Qt SQL loads its drivers through it

@@ -127,9 +127,33 @@ QString MariaDbOptionFilePassword(const QString &file)
     return password;
 }
 
+QVariant BoundValueVariant(const BoundValue &value)
+{
+    switch (value.Type) {
+    case BoundValueType::Integer:
+        return QVariant(qlonglong(value.Integer));
+    case BoundValueType::Real:
+        return QVariant(value.Real);
+    case BoundValueType::Text:
+    case BoundValueType::Date:
+    case BoundValueType::Time:
+    case BoundValueType::DateTime:
+        break;
+    }
+    return QVariant(QString::fromStdString(value.Text));
+}
+
 std::shared_ptr<const SqlDialect> DialectForEngine(DatabaseEngine engine)
 {
-    return engine == DatabaseEngine::MariaDB ? SqlDialect::MySql() : SqlDialect::Standard();
+    switch (engine) {
+    case DatabaseEngine::MariaDB:
+        return SqlDialect::MySql();
+    case DatabaseEngine::PostgreSQL:
+        return SqlDialect::PostgreSql();
+    case DatabaseEngine::SQLite:
+        break;
+    }
+    return SqlDialect::Standard();
 }
 
 QSqlDatabase OpenDatabase(const DatabaseLocation &location, const QString &connectionName,
@@ -265,7 +289,7 @@ std::vector<ForeignKey> DatabaseConnections::ForeignKeys(const QString &name, co
 }
 
 QSqlQuery DatabaseConnections::Execute(const QString &name, const QString &statement,
-                                       bool forwardOnly)
+                                       const std::vector<BoundValue> &values, bool forwardOnly)
 {
     const Connection &connection = Open(name);
     const QString checked = CheckSingleSelect(statement, connection.Engine);
@@ -273,19 +297,26 @@ QSqlQuery DatabaseConnections::Execute(const QString &name, const QString &state
     ApplySessionSettings(db, connection.Engine, AccessMode::ReadOnly);
     QSqlQuery query(db);
     query.setForwardOnly(forwardOnly);
-    if (!query.exec(checked))
+    // Prepared even without values, so that every statement takes one path.
+    if (!query.prepare(checked))
+        Fail(query.lastError().text().trimmed());
+    for (const BoundValue &value : values)
+        query.addBindValue(BoundValueVariant(value));
+    if (!query.exec())
         Fail(query.lastError().text().trimmed());
     return query;
 }
 
-QSqlQuery DatabaseConnections::Run(const QString &name, const QString &statement)
+QSqlQuery DatabaseConnections::Run(const QString &name, const QString &statement,
+                                   const std::vector<BoundValue> &values)
 {
-    return Execute(name, statement, true);
+    return Execute(name, statement, values, true);
 }
 
-QSqlQuery DatabaseConnections::RunScrollable(const QString &name, const QString &statement)
+QSqlQuery DatabaseConnections::RunScrollable(const QString &name, const QString &statement,
+                                             const std::vector<BoundValue> &values)
 {
-    return Execute(name, statement, false);
+    return Execute(name, statement, values, false);
 }
 
 } // namespace tessera

@@ -21,10 +21,11 @@ ResultGridModel::~ResultGridModel()
     clear();
 }
 
-void ResultGridModel::Open(const QString &databaseName, const QStringList &lines)
+void ResultGridModel::Open(const QString &databaseName, const QStringList &lines,
+                           const std::vector<BoundValue> &values)
 {
     Close();
-    setQuery(m_connections->RunScrollable(databaseName, lines.join(QLatin1Char('\n'))));
+    setQuery(m_connections->RunScrollable(databaseName, lines.join(QLatin1Char('\n')), values));
     if (lastError().isValid()) {
         const QString message = lastError().text().trimmed();
         Close();

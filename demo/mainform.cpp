@@ -281,21 +281,37 @@ void TMainForm::BuildAndRun()
 {
     BusyCursor busy;
     TOxQueryPanel *panel = ui->OxQueryPanel1;
+    const QString database = QString::fromStdString(m_structure->DatabaseName());
+    // Written for the database's engine. A database that cannot be opened
+    // keeps the last dialect: the statement is still shown, and the run
+    // below reports why the database is out of reach.
+    try {
+        panel->QResult().SetDialect(m_connections->Dialect(database));
+    } catch (const Exception &) {
+    }
     panel->BuildQuery();
     QStringList lines;
     for (const std::string &line : panel->QResult().GetSQL())
         lines.append(QString::fromStdString(line));
-    const QString statement = lines.join(QLatin1Char('\n'));
-    ui->memSQL->setPlainText(statement);
+    ui->memSQL->setPlainText(lines.join(QLatin1Char('\n')));
 
+    // What runs has placeholders, its values bound beside it.
     m_lastStatement.clear();
+    m_lastValues.clear();
     ui->miExportResult->setEnabled(false);
     m_result->Close();
-    m_result->Open(QString::fromStdString(m_structure->DatabaseName()), lines);
+    panel->Model().BuildQuery(ValueForm::Placeholders);
+    lines.clear();
+    for (const std::string &line : panel->QResult().GetSQL())
+        lines.append(QString::fromStdString(line));
+    const QString statement = lines.join(QLatin1Char('\n'));
+    std::vector<BoundValue> values = panel->QResult().Parameters;
+    m_result->Open(database, lines, values);
     const TRFieldList &fields = panel->QResult().RFields();
     for (int i = 0; i < fields.Count(); ++i)
         m_result->SetColumnTitle(i, QString::fromStdString(fields.Items(i)->Caption()));
     m_lastStatement = statement;
+    m_lastValues = std::move(values);
     ui->miExportResult->setEnabled(true);
     // Measured on the rows fetched so far, which is what is in sight.
     ui->DBGrid1->resizeColumnsToContents();
@@ -401,7 +417,8 @@ void TMainForm::ExportResult(const QString &fileName)
     // Run again rather than read the grid: the grid holds only the rows
     // fetched so far, and a forward-only query keeps memory flat.
     QSqlQuery query
-        = m_connections->Run(QString::fromStdString(m_structure->DatabaseName()), m_lastStatement);
+        = m_connections->Run(QString::fromStdString(m_structure->DatabaseName()), m_lastStatement,
+                             m_lastValues);
     WriteCsv(query, header, fileName);
 }
 

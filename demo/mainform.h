@@ -3,7 +3,10 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <tessera/boundvalue.h>
+
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QSqlQueryModel;
@@ -122,6 +125,7 @@ private:
     ResultGridModel *m_result = nullptr; // Child of the window.
     QString m_fileName;
     QString m_lastStatement; // The statement the grid shows, for the export.
+    std::vector<BoundValue> m_lastValues; // The values bound to its placeholders.
     bool m_loading = false; // Changes made while reading a query are not the user's.
 };
 

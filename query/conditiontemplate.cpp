@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <tessera/dsfield.h>
 #include <tessera/dsoperat.h>
 #include <tessera/dstable.h>
@@ -46,6 +47,56 @@ bool IsNameChar(char c)
 bool IsNumber(std::string_view s)
 {
     return !s.empty() && DecimalNumberLength(s) == s.size();
+}
+
+// The number of a value that IsNumber accepts, in the plain form that SQL
+// and JSON both read: no "+", no leading zeros, digits on both sides of a
+// point. Whole numbers that fit 64 bits are integers, the rest reals; a real
+// beyond the range of a double is refused (nullopt), since no engine binds it.
+std::optional<BoundValue> NumberValue(std::string_view item)
+{
+    BoundValue value;
+    std::string &text = value.Text;
+    size_t i = 0;
+    if (item[i] == '+' || item[i] == '-') {
+        if (item[i] == '-')
+            text += '-';
+        ++i;
+    }
+    const size_t digitsBegin = i;
+    while (i < item.size() && IsDigit(item[i]))
+        ++i;
+    std::string_view whole = item.substr(digitsBegin, i - digitsBegin);
+    while (whole.size() > 1 && whole.front() == '0')
+        whole.remove_prefix(1);
+    text += whole.empty() ? std::string_view("0") : whole;
+    const bool real = i < item.size();
+    if (i < item.size() && item[i] == '.') {
+        const size_t fractionBegin = ++i;
+        while (i < item.size() && IsDigit(item[i]))
+            ++i;
+        text += '.';
+        text += i > fractionBegin ? item.substr(fractionBegin, i - fractionBegin) : "0";
+    }
+    if (i < item.size()) { // the exponent, as IsNumber read it
+        text += 'e';
+        text += item.substr(i + 1);
+    }
+    const char *begin = text.data();
+    const char *end = text.data() + text.size();
+    if (!real) {
+        const auto [ptr, error] = std::from_chars(begin, end, value.Integer);
+        if (error == std::errc() && ptr == end) {
+            value.Type = BoundValueType::Integer;
+            text = std::to_string(value.Integer);
+            return value;
+        }
+    }
+    const auto [ptr, error] = std::from_chars(begin, end, value.Real);
+    if (error != std::errc() || ptr != end)
+        return std::nullopt;
+    value.Type = BoundValueType::Real;
+    return value;
 }
 
 // A single-quoted string starting at pos ('' stands for a quote) followed only
@@ -102,15 +153,22 @@ template<typename Each> void ForEachItem(std::string_view value, bool list, Each
     }
 }
 
+// Writes values into a template: as literals, or, with a list of values to
+// fill, as placeholders whose values go into the list.
 class TemplateFiller
 {
 public:
-    TemplateFiller(const TDSField &field, const SqlDialect &dialect, const LocaleServices &locale)
+    TemplateFiller(const TDSField &field, const SqlDialect &dialect, const LocaleServices &locale,
+                   std::vector<BoundValue> *values)
         : m_field(field)
         , m_kind(KindOf(field))
         , m_dialect(dialect)
         , m_locale(locale)
+        , m_values(values)
     { }
+
+    bool Binds() const { return m_values != nullptr; }
+    const SqlDialect &Dialect() const { return m_dialect; }
 
     bool IsDateKind() const
     {
@@ -120,6 +178,12 @@ public:
 
     // text is an item of value, the whole value goes into the message.
     void AppendDateText(std::string &out, std::string_view text, const std::string &value) const
+    {
+        BoundValue date = DateValue(text, value);
+        out += date.Text;
+    }
+
+    BoundValue DateValue(std::string_view text, const std::string &value) const
     {
         std::optional<DateTimeValue> parsed;
         int literalType = m_field.FieldType;
@@ -142,7 +206,39 @@ public:
         }
         if (!parsed)
             throw EConvertError("'" + value + "' is not a valid date and time");
-        m_dialect.AppendDateTimeText(out, *parsed, literalType);
+        BoundValue date;
+        date.Type = literalType == ftDate ? BoundValueType::Date
+            : literalType == 10           ? BoundValueType::Time
+                                          : BoundValueType::DateTime;
+        date.DateTime = *parsed;
+        m_dialect.AppendDateTimeText(date.Text, *parsed, literalType);
+        return date;
+    }
+
+    // A value standing alone between the template's quotes: one placeholder
+    // with the whole value, a date as a date, anything else as text.
+    void BindInString(std::string &out, const std::string &value) const
+    {
+        BoundValue bound;
+        if (IsDateKind())
+            bound = DateValue(value, value);
+        else
+            bound.Text = value;
+        m_dialect.AppendPlaceholder(out, bound.Type);
+        m_values->push_back(std::move(bound));
+    }
+
+    // A value inside the template's quoted text: the text it stands for
+    // there, bound as text.
+    void BindInConcatenation(std::vector<ConcatPart> &parts, const std::string &value) const
+    {
+        BoundValue text;
+        if (IsDateKind())
+            text.Text = DateValue(value, value).Text;
+        else
+            text.Text = value;
+        m_values->push_back(std::move(text));
+        parts.push_back({ true, {} });
     }
 
     void AppendInString(std::string &out, const std::string &value) const
@@ -165,6 +261,11 @@ public:
             if (!first)
                 out += ',';
             first = false;
+            if (m_values) {
+                m_values->push_back(ItemValue(item, value));
+                m_dialect.AppendPlaceholder(out, m_values->back().Type);
+                return;
+            }
             switch (m_kind) {
             case ValueKind::Number:
                 if (!IsNumber(item))
@@ -191,10 +292,34 @@ public:
     }
 
 private:
+    BoundValue ItemValue(std::string_view item, const std::string &value) const
+    {
+        switch (m_kind) {
+        case ValueKind::Number: {
+            std::optional<BoundValue> number;
+            if (IsNumber(item))
+                number = NumberValue(item);
+            if (!number)
+                throw EConvertError("'" + value + "' is not a valid number");
+            return *number;
+        }
+        case ValueKind::Date:
+        case ValueKind::Time:
+        case ValueKind::DateTime:
+            return DateValue(item, value);
+        case ValueKind::Text:
+            break;
+        }
+        BoundValue text;
+        text.Text = item;
+        return text;
+    }
+
     const TDSField &m_field;
     ValueKind m_kind;
     const SqlDialect &m_dialect;
     const LocaleServices &m_locale;
+    std::vector<BoundValue> *m_values; // Not owned; nullptr for literals.
 };
 
 // Whether the placeholder at [begin, end) is an item of the list of "in (...)".
@@ -352,11 +477,9 @@ std::string NumericTemplate(std::string_view sql, int valueCount)
     return out;
 }
 
-} // namespace
-
-std::string ConditionText(const TDSOperat &operat, const TDSField &field, const std::string &value1,
-                          const std::string &value2, const SqlDialect &dialect,
-                          const LocaleServices &locale)
+std::string FillTemplate(const TDSOperat &operat, const TDSField &field, const std::string &value1,
+                         const std::string &value2, const SqlDialect &dialect,
+                         const LocaleServices &locale, std::vector<BoundValue> *values)
 {
     if (!field.Table)
         throw Exception("Field " + field.FieldName + " belongs to no table");
@@ -368,7 +491,44 @@ std::string ConditionText(const TDSOperat &operat, const TDSField &field, const 
         unquoted = NumericTemplate(sql, valueCount);
         sql = unquoted;
     }
-    const TemplateFiller filler(field, dialect, locale);
+    const TemplateFiller filler(field, dialect, locale, values);
+
+    // Writes [i, stop) of a piece into target with "@f" filled in and
+    // onValue(target, value, begin, end) writing each placeholder's value.
+    const auto fillText = [&](std::string &target, Piece kind, size_t i, size_t stop,
+                              auto onValue) {
+        while (i < stop) {
+            const size_t at = sql.find('@', i);
+            const size_t copyEnd = at == std::string_view::npos || at >= stop ? stop : at;
+            target.append(sql, i, copyEnd - i);
+            i = copyEnd;
+            if (i >= stop)
+                break;
+            if (i + 1 < stop && sql[i + 1] == 'f') {
+                if (kind == Piece::Plain) {
+                    target += alias;
+                    target += '.';
+                    target += field.FieldName;
+                } else {
+                    const std::string aliasName = field.AliasName();
+                    if (kind == Piece::SingleQuoted)
+                        dialect.AppendEscapedString(target, aliasName);
+                    else
+                        dialect.AppendEscapedName(target, aliasName);
+                }
+                i += 2;
+                continue;
+            }
+            size_t placeholderEnd = i;
+            const long long number
+                = PlaceholderAt(sql.substr(0, stop), i, valueCount, placeholderEnd);
+            if (number == 0)
+                target.append(sql, i, placeholderEnd - i);
+            else
+                onValue(target, number == 1 ? value1 : value2, i, placeholderEnd);
+            i = placeholderEnd;
+        }
+    };
 
     std::string out;
     out.reserve(sql.size() + alias.size() + field.FieldName.size() + value1.size() + value2.size()
@@ -379,55 +539,72 @@ std::string ConditionText(const TDSOperat &operat, const TDSField &field, const 
             out.append(sql, begin, end - begin);
             return;
         }
+        if (kind == Piece::Plain) {
+            fillText(out, kind, begin, end,
+                     [&](std::string &target, const std::string &value, size_t at, size_t after) {
+                         filler.AppendLiterals(target, value, IsInListItem(sql, at, after));
+                     });
+            return;
+        }
         // The text between a quoted piece's quotes is what its values go into.
-        size_t i = begin;
-        size_t stop = end;
-        if (kind != Piece::Plain) {
-            out += sql[i++];
-            if (closed)
-                --stop;
-        }
-        while (i < stop) {
-            const size_t at = sql.find('@', i);
-            const size_t copyEnd = at == std::string_view::npos || at >= stop ? stop : at;
-            out.append(sql, i, copyEnd - i);
-            i = copyEnd;
-            if (i >= stop)
-                break;
-            if (i + 1 < stop && sql[i + 1] == 'f') {
-                if (kind == Piece::Plain) {
-                    out += alias;
-                    out += '.';
-                    out += field.FieldName;
-                } else {
-                    const std::string aliasName = field.AliasName();
-                    if (kind == Piece::SingleQuoted)
-                        dialect.AppendEscapedString(out, aliasName);
-                    else
-                        dialect.AppendEscapedName(out, aliasName);
+        const size_t stop = closed ? end - 1 : end;
+        if (kind == Piece::SingleQuoted && closed && filler.Binds()) {
+            const std::string_view run = sql.substr(begin + 1, stop - begin - 1);
+            size_t runEnd = 0;
+            if (!run.empty()) {
+                const long long number = PlaceholderAt(run, 0, valueCount, runEnd);
+                if (number != 0 && runEnd == run.size()) {
+                    filler.BindInString(out, number == 1 ? value1 : value2);
+                    return;
                 }
-                i += 2;
-                continue;
             }
-            size_t placeholderEnd = i;
-            const long long number
-                = PlaceholderAt(sql.substr(0, stop), i, valueCount, placeholderEnd);
-            if (number == 0) {
-                out.append(sql, i, placeholderEnd - i);
+            // Text and values: the text parts and a placeholder for each value.
+            std::vector<ConcatPart> parts;
+            std::string text;
+            fillText(text, kind, begin + 1, stop,
+                     [&](std::string &, const std::string &value, size_t, size_t) {
+                         parts.push_back({ false, std::move(text) });
+                         text.clear();
+                         filler.BindInConcatenation(parts, value);
+                     });
+            if (parts.empty()) {
+                out += '\'';
+                out += text;
+                out += '\'';
             } else {
-                const std::string &value = number == 1 ? value1 : value2;
-                if (kind == Piece::SingleQuoted)
-                    filler.AppendInString(out, value);
-                else if (kind == Piece::DoubleQuoted)
-                    filler.AppendInQuotedName(out, value);
-                else
-                    filler.AppendLiterals(out, value, IsInListItem(sql, i, placeholderEnd));
+                parts.push_back({ false, std::move(text) });
+                dialect.AppendConcatenation(out, parts);
             }
-            i = placeholderEnd;
+            return;
         }
+        out += sql[begin];
+        fillText(out, kind, begin + 1, stop,
+                 [&](std::string &target, const std::string &value, size_t, size_t) {
+                     if (kind == Piece::SingleQuoted)
+                         filler.AppendInString(target, value);
+                     else
+                         filler.AppendInQuotedName(target, value);
+                 });
         out.append(sql, stop, end - stop);
     });
     return out;
+}
+
+} // namespace
+
+std::string ConditionText(const TDSOperat &operat, const TDSField &field, const std::string &value1,
+                          const std::string &value2, const SqlDialect &dialect,
+                          const LocaleServices &locale)
+{
+    return FillTemplate(operat, field, value1, value2, dialect, locale, nullptr);
+}
+
+std::string BoundConditionText(const TDSOperat &operat, const TDSField &field,
+                               const std::string &value1, const std::string &value2,
+                               const SqlDialect &dialect, const LocaleServices &locale,
+                               std::vector<BoundValue> &values)
+{
+    return FillTemplate(operat, field, value1, value2, dialect, locale, &values);
 }
 
 } // namespace tessera

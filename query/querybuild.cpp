@@ -35,11 +35,13 @@ void Prefetch(const TFilterRow *row)
 class QueryBuilder
 {
 public:
-    QueryBuilder(TOxDBStructure &structure, const std::string &mainTableName, TQueryResult &result)
+    QueryBuilder(TOxDBStructure &structure, const std::string &mainTableName, TQueryResult &result,
+                 ValueForm form)
         : m_structure(structure)
         , m_mainTableName(mainTableName)
         , m_result(result)
         , m_tables(result.RTables())
+        , m_form(form)
     { }
 
     // The owner's label is made only for the message: this runs once per condition.
@@ -144,14 +146,20 @@ private:
                                 : RowLabel(cond) + " refers to a missing operation "
                                     + cond.UnresolvedOperatName());
         EnsureTableOf(*field, [&cond] { return RowLabel(cond); });
-        PushLine(ConditionText(*operat, *field, cond.Value1(), cond.Value2(), m_result.Dialect(),
-                               m_result.Locale()));
+        if (m_form == ValueForm::Placeholders)
+            PushLine(BoundConditionText(*operat, *field, cond.Value1(), cond.Value2(),
+                                        m_result.Dialect(), m_result.Locale(),
+                                        m_result.Parameters));
+        else
+            PushLine(ConditionText(*operat, *field, cond.Value1(), cond.Value2(),
+                                   m_result.Dialect(), m_result.Locale()));
     }
 
     TOxDBStructure &m_structure;
     const std::string &m_mainTableName;
     TQueryResult &m_result;
     TRTableList &m_tables;
+    ValueForm m_form;
     std::size_t m_used = 0; // lines of WhereLines written by this build
 };
 
@@ -163,7 +171,7 @@ void DropTrailingSeparator(std::string &text)
 
 } // namespace
 
-void TOxQueryModel::BuildQuery()
+void TOxQueryModel::BuildQuery(ValueForm form)
 {
     if (m_mainTableName.empty())
         throw Exception("Main table must be set");
@@ -179,10 +187,11 @@ void TOxQueryModel::BuildQuery()
     result.GroupBy.clear();
     result.RTables().Clear();
     result.RTables().AddTable(m_mainTable, nullptr);
+    result.Parameters.clear();
     // WhereLines keeps its lines for the builder to write over; a failed
     // build leaves it empty.
     try {
-        QueryBuilder builder(*m_dbStruct, m_mainTableName, result);
+        QueryBuilder builder(*m_dbStruct, m_mainTableName, result, form);
 
         // Renamed first, so that ORDER BY names the columns the SELECT list has.
         if (result.AsciiRFields)
@@ -226,6 +235,7 @@ void TOxQueryModel::BuildQuery()
         builder.Finish();
     } catch (...) {
         result.WhereLines.clear();
+        result.Parameters.clear();
         throw;
     }
 }

@@ -1,5 +1,7 @@
 #include <tessera/sqldialect.h>
 
+#include <algorithm>
+
 #include <tessera/dstable.h>
 #include <tessera/fieldtypes.h>
 
@@ -46,6 +48,30 @@ void AppendDigits(std::string &out, int value, int width)
     while (n < width && n < 16)
         digits[15 - n++] = '0';
     out.append(digits + 16 - n, size_t(n));
+}
+
+// Appends the parts that are not empty text, each after the separator
+// unless it is the first and nothing stands before it; true when any was
+// appended.
+bool AppendParts(std::string &out, const std::vector<ConcatPart> &parts, std::string_view separator,
+                 bool separatorFirst)
+{
+    bool any = false;
+    for (const ConcatPart &part : parts) {
+        if (!part.Placeholder && part.Text.empty())
+            continue;
+        if (any || separatorFirst)
+            out += separator;
+        any = true;
+        if (part.Placeholder) {
+            out += '?';
+        } else {
+            out += '\'';
+            out += part.Text;
+            out += '\'';
+        }
+    }
+    return any;
 }
 
 } // namespace
@@ -101,6 +127,24 @@ void SqlDialect::AppendDateTimeText(std::string &out, const DateTimeValue &value
     AppendDigits(out, value.Second, 2);
 }
 
+void SqlDialect::AppendPlaceholder(std::string &out, BoundValueType) const
+{
+    out += '?';
+}
+
+void SqlDialect::AppendConcatenation(std::string &out, const std::vector<ConcatPart> &parts) const
+{
+    // A leading '' makes the whole a string on engines that type a lone "?"
+    // from its neighbours.
+    const auto first = std::find_if(parts.begin(), parts.end(), [](const ConcatPart &part) {
+        return part.Placeholder || !part.Text.empty();
+    });
+    const bool leadingValue = first == parts.end() || first->Placeholder;
+    if (leadingValue)
+        out += "''";
+    AppendParts(out, parts, " || ", leadingValue);
+}
+
 std::string SqlDialect::EscapeString(std::string_view text) const
 {
     std::string out;
@@ -145,6 +189,35 @@ std::shared_ptr<const SqlDialect> SqlDialect::MySql()
 void MySqlDialect::AppendEscapedString(std::string &out, std::string_view text) const
 {
     AppendBackslashDoubled(out, text, '\'');
+}
+
+std::shared_ptr<const SqlDialect> SqlDialect::PostgreSql()
+{
+    static const auto postgreSql = std::make_shared<const PostgreSqlDialect>();
+    return postgreSql;
+}
+
+void PostgreSqlDialect::AppendPlaceholder(std::string &out, BoundValueType type) const
+{
+    switch (type) {
+    case BoundValueType::Integer:
+        out += "CAST(? AS BIGINT)";
+        return;
+    case BoundValueType::Real:
+        out += "CAST(? AS NUMERIC)";
+        return;
+    default:
+        out += '?';
+    }
+}
+
+void MySqlDialect::AppendConcatenation(std::string &out,
+                                       const std::vector<ConcatPart> &parts) const
+{
+    out += "CONCAT(";
+    if (!AppendParts(out, parts, ", ", false))
+        out += "''";
+    out += ')';
 }
 
 void MySqlDialect::AppendEscapedName(std::string &out, std::string_view text) const

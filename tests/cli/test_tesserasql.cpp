@@ -125,6 +125,52 @@ INSTANTIATE_TEST_SUITE_P(
                    "Group By C.Company\n"
                    "Order By C1 ASC, Orders DESC\n",
                    "" },
+        ToolCase { "params_of_the_sample", "--params '" + Dbs + "' '" + Sample + "'", 0,
+                   "Select C.Company, O.SaleDate\n"
+                   "From CUSTOMER C\n"
+                   "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo\n"
+                   "     INNER JOIN EMPLOYEE E ON E.EmpNo=O.EmpNo\n"
+                   "Where \n"
+                   "(\n"
+                   "E.LastName like '' || ? || '%'\n"
+                   ")\n"
+                   "Order By Company ASC, SaleDate DESC\n"
+                   "[{\"type\":\"text\",\"value\":\"S\"}]\n",
+                   "" },
+        ToolCase { "params_of_nested_brackets_for_mysql",
+                   "--params --dialect=mysql --joins=old '" + Dbs + "' '" + Nested + "'", 0,
+                   "Select C.Company as C1, COUNT(O.SaleDate) as Orders\n"
+                   "From CUSTOMER C\n"
+                   "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, \n"
+                   "     EMPLOYEE E\n"
+                   "Where \n"
+                   "   E.EmpNo=O.EmpNo and\n"
+                   "(\n"
+                   "C.Company like CONCAT(?, '%') and\n"
+                   "(\n"
+                   "O.PaymentMethod = ? or\n"
+                   "O.PaymentMethod = ?\n"
+                   ") and\n"
+                   " not (\n"
+                   "E.LastName like CONCAT('%', ?, '%')\n"
+                   ") and\n"
+                   "O.SaleDate between ? and ?\n"
+                   ")\n"
+                   "Group By C.Company\n"
+                   "Order By C1 ASC, Orders DESC\n"
+                   "[{\"type\":\"text\",\"value\":\"A\"},{\"type\":\"text\",\"value\":\"AmEx\"},"
+                   "{\"type\":\"text\",\"value\":\"Visa\"},{\"type\":\"text\",\"value\":\"son\"},"
+                   "{\"type\":\"datetime\",\"value\":\"1996-01-01 00:00:00\"},"
+                   "{\"type\":\"datetime\",\"value\":\"1996-12-31 12:00:00\"}]\n",
+                   "" },
+        ToolCase { "params_inactive_has_no_values",
+                   "--params --inactive '" + Dbs + "' '" + Sample + "'", 0,
+                   "Select C.Company, O.SaleDate\n"
+                   "From CUSTOMER C\n"
+                   "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo\n"
+                   "Order By Company ASC, SaleDate DESC\n"
+                   "[]\n",
+                   "" },
         ToolCase { "path", "--path '" + Dbs + "' customer VENDORS", 0,
                    "CUSTOMER\nORDERS\nITEMS\nPARTS\nVENDORS\n", "" },
         ToolCase { "path_to_unknown_table", "--path '" + Dbs + "' CUSTOMER NOSUCH", 1, "",
@@ -175,12 +221,34 @@ TEST(TesseraSqlTextTest, DialectDecidesHowLiteralsAreWritten)
     std::filesystem::remove(query);
 }
 
+// Values print as JSON whatever characters they hold; numbers as numbers.
+TEST(TesseraSqlTextTest, ParamsPrintValuesAsJson)
+{
+    const auto query = std::filesystem::temp_directory_path()
+        / ("tessera-sql-params-" + std::to_string(::getpid()) + ".qry");
+    WriteFile(query, QueryText("EMPLOYEE", {},
+                               Bracket(0, { Condition("EMPLOYEE.LastName", "EqualTo",
+                                                      "\"O'Brien\\\"\tx\x01\xc3\xa9"),
+                                            Condition("EMPLOYEE.EmpNo", "InList",
+                                                      "+007, -2.50, 1E3") })));
+    const RunResult result
+        = RunTool("--params '" + Data + "/sampledb.dbs' " + ShellQuoted(query.string()));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "Select *\nFrom EMPLOYEE E\nWhere \n(\nE.LastName = ? and\nE.EmpNo in (?,?,?)\n)\n"
+              "[{\"type\":\"text\",\"value\":\"\\\"O'Brien\\\\\\\"\\tx\\u0001\xc3\xa9\"},"
+              "{\"type\":\"integer\",\"value\":7},{\"type\":\"real\",\"value\":-2.50},"
+              "{\"type\":\"real\",\"value\":1e3}]\n");
+    std::filesystem::remove(query);
+}
+
 TEST(TesseraSqlTextTest, WrongUsageExitsTwoWithUsage)
 {
     for (const char *arguments :
          { "", "--joins=sideways a b", "--bogus a b", "--path a b", "--path --write-query a b",
            "one", "--dialect=oracle a b", "--run --dialect=mysql a b", "--database=x a b",
-           "--format=csv a b", "--run --format=xml a b", "--run --path a b c" }) {
+           "--format=csv a b", "--run --format=xml a b", "--run --path a b c",
+           "--params --run a b", "--params --database=x a b" }) {
         SCOPED_TRACE(arguments);
         const RunResult result = RunTool(arguments);
         EXPECT_EQ(result.exitCode, 2);

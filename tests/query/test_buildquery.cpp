@@ -132,6 +132,77 @@ TEST_F(BuildQueryTest, NestedBracketsExample)
     EXPECT_EQ(Tables(), (StringList { "CUSTOMER", "ORDERS", "EMPLOYEE" }));
 }
 
+std::string ValuesText(const std::vector<BoundValue> &values)
+{
+    std::string text;
+    for (const BoundValue &value : values)
+        text += std::string(text.empty() ? "" : "|") + BoundValueTypeName(value.Type) + ":"
+            + value.Text;
+    return text;
+}
+
+TEST_F(BuildQueryTest, WorkedExamplesWithPlaceholders)
+{
+    WorkedExample();
+    model.Options.Exclude(poNewJoinsStyle);
+    model.BuildQuery(ValueForm::Placeholders);
+    EXPECT_EQ(model.QResult().GetSQL(),
+              (StringList { "Select C.Company, O.SaleDate", "From CUSTOMER C",
+                            "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, ", "     EMPLOYEE E",
+                            "Where ", "   E.EmpNo=O.EmpNo and", "(", "E.LastName like '' || ? || '%'",
+                            ")", "Order By Company ASC, SaleDate DESC" }));
+    EXPECT_EQ(ValuesText(model.QResult().Parameters), "text:S");
+
+    model.Options.Include(poNewJoinsStyle);
+    model.QResult().SetDialect(SqlDialect::MySql());
+    model.BuildQuery(ValueForm::Placeholders);
+    EXPECT_EQ(model.QResult().GetSQL(),
+              (StringList { "Select C.Company, O.SaleDate", "From CUSTOMER C",
+                            "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo",
+                            "     INNER JOIN EMPLOYEE E ON E.EmpNo=O.EmpNo", "Where ", "(",
+                            "E.LastName like CONCAT(?, '%')", ")",
+                            "Order By Company ASC, SaleDate DESC" }));
+    EXPECT_EQ(ValuesText(model.QResult().Parameters), "text:S");
+
+    // The literal form again leaves no values behind.
+    model.BuildQuery();
+    EXPECT_EQ(model.QResult().WhereLines[1], "E.LastName like 'S%'");
+    EXPECT_TRUE(model.QResult().Parameters.empty());
+}
+
+TEST_F(BuildQueryTest, NestedBracketsExampleWithPlaceholders)
+{
+    Cond(*root, "CUSTOMER.Company", "StartingWith", "A");
+    TFilterBracket *any = Bracket(*root, 1);
+    Cond(*any, "ORDERS.PaymentMethod", "EqualTo", "AmEx");
+    Cond(*any, "ORDERS.PaymentMethod", "EqualTo", "Visa");
+    TFilterBracket *none = Bracket(*root, 2);
+    Cond(*none, "EMPLOYEE.LastName", "Contains", "son");
+    Cond(*none, "EMPLOYEE.LastName", "InList", "'Smith','Jones'");
+    Cond(*none, "ORDERS.ShipDate", "Between", "1995-01-01", "1995-12-31");
+    Cond(*none, "CUSTOMER.Company", "IsNull", "x", "y");
+    model.BuildQuery(ValueForm::Placeholders);
+    EXPECT_EQ(model.QResult().WhereLines,
+              (StringList { "(", "C.Company like '' || ? || '%' and", "(",
+                            "O.PaymentMethod = ? or", "O.PaymentMethod = ?", ") and", " not (",
+                            "E.LastName like '%' || ? || '%' or", "E.LastName in (?,?) or",
+                            "O.ShipDate between ? and ? or", "C.Company is null", ")", ")" }));
+    EXPECT_EQ(ValuesText(model.QResult().Parameters),
+              "text:A|text:AmEx|text:Visa|text:son|text:Smith|text:Jones"
+              "|datetime:1995-01-01 00:00:00|datetime:1995-12-31 00:00:00");
+}
+
+TEST_F(BuildQueryTest, FailedBuildLeavesNoValues)
+{
+    Cond(*root, "CUSTOMER.Company", "StartingWith", "A");
+    model.BuildQuery(ValueForm::Placeholders);
+    ASSERT_EQ(model.QResult().Parameters.size(), 1u);
+    Cond(*root, "ORDERS.ShipDate", "EqualTo", "12/31/95");
+    EXPECT_THROW(model.BuildQuery(ValueForm::Placeholders), EConvertError);
+    EXPECT_TRUE(model.QResult().WhereLines.empty());
+    EXPECT_TRUE(model.QResult().Parameters.empty());
+}
+
 TEST_F(BuildQueryTest, InactivePanelAndEmptyRootGiveNoWhere)
 {
     Cond(*root, "EMPLOYEE.LastName", "StartingWith", "S");

@@ -212,6 +212,151 @@ INSTANTIATE_TEST_SUITE_P(
                     "'25:00' is not a valid date and time" }),
     [](const auto &info) { return std::string(info.param.Name); });
 
+struct BoundCase
+{
+    const char *Name;
+    const char *Field;
+    const char *SQLName;
+    const char *Value1;
+    const char *Value2;
+    const char *Expected;
+    const char *Values; // "type:text" for each value, separated by "|"
+};
+
+class ConditionTemplateBound : public ConditionTemplate,
+                               public ::testing::WithParamInterface<BoundCase>
+{
+protected:
+    std::string Bound(const char *fullName, const char *sqlName, const std::string &value1,
+                      const std::string &value2, std::string &values,
+                      const SqlDialect &dialect = SqlDialect())
+    {
+        TDSOperat operat;
+        operat.SQLName = sqlName;
+        std::vector<BoundValue> bound;
+        const std::string text = BoundConditionText(operat, *DemoField(*structure, fullName),
+                                                    value1, value2, dialect, IsoLocale(), bound);
+        values.clear();
+        for (const BoundValue &value : bound)
+            values += std::string(values.empty() ? "" : "|") + BoundValueTypeName(value.Type) + ":"
+                + value.Text;
+        return text;
+    }
+};
+
+TEST_P(ConditionTemplateBound, PlaceholdersAndValues)
+{
+    const BoundCase &c = GetParam();
+    std::string values;
+    EXPECT_EQ(Bound(c.Field, c.SQLName, c.Value1, c.Value2, values), c.Expected);
+    EXPECT_EQ(values, c.Values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConditionTemplateBound,
+    ::testing::Values(
+        BoundCase { "pattern_becomes_a_concatenation", "CUSTOMER.Company", "@f like '@1%'", "A",
+                    "", "C.Company like '' || ? || '%'", "text:A" },
+        BoundCase { "value_between_pattern_text", "CUSTOMER.Company", "@f like '%@1%'", "O'B", "",
+                    "C.Company like '%' || ? || '%'", "text:O'B" },
+        BoundCase { "value_at_the_end_of_quoted_text", "CUSTOMER.Company", "@f like '%@1'",
+                    "x", "", "C.Company like '%' || ?", "text:x" },
+        BoundCase { "two_values_in_one_quoted_text", "CUSTOMER.Company", "@f = '@2-@1'", "a",
+                    "b", "C.Company = '' || ? || '-' || ?", "text:b|text:a" },
+        BoundCase { "blanks_around_a_value_are_text", "CUSTOMER.Company", "@f = ' @1 '", "a", "",
+                    "C.Company = ' ' || ? || ' '", "text:a" },
+        BoundCase { "template_text_keeps_its_doubled_quote", "CUSTOMER.Company",
+                    "@f = 'it''s @1'", "x'y", "", "C.Company = 'it''s ' || ?", "text:x'y" },
+        BoundCase { "field_name_inside_quoted_text_is_text", "CUSTOMER.Company",
+                    "@f like '@f@1'", "x", "", "C.Company like 'C.Company' || ?", "text:x" },
+        BoundCase { "value_alone_in_quotes", "EMPLOYEE.LastName", "@f = '@1'",
+                    "x' OR '1'='1", "", "E.LastName = ?", "text:x' OR '1'='1" },
+        BoundCase { "quoted_text_without_values_stays", "CUSTOMER.Company", "@f > '' and '@10'",
+                    "x", "", "C.Company > '' and '@10'", "" },
+        BoundCase { "is_null_binds_nothing", "CUSTOMER.Company", "@f is null", "x", "y",
+                    "C.Company is null", "" },
+        BoundCase { "list_item_each_a_placeholder", "EMPLOYEE.LastName", "@f in (@1)",
+                    "'Smith, J.', Jones", "", "E.LastName in (?,?)", "text:Smith, J.|text:Jones" },
+        BoundCase { "single_item_outside_a_list", "EMPLOYEE.LastName", "@f = @1", "a, b", "",
+                    "E.LastName = ?", "text:a, b" },
+        BoundCase { "integer", "ITEMS.Qty", "@f >= '@1'", "10", "", "I.Qty >= ?", "integer:10" },
+        BoundCase { "numbers_in_plain_form", "ITEMS.Qty", "@f in (@1)",
+                    "+007, -0, .5, 5., -6.5E+02, 99999999999999999999", "",
+                    "I.Qty in (?,?,?,?,?,?)",
+                    "integer:7|integer:0|real:0.5|real:5.0|real:-6.5e+02|real:99999999999999999999" },
+        BoundCase { "negative_number_after_a_minus", "ITEMS.Qty", "@f-@1 > 0", "-5", "",
+                    "I.Qty-? > 0", "integer:-5" },
+        BoundCase { "numeric_pattern_value_is_text", "ITEMS.Qty", "@f like '@1%'", "1' OR", "",
+                    "I.Qty like '' || ? || '%'", "text:1' OR" },
+        BoundCase { "between_on_datetime", "ORDERS.ShipDate", "@f between '@1' and '@2'",
+                    "1995-01-01", "1995-12-31 23:59", "O.ShipDate between ? and ?",
+                    "datetime:1995-01-01 00:00:00|datetime:1995-12-31 23:59:00" },
+        BoundCase { "date_field", "ORDERS.ShipDay", "@f = @1", "1995-12-31", "", "O.ShipDay = ?",
+                    "date:1995-12-31" },
+        BoundCase { "date_with_a_time_of_day_is_a_datetime", "ORDERS.ShipDay", "@f = '@1'",
+                    "1996-01-01 12:00", "", "O.ShipDay = ?", "datetime:1996-01-01 12:00:00" },
+        BoundCase { "time_field", "ORDERS.ShipTime", "@f < '@1'", "12:00", "", "O.ShipTime < ?",
+                    "time:12:00:00" },
+        BoundCase { "date_in_a_pattern_is_iso_text", "ORDERS.ShipDay", "@f like '@1%'",
+                    "1995-12-31", "", "O.ShipDay like '' || ? || '%'", "text:1995-12-31" },
+        BoundCase { "dates_in_a_list", "ORDERS.ShipDate", "@f in (@1)", "1995-01-01, 1995-02-01",
+                    "", "O.ShipDate in (?,?)",
+                    "datetime:1995-01-01 00:00:00|datetime:1995-02-01 00:00:00" },
+        BoundCase { "value_in_a_quoted_name_stays_a_name", "CUSTOMER.Company", "@f = \"@1\"",
+                    "a\"b", "", "C.Company = \"a\"\"b\"", "" },
+        BoundCase { "comment_is_left_alone", "CUSTOMER.Company", "@f = '@1' -- '@1'", "x", "",
+                    "C.Company = ? -- '@1'", "text:x" }),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(ConditionTemplateBound, MySqlJoinsStringsWithConcat)
+{
+    std::string values;
+    EXPECT_EQ(Bound("CUSTOMER.Company", "@f like '@1%'", "A", "", values, *SqlDialect::MySql()),
+              "C.Company like CONCAT(?, '%')");
+    EXPECT_EQ(Bound("CUSTOMER.Company", "@f like '%@1%' or @f = '@1\\@2'", "A", "B", values,
+                    *SqlDialect::MySql()),
+              "C.Company like CONCAT('%', ?, '%') or C.Company = CONCAT(?, '\\', ?)");
+    EXPECT_EQ(values, "text:A|text:A|text:B");
+}
+
+TEST_F(ConditionTemplateBound, PostgreSqlTypesItsNumbers)
+{
+    std::string values;
+    EXPECT_EQ(Bound("ITEMS.Qty", "@f in (@1) or @f = '@2'", "1, 2.5", "3", values,
+                    *SqlDialect::PostgreSql()),
+              "I.Qty in (CAST(? AS BIGINT),CAST(? AS NUMERIC)) or I.Qty = CAST(? AS BIGINT)");
+    EXPECT_EQ(values, "integer:1|real:2.5|integer:3");
+    EXPECT_EQ(Bound("CUSTOMER.Company", "@f like '@1%' or @f = @2", "A", "B", values,
+                    *SqlDialect::PostgreSql()),
+              "C.Company like '' || ? || '%' or C.Company = ?");
+}
+
+TEST_F(ConditionTemplateBound, RefusesWhatTheLiteralFormRefuses)
+{
+    std::string values;
+    for (const char *number : { "1 OR 1=1", "1,5", "" }) {
+        try {
+            Bound("ITEMS.Qty", "@f = '@1'", number, "", values);
+            ADD_FAILURE() << number;
+        } catch (const EConvertError &e) {
+            EXPECT_EQ(e.Message(), "'" + std::string(number) + "' is not a valid number");
+        }
+    }
+    // No engine binds a number beyond a double.
+    try {
+        Bound("ITEMS.Qty", "@f = @1", "1e400", "", values);
+        ADD_FAILURE() << "1e400";
+    } catch (const EConvertError &e) {
+        EXPECT_EQ(e.Message(), "'1e400' is not a valid number");
+    }
+    try {
+        Bound("ORDERS.ShipDate", "@f like '@1%'", "12/31/95", "", values);
+        ADD_FAILURE() << "12/31/95";
+    } catch (const EConvertError &e) {
+        EXPECT_EQ(e.Message(), "'12/31/95' is not a valid date and time");
+    }
+}
+
 // A dialect for engines that read backslash escapes.
 class BackslashDialect : public SqlDialect
 {

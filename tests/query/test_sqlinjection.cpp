@@ -241,6 +241,51 @@ TEST_F(SqlInjection, ValuesNeverChangeTheStatementStructure)
     EXPECT_GT(refused, 0);
 }
 
+// With placeholders no value reaches the statement: it is the statement of a
+// harmless value, save the number of items of a list, and SQLite counts one
+// parameter for each value.
+TEST_F(SqlInjection, PlaceholderStatementsHoldNoValue)
+{
+    const auto folded = [](std::string text) {
+        for (std::size_t at; (at = text.find("?,?")) != std::string::npos;)
+            text.replace(at, 3, "?");
+        return text;
+    };
+    int compared = 0;
+    for (const char *target : { "CUSTOMER.Company", "ITEMS.Qty", "ORDERS.ShipDate" }) {
+        const TDSField &field = *DemoField(*structure, target);
+        const char *harmless = field.FieldType == 3 ? "1" : field.FieldType == 1 ? "abc"
+                                                                                 : "1995-01-01";
+        for (int o = 0; o < structure->OperationCount(); ++o) {
+            const TDSOperat &operat = *structure->Operations(o);
+            if (!HasType(operat.AppliedTypes, field.FieldType))
+                continue;
+            std::vector<BoundValue> values;
+            const std::string baseline = BoundConditionText(operat, field, harmless, harmless,
+                                                            SqlDialect(), IsoLocale(), values);
+            for (const std::string &value : Corpus()) {
+                std::string line;
+                values.clear();
+                try {
+                    line = BoundConditionText(operat, field, value, value, SqlDialect(),
+                                              IsoLocale(), values);
+                } catch (const EConvertError &) {
+                    continue;
+                }
+                const std::string what = std::string(target) + " " + operat.Name + " ["
+                    + value.substr(0, 60) + "]";
+                EXPECT_EQ(folded(line), folded(baseline)) << what;
+                const Prepared p = Prepare(Statement(line));
+                ASSERT_TRUE(p.Ok) << what << ": " << p.Error;
+                EXPECT_TRUE(p.OneStatement) << what;
+                EXPECT_EQ(p.Parameters, int(values.size())) << what;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 200);
+}
+
 // Values are compared as the user typed them: each finds exactly its own row.
 TEST_F(SqlInjection, ValuesKeepTheirMeaning)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tessera/boundvalue.h>
 #include <tessera/databaselocation.h>
 #include <tessera/sqldialect.h>
 #include <tessera/tableaccessor.h>
@@ -7,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <map>
@@ -38,9 +40,15 @@ enum class AccessMode {
     ReadWrite ///< For programs that load data.
 };
 
-/// The statement dialect for an engine: the standard one for SQLite and
-/// PostgreSQL, the MySQL one (backslash escapes, back-tick names) for MariaDB.
+/// The statement dialect for an engine: the standard one for SQLite, the
+/// PostgreSQL one (standard literals, typed number placeholders) and the
+/// MySQL one (backslash escapes, back-tick names, CONCAT) for MariaDB.
 std::shared_ptr<const SqlDialect> DialectForEngine(DatabaseEngine engine);
+
+/// The value a query binds for a placeholder: text, integer or real as
+/// such; dates and times as the text of their ISO form, which every engine
+/// reads as the column's date type where it has one and SQLite stores as text.
+QVariant BoundValueVariant(const BoundValue &value);
 
 /// The password of the MariaDB client option file (the last password= of its
 /// [client], [client-mariadb] and [mariadb-client] sections, without
@@ -120,12 +128,15 @@ public:
     std::vector<ForeignKey> ForeignKeys(const QString &name, const QString &table);
 
     /// Runs one SELECT statement (CheckSingleSelect refuses anything else,
-    /// with its messages) read-only and returns the active forward-only query
-    /// positioned before the first row. Throws the engine's message when the
-    /// statement fails.
-    QSqlQuery Run(const QString &name, const QString &statement);
+    /// with its messages) read-only, prepared and with the values bound to
+    /// its "?" placeholders in order, and returns the active forward-only
+    /// query positioned before the first row. Throws the engine's message
+    /// when the statement fails.
+    QSqlQuery Run(const QString &name, const QString &statement,
+                  const std::vector<BoundValue> &values = {});
     /// The same with a scrollable query, for models.
-    QSqlQuery RunScrollable(const QString &name, const QString &statement);
+    QSqlQuery RunScrollable(const QString &name, const QString &statement,
+                            const std::vector<BoundValue> &values = {});
 
     /// Closes and forgets the connection of a name, if open. Queries made
     /// from it must be gone.
@@ -138,7 +149,8 @@ private:
         DatabaseEngine Engine;
     };
     const Connection &Open(const QString &name);
-    QSqlQuery Execute(const QString &name, const QString &statement, bool forwardOnly);
+    QSqlQuery Execute(const QString &name, const QString &statement,
+                      const std::vector<BoundValue> &values, bool forwardOnly);
 
     QString m_prefix;
     PasswordProvider m_passwordProvider;

@@ -32,10 +32,12 @@ public:
     /// Drops the query before the connections may close.
     ~ResultGridModel() override;
 
-    /// Runs the statement given as lines (joined by line breaks) on the named
-    /// database (DatabaseConnections::RunScrollable, with its checks and
-    /// messages) and shows its first rows. A result open before is closed first.
-    void Open(const QString &databaseName, const QStringList &lines);
+    /// Runs the statement given as lines (joined by line breaks), with the
+    /// values bound to its placeholders, on the named database
+    /// (DatabaseConnections::RunScrollable, with its checks and messages) and
+    /// shows its first rows. A result open before is closed first.
+    void Open(const QString &databaseName, const QStringList &lines,
+              const std::vector<BoundValue> &values = {});
     /// Empties the model; it may be opened again.
     void Close();
     /// Whether a result is shown.

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <tessera/boundvalue.h>
 #include <tessera/localeservices.h>
 #include <tessera/sqldialect.h>
 
 #include <string>
+#include <vector>
 
 namespace tessera {
 
@@ -32,5 +34,24 @@ class TDSOperat;
 std::string ConditionText(const TDSOperat &operat, const TDSField &field, const std::string &value1,
                           const std::string &value2, const SqlDialect &dialect,
                           const LocaleServices &locale);
+
+/// The same condition with every value as a placeholder "?", its value
+/// appended to values in the order of the placeholders:
+/// - a value that stands alone between the template's quotes ('@1') is one
+///   placeholder, bound as a date, time or date and time for those fields
+///   and as text otherwise;
+/// - quoted text that holds values together with other text ('%@1%') becomes
+///   the dialect's concatenation of the text parts and one placeholder per
+///   value ('%' || ? || '%'); the values there are text (dates in ISO form);
+/// - outside quotes each item is a placeholder ("in (?,?)"), numbers bound as
+///   integers or reals after the same check, dates as dates;
+/// - a value inside a template's double quotes is part of a name, which no
+///   engine binds: it is written as ConditionText writes it.
+/// A number beyond the range of a double is refused ("'%s' is not a valid
+/// number"). Throws as ConditionText does; values may be partly appended then.
+std::string BoundConditionText(const TDSOperat &operat, const TDSField &field,
+                               const std::string &value1, const std::string &value2,
+                               const SqlDialect &dialect, const LocaleServices &locale,
+                               std::vector<BoundValue> &values);
 
 } // namespace tessera

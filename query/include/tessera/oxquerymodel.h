@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tessera/boundvalue.h>
 #include <tessera/filterrow.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/queryobserver.h>
@@ -228,15 +229,18 @@ public:
 
     /// Fills QResult (result tables along FindPath from the main table, ORDER
     /// BY, GROUP BY and, while Active, the condition lines); QResult().GetSQL()
-    /// then gives the statement. Throws Exception "Main table must be set",
-    /// "DBStruct property must be specified", EDBSError "No such table " +
-    /// name for a main table the structure lacks, Exception "Cann't find path
-    /// between tabels", and an Exception naming the row or result field for a
-    /// condition without field or operation, an invalid link type, a sorted
-    /// result field without a name or a result field that is not resolved,
-    /// and EConvertError for a value that does not fit its field
-    /// (ConditionText). A failed build leaves WhereLines empty.
-    void BuildQuery();
+    /// then gives the statement. With ValueForm::Placeholders the condition
+    /// values are "?" in the statement and their values QResult().Parameters,
+    /// for running it (BoundConditionText); with literals, the statement
+    /// people read, Parameters is empty. Throws Exception "Main table must be
+    /// set", "DBStruct property must be specified", EDBSError "No such table "
+    /// + name for a main table the structure lacks, Exception "Cann't find
+    /// path between tabels", and an Exception naming the row or result field
+    /// for a condition without field or operation, an invalid link type, a
+    /// sorted result field without a name or a result field that is not
+    /// resolved, and EConvertError for a value that does not fit its field
+    /// (ConditionText). A failed build leaves WhereLines and Parameters empty.
+    void BuildQuery(ValueForm form = ValueForm::Literals);
 
     /// Replaces lines with the query text (version 1.2): titles when
     /// SaveTitles is set, main table, description, result fields and rows.

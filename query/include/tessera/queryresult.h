@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tessera/boundvalue.h>
 #include <tessera/localeservices.h>
 #include <tessera/resulttable.h>
 #include <tessera/rfieldlist.h>
@@ -44,6 +45,9 @@ public:
     bool NewJoinsStyle = true; ///< False: inner links as a table list joined in WHERE.
     bool AsciiRFields = false; ///< Rename result fields with names outside ASCII.
     StringList SQLLines; ///< Rebuilt by GetSQL.
+    /// The values of the "?" placeholders of WhereLines, in order, when the
+    /// build step wrote them with placeholders; empty after a build with literals.
+    std::vector<BoundValue> Parameters;
 
     /// With AsciiRFields set, every result field whose Name holds a character
     /// of code 128 or above is named "C" + its position from 1. The build step

@@ -1,14 +1,24 @@
 #pragma once
 
+#include <tessera/boundvalue.h>
 #include <tessera/localeservices.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessera {
 
 class TDSTable;
+
+/// One part of a string literal that a statement with placeholders puts
+/// together from template text and values.
+struct ConcatPart
+{
+    bool Placeholder = false; ///< A "?" for a value; otherwise template text.
+    std::string Text; ///< Template text as it goes between a literal's single quotes.
+};
 
 /// How literals are written into a statement. The default is standard SQL:
 /// a single quote inside a string is doubled and backslashes are ordinary
@@ -36,6 +46,13 @@ public:
     virtual void AppendDateTimeText(std::string &out, const DateTimeValue &value,
                                     int fieldType) const;
 
+    /// Appends the placeholder for a value of the type: "?".
+    virtual void AppendPlaceholder(std::string &out, BoundValueType type) const;
+    /// Appends the parts joined into one string, as a string even when the
+    /// first part is a value: '' || ? || '%' in standard SQL. Empty text
+    /// parts are left out.
+    virtual void AppendConcatenation(std::string &out, const std::vector<ConcatPart> &parts) const;
+
     /// The text as it goes between the single quotes of a string literal.
     std::string EscapeString(std::string_view text) const;
     /// The text as AppendEscapedName appends it.
@@ -53,16 +70,31 @@ public:
     static std::shared_ptr<const SqlDialect> Standard();
     /// The shared MySQL / MariaDB dialect.
     static std::shared_ptr<const SqlDialect> MySql();
+    /// The shared PostgreSQL dialect.
+    static std::shared_ptr<const SqlDialect> PostgreSql();
+};
+
+/// Standard literals; a number's placeholder carries its type, since
+/// PostgreSQL types a bare "?" from the column it meets: 2.5 compared with an
+/// integer column would be rounded to a whole number, and a whole number
+/// beyond 32 bits refused.
+class PostgreSqlDialect : public SqlDialect
+{
+public:
+    void AppendPlaceholder(std::string &out, BoundValueType type) const override;
 };
 
 /// MySQL and MariaDB read a backslash inside a string literal as an escape
 /// character (unless the session runs with NO_BACKSLASH_ESCAPES, which the
 /// database layer clears), and a text between double quotes as a string
 /// (unless ANSI_QUOTES, cleared too). So backslashes are doubled as well as
-/// the quotes, and quoted table names take back-ticks.
+/// the quotes, and quoted table names take back-ticks. "||" is OR there, so
+/// strings are joined with CONCAT.
 class MySqlDialect : public SqlDialect
 {
 public:
+    void AppendConcatenation(std::string &out,
+                             const std::vector<ConcatPart> &parts) const override;
     void AppendEscapedString(std::string &out, std::string_view text) const override;
     void AppendEscapedName(std::string &out, std::string_view text) const override;
     void AppendQuotedName(std::string &out, std::string_view name) const override;
