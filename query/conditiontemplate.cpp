@@ -168,7 +168,6 @@ public:
     { }
 
     bool Binds() const { return m_values != nullptr; }
-    const SqlDialect &Dialect() const { return m_dialect; }
 
     bool IsDateKind() const
     {
