@@ -171,6 +171,59 @@ void TFilterBracket::Clear()
     doomed.swap(m_rows);
 }
 
+std::unique_ptr<TFilterRow> TFilterBracket::TakeRow(int index)
+{
+    if (index < 0 || index >= Count())
+        throw EListError(index);
+    TFilterRow *row = m_rows[std::size_t(index)].get();
+    if (row->Attached() && m_panel)
+        m_panel->NotifyAboutToBeDeletedTree(*row);
+    std::unique_ptr<TFilterRow> taken = std::move(m_rows[std::size_t(index)]);
+    m_rows.erase(m_rows.begin() + index);
+    taken->m_parent = nullptr;
+    // Without observers the notification above leaves the flags alone; a row
+    // out of the tree must not be reported whatever happens to it meanwhile.
+    const auto detach = [](auto &self, TFilterRow &r) -> void {
+        r.m_attached = false;
+        if (TFilterBracket *bracket = r.AsBracket())
+            for (auto &child : bracket->m_rows)
+                self(self, *child);
+    };
+    detach(detach, *taken);
+    return taken;
+}
+
+void TFilterBracket::InsertRow(int index, std::unique_ptr<TFilterRow> row)
+{
+    if (index < 0 || index > Count())
+        throw EListError(index);
+    if (!row)
+        throw Exception("There is no row to insert");
+    if (row->m_parent)
+        throw Exception("The row to insert is still in a bracket");
+    if (row->m_panel != m_panel)
+        throw Exception("The row to insert belongs to another query");
+    for (const TFilterRow *up = this; up; up = up->m_parent)
+        if (up == row.get())
+            throw Exception("A bracket cannot be inserted into itself");
+    TFilterRow *inserted = row.get();
+    inserted->m_parent = this;
+    m_rows.insert(m_rows.begin() + index, std::move(row));
+    NumberRowsFrom(index);
+    if (Attached() && m_panel)
+        m_panel->NotifyRowCreatedTree(*inserted);
+}
+
+void TFilterBracket::NumberRowsFrom(int index)
+{
+    for (int i = index; i < Count(); ++i) {
+        TFilterRow &row = *m_rows[std::size_t(i)];
+        row.SetRowNo(RowNo() + std::to_string(i + 1) + ".");
+        if (TFilterBracket *bracket = row.AsBracket())
+            bracket->NumberRowsFrom(0);
+    }
+}
+
 void TFilterBracket::SetLinkType(std::uint8_t linkType)
 {
     m_linkType = linkType;
@@ -286,6 +339,23 @@ std::string TFilterCond::OperatName() const
 int TFilterCond::ValueCount() const
 {
     return m_operat ? std::max(0, m_operat->ValueCount()) : 0;
+}
+
+TCondState TFilterCond::State() const
+{
+    return TCondState{m_field, m_operat, m_value1, m_value2, UnresolvedFieldName(),
+                      UnresolvedOperatName()};
+}
+
+void TFilterCond::SetState(const TCondState &state)
+{
+    if (state.Field != m_field)
+        SetField(state.Field);
+    if (state.Operat != m_operat)
+        SetOperat(state.Operat);
+    SetUnresolvedNames(state.UnresolvedField, state.UnresolvedOperat);
+    SetValue(1, state.Value1);
+    SetValue(2, state.Value2);
 }
 
 } // namespace tessera

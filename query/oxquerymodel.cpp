@@ -405,6 +405,86 @@ void TOxQueryModel::HeaderLinkChanged(int itemIndex)
         m_root->SetLinkType(std::uint8_t(itemIndex));
 }
 
+TFilterCond *TOxQueryModel::InsertConditionCommand(TFilterRow &current)
+{
+    TFilterBracket *bracket = current.AsBracket();
+    int index = 0;
+    if (!bracket) {
+        bracket = current.ParentBracket();
+        if (!bracket)
+            return nullptr;
+        index = bracket->IndexOf(&current) + 1;
+    }
+    return static_cast<TFilterCond *>(
+        PutBackRow(*bracket, index, std::make_unique<TFilterCond>(this)));
+}
+
+TFilterRow *TOxQueryModel::RowToDelete(TFilterRow &current) const
+{
+    TFilterRow *row = &current;
+    if (!row->ParentBracket())
+        return nullptr;
+    if (Options.Contains(poNonEmptyBrackets))
+        // Mirrors TFilterBracket::Delete, which collapses such a chain.
+        for (TFilterBracket *parent = row->ParentBracket();
+             parent->ParentBracket() && parent->Count() == 1; parent = parent->ParentBracket())
+            row = parent;
+    return row;
+}
+
+std::unique_ptr<TFilterRow> TOxQueryModel::TakeOutRow(TFilterRow &row)
+{
+    TFilterBracket *parent = row.ParentBracket();
+    if (!parent)
+        return nullptr;
+    std::unique_ptr<TFilterRow> taken = parent->TakeRow(parent->IndexOf(&row));
+    if (m_root)
+        RenumberRows(*m_root, 0);
+    ReindexRows();
+    return taken;
+}
+
+TFilterRow *TOxQueryModel::PutBackRow(TFilterBracket &bracket, int index,
+                                      std::unique_ptr<TFilterRow> row)
+{
+    TFilterRow *inserted = row.get();
+    // Out of the tree the rows are not reported: hidden until they stand on
+    // their lines, so a view never shows them at a stale place.
+    const auto setVisible = [](auto &self, TFilterRow &r, bool visible) -> void {
+        r.SetVisible(visible);
+        if (TFilterBracket *b = r.AsBracket())
+            for (const auto &child : b->RowList())
+                self(self, *child, visible);
+    };
+    if (inserted)
+        setVisible(setVisible, *inserted, false);
+    bracket.InsertRow(index, std::move(row));
+    ReindexRows();
+    if (m_active && bracket.Attached())
+        setVisible(setVisible, *inserted, true);
+    return inserted;
+}
+
+std::vector<int> TOxQueryModel::RowPath(const TFilterRow &row) const
+{
+    std::vector<int> path;
+    for (const TFilterRow *r = &row; r->ParentBracket(); r = r->ParentBracket())
+        path.insert(path.begin(), r->ParentBracket()->IndexOf(r));
+    return path;
+}
+
+TFilterRow *TOxQueryModel::RowAt(const std::vector<int> &path) const
+{
+    TFilterRow *row = m_root.get();
+    for (int index : path) {
+        TFilterBracket *bracket = row ? row->AsBracket() : nullptr;
+        if (!bracket || index < 0 || index >= bracket->Count())
+            return nullptr;
+        row = bracket->RowList()[std::size_t(index)].get();
+    }
+    return row;
+}
+
 // --- notifications ----------------------------------------------------------
 
 void TOxQueryModel::NotifyRowCreatedTree(TFilterRow &row)

@@ -1,6 +1,7 @@
 // The build step of the query model: result tables, ORDER BY, GROUP BY and
 // the condition lines.
 #include <tessera/conditiontemplate.h>
+#include <tessera/conditionvalueerror.h>
 #include <tessera/dsfield.h>
 #include <tessera/dslink.h>
 #include <tessera/dsoperat.h>
@@ -146,13 +147,34 @@ private:
                                 : RowLabel(cond) + " refers to a missing operation "
                                     + cond.UnresolvedOperatName());
         EnsureTableOf(*field, [&cond] { return RowLabel(cond); });
-        if (m_form == ValueForm::Placeholders)
-            PushLine(BoundConditionText(*operat, *field, cond.Value1(), cond.Value2(),
-                                        m_result.Dialect(), m_result.Locale(),
-                                        m_result.Parameters));
-        else
-            PushLine(ConditionText(*operat, *field, cond.Value1(), cond.Value2(),
-                                   m_result.Dialect(), m_result.Locale()));
+        try {
+            if (m_form == ValueForm::Placeholders)
+                PushLine(BoundConditionText(*operat, *field, cond.Value1(), cond.Value2(),
+                                            m_result.Dialect(), m_result.Locale(),
+                                            m_result.Parameters));
+            else
+                PushLine(ConditionText(*operat, *field, cond.Value1(), cond.Value2(),
+                                       m_result.Dialect(), m_result.Locale()));
+        } catch (const EConvertError &e) {
+            throw EConditionValueError(e.Message(), cond, FailingValue(*operat, *field, cond),
+                                       cond.RowNo());
+        }
+    }
+
+    // Which value a failed conversion came from. Both values pass the same
+    // checks for one field, so the first value alone in both places fails
+    // exactly when it is the culprit; this runs only once a build has failed.
+    int FailingValue(const TDSOperat &operat, const TDSField &field, const TFilterCond &cond) const
+    {
+        if (cond.ValueCount() < 2)
+            return 1;
+        try {
+            ConditionText(operat, field, cond.Value1(), cond.Value1(), m_result.Dialect(),
+                          m_result.Locale());
+        } catch (const EConvertError &) {
+            return 1;
+        }
+        return 2;
     }
 
     TOxDBStructure &m_structure;

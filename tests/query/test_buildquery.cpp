@@ -1,5 +1,6 @@
 #include "querymodelsupport.h"
 
+#include <tessera/conditionvalueerror.h>
 #include <tessera/dsfield.h>
 #include <tessera/dstable.h>
 #include <tessera/exceptions.h>
@@ -317,6 +318,59 @@ TEST_F(BuildQueryTest, NumericFieldLosesTemplateQuotes)
     model.BuildQuery();
     EXPECT_EQ(model.QResult().WhereLines, (StringList { "(", "P.Cost >= 10", ")" }));
 }
+
+struct ValueErrorCase
+{
+    const char *name;
+    const char *field;
+    const char *operat;
+    const char *value1;
+    const char *value2;
+    const char *message;
+    int valueNumber;
+};
+
+class BuildQueryValueErrorTest : public BuildQueryTest,
+                                 public ::testing::WithParamInterface<ValueErrorCase>
+{
+};
+
+// A value that cannot go into the statement names its row and value, with
+// the conversion's message unchanged.
+TEST_P(BuildQueryValueErrorTest, NamesTheRowAndTheValue)
+{
+    const ValueErrorCase &c = GetParam();
+    TDSField *cost = structure->FindField(TDSNameKind::nkFullName, "PARTS.Cost");
+    cost->AddOperat("EqualTo");
+    cost->AddOperat("Between");
+    Cond(*root, "CUSTOMER.Company", "EqualTo", "fine");
+    TFilterBracket *bracket = Bracket(*root, 1);
+    Cond(*bracket, "CUSTOMER.Company", "EqualTo", "fine");
+    TFilterCond *failing = Cond(*bracket, c.field, c.operat, c.value1, c.value2);
+    try {
+        model.BuildQuery();
+        FAIL() << "no exception";
+    } catch (const EConditionValueError &e) {
+        EXPECT_EQ(e.Message(), c.message);
+        EXPECT_EQ(&e.Cond(), failing);
+        EXPECT_EQ(e.RowNo(), "2.2.");
+        EXPECT_EQ(e.ValueNumber(), c.valueNumber);
+    }
+    EXPECT_TRUE(model.QResult().WhereLines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuildQueryValueErrorTest,
+    ::testing::Values(
+        ValueErrorCase { "number_in_first_value", "PARTS.Cost", "EqualTo", "ten", "",
+                         "'ten' is not a valid number", 1 },
+        ValueErrorCase { "number_in_second_value", "PARTS.Cost", "Between", "1", "x9",
+                         "'x9' is not a valid number", 2 },
+        ValueErrorCase { "both_values_bad_names_the_first", "PARTS.Cost", "Between", "a", "b",
+                         "'a' is not a valid number", 1 },
+        ValueErrorCase { "date_in_second_value", "ORDERS.SaleDate", "Between", "1995-01-01",
+                         "someday", "'someday' is not a valid date and time", 2 }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BuildQueryTest, GroupByListsPlainFieldsOnlyWhenAnAggregateIsPresent)
 {

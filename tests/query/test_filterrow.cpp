@@ -228,4 +228,97 @@ TEST_F(FilterRowTest, ClearReportsEverySubtreeRowChildrenFirst)
               (std::vector<std::string> { "deleted 1.1.", "deleted 1.", "deleted 2." }));
 }
 
+TEST_F(FilterRowTest, RowTakenOutComesBackWithSubtreeValuesAndNumbers)
+{
+    root->AddCond()->SetValue(1, "first");
+    TFilterBracket *bracket = root->AddBracket();
+    bracket->SetLinkType(2);
+    TFilterCond *inner = bracket->AddCond();
+    inner->SetField(Field("ORDERS.SaleDate"));
+    inner->SetOperat(structure->FindOperation("Between"));
+    inner->SetValue(1, "1995-01-01");
+    inner->SetValue(2, "1995-12-31");
+    root->AddCond();
+    log.Events.clear();
+
+    std::unique_ptr<TFilterRow> taken = root->TakeRow(1);
+    EXPECT_EQ(Layout(*root), "1.@0 3.@0"); // numbers are left to the caller
+    EXPECT_EQ(taken->ParentBracket(), nullptr);
+    EXPECT_FALSE(taken->Attached());
+    EXPECT_FALSE(inner->Attached());
+    // Changes to rows out of the tree are not reported.
+    inner->SetValue(1, "1996-01-01");
+    inner->SetValue(1, "1995-01-01");
+    EXPECT_EQ(log.Events, (std::vector<std::string> { "deleted 2.1.", "deleted 2." }));
+    log.Events.clear();
+
+    root->InsertRow(0, std::move(taken));
+    EXPECT_EQ(Layout(*root), "1.@0 1.1.@0 2.@0 3.@0");
+    EXPECT_EQ(root->Rows(0), bracket);
+    EXPECT_EQ(bracket->LinkType(), 2);
+    EXPECT_EQ(inner->Value2(), "1995-12-31");
+    EXPECT_TRUE(inner->Attached());
+    EXPECT_EQ(log.Events,
+              (std::vector<std::string> { "changed 2. RowNo", "created 1.", "created 1.1." }));
+}
+
+TEST_F(FilterRowTest, InsertRowRefusesWhatItCannotHold)
+{
+    root->AddCond();
+    TOxQueryModel other;
+    other.SetDbStruct(structure.get());
+    const auto message = [](auto call) {
+        try {
+            call();
+        } catch (const Exception &e) {
+            return e.Message();
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message([&] { root->InsertRow(2, std::make_unique<TFilterCond>(&model)); }),
+              "List index out of bounds (2)");
+    EXPECT_EQ(message([&] { root->InsertRow(0, nullptr); }), "There is no row to insert");
+    EXPECT_EQ(message([&] { root->InsertRow(0, std::make_unique<TFilterCond>(&other)); }),
+              "The row to insert belongs to another query");
+    std::unique_ptr<TFilterRow> bracket = std::make_unique<TFilterBracket>(&model);
+    TFilterBracket *inside = bracket->AsBracket()->AddBracket();
+    EXPECT_EQ(message([&] { inside->InsertRow(0, std::move(bracket)); }),
+              "A bracket cannot be inserted into itself");
+    EXPECT_EQ(root->Count(), 1);
+    EXPECT_THROW(root->TakeRow(1), EListError);
+}
+
+TEST_F(FilterRowTest, ConditionStateComesBackAsItWas)
+{
+    TFilterCond *cond = root->AddCond();
+    cond->SetField(Field("ORDERS.SaleDate"));
+    cond->SetOperat(structure->FindOperation("Between"));
+    cond->SetValue(1, "1995-01-01");
+    cond->SetValue(2, "1995-12-31");
+    const TCondState between = cond->State();
+
+    cond->SetField(Field("CUSTOMER.Company"));
+    cond->SetValue(1, "A");
+    const TCondState company = cond->State();
+    log.Events.clear();
+    cond->SetState(between);
+    EXPECT_EQ(cond->State(), between);
+    EXPECT_EQ(log.Events,
+              (std::vector<std::string> { "changed 1. Field", "changed 1. Operat",
+                                          "changed 1. Value1", "changed 1. Operat",
+                                          "changed 1. Value1", "changed 1. Value2" }));
+    cond->SetState(company);
+    EXPECT_EQ(cond->State(), company);
+
+    // Names a query text gave that the structure lacks come back too.
+    cond->SetField(nullptr);
+    cond->SetUnresolvedNames("CUSTOMER.Gone", "Vanished");
+    const TCondState unresolved = cond->State();
+    cond->SetState(company);
+    EXPECT_EQ(cond->UnresolvedFieldName(), "");
+    cond->SetState(unresolved);
+    EXPECT_EQ(cond->FieldName(), "CUSTOMER.Gone");
+    EXPECT_EQ(cond->OperatName(), "Vanished");
+}
+
 } // namespace

@@ -331,6 +331,110 @@ TEST_F(ActiveModelTest, ReindexReportsLinesEvenWhenUnchanged)
     EXPECT_EQ(log.Events, (std::vector<std::string> { "changed 1. LineIndex 1" }));
 }
 
+// What the delete command removes can be taken out and put back, leaving the
+// tree as it was before, and taken out again, leaving it as the command does.
+struct TakeOutCase
+{
+    const char *name;
+    bool nonEmptyBrackets;
+    std::vector<int> deleted; // path of the row the user deletes
+    const char *removed; // number the removed row had
+    const char *layoutAfter;
+};
+
+class TakeOutTest : public ActiveModelTest, public ::testing::WithParamInterface<TakeOutCase>
+{
+};
+
+// Root: 1. condition, 2. bracket > 2.1. bracket > 2.1.1. condition, 3. condition.
+TEST_P(TakeOutTest, MatchesTheDeleteCommandAndPutsBack)
+{
+    const TakeOutCase &c = GetParam();
+    model.Options.Exclude(poNonEmptyBrackets);
+    model.SetActive(true);
+    const auto build = [this](TOxQueryModel &m) {
+        TFilterBracket *r = m.RootBracket();
+        m.AddConditionCommand(*r)->SetValue(1, "one");
+        TFilterBracket *outer = m.AddBracketCommand(*r);
+        outer->SetLinkType(1);
+        m.AddConditionCommand(*m.AddBracketCommand(*outer))->SetValue(1, "deep");
+        m.AddConditionCommand(*r);
+    };
+    build(model);
+    const std::string before = Layout(*root);
+
+    TOxQueryModel reference; // the same tree, deleted by the command
+    reference.SetDbStruct(structure.get());
+    reference.SetActive(true);
+    reference.Options.Exclude(poNonEmptyBrackets);
+    build(reference);
+    reference.Options.Set(poNonEmptyBrackets, c.nonEmptyBrackets);
+    reference.DeleteRowCommand(*reference.RowAt(c.deleted));
+
+    model.Options.Set(poNonEmptyBrackets, c.nonEmptyBrackets);
+    TFilterRow *target = model.RowToDelete(*model.RowAt(c.deleted));
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->RowNo(), c.removed);
+    const std::vector<int> parentPath = model.RowPath(*target->ParentBracket());
+    const int index = target->ParentBracket()->IndexOf(target);
+    std::unique_ptr<TFilterRow> taken = model.TakeOutRow(*target);
+    EXPECT_EQ(Layout(*root), c.layoutAfter);
+    EXPECT_EQ(Layout(*reference.RootBracket()), c.layoutAfter);
+
+    TFilterRow *back = model.PutBackRow(*model.RowAt(parentPath)->AsBracket(), index,
+                                        std::move(taken));
+    EXPECT_EQ(back, target);
+    EXPECT_EQ(Layout(*root), before);
+    EXPECT_EQ(model.RowAt({ 1 })->AsBracket()->LinkType(), 1);
+    EXPECT_EQ(model.RowAt({ 1, 0, 0 })->AsCond()->Value1(), "deep");
+    EXPECT_TRUE(model.RowAt({ 1, 0, 0 })->Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TakeOutTest,
+    ::testing::Values(TakeOutCase { "plain_condition", false, { 0 }, "1.", "1.@1 1.1.@2 1.1.1.@3 2.@4" },
+                      TakeOutCase { "bracket_with_its_subtree", false, { 1 }, "2.", "1.@1 2.@2" },
+                      TakeOutCase { "only_row_without_option", false, { 1, 0, 0 }, "2.1.1.",
+                                    "1.@1 2.@2 2.1.@3 3.@4" },
+                      TakeOutCase { "only_row_collapses_the_chain", true, { 1, 0, 0 }, "2.",
+                                    "1.@1 2.@2" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ActiveModelTest, RowsPutBackWhileInactiveStayHidden)
+{
+    model.SetActive(true);
+    TFilterCond *cond = model.AddConditionCommand(*root);
+    std::unique_ptr<TFilterRow> taken = model.TakeOutRow(*cond);
+    model.SetActive(false);
+    model.PutBackRow(*root, 0, std::move(taken));
+    EXPECT_FALSE(cond->Visible());
+    EXPECT_EQ(model.TakeOutRow(*root), nullptr); // the root stays
+    EXPECT_EQ(model.RowToDelete(*root), nullptr);
+}
+
+TEST_F(ActiveModelTest, InsertedConditionStandsOnTheLineAfterTheCurrentRow)
+{
+    model.Options.Exclude(poNonEmptyBrackets);
+    model.SetActive(true);
+    TFilterCond *first = model.AddConditionCommand(*root);
+    TFilterBracket *bracket = model.AddBracketCommand(*root);
+    model.AddConditionCommand(*bracket);
+
+    TFilterCond *afterFirst = model.InsertConditionCommand(*first);
+    EXPECT_EQ(afterFirst->RowNo(), "2.");
+    TFilterCond *inBracket = model.InsertConditionCommand(*bracket);
+    EXPECT_EQ(inBracket->RowNo(), "3.1.");
+    TFilterCond *inRoot = model.InsertConditionCommand(*root);
+    EXPECT_EQ(inRoot->RowNo(), "1.");
+    EXPECT_EQ(Layout(*root), "1.@1 2.@2 3.@3 4.@4 4.1.@5 4.2.@6");
+    EXPECT_TRUE(inBracket->Visible());
+    EXPECT_EQ(model.RowPath(*inBracket), (std::vector<int> { 3, 0 }));
+    EXPECT_EQ(model.RowAt({ 3, 0 }), inBracket);
+    EXPECT_EQ(model.RowAt({}), root);
+    EXPECT_EQ(model.RowAt({ 3, 2 }), nullptr);
+    EXPECT_EQ(model.RowAt({ 0, 0 }), nullptr); // a condition holds no rows
+}
+
 TEST_F(ActiveModelTest, NewStructureWhileActiveShowsNewHeader)
 {
     auto second = LoadDemoStructure();

@@ -139,6 +139,18 @@ public:
     void Delete(int index);
     /// Destroys every child row with its subtree, reporting each row first.
     void Clear();
+    /// Takes the row at the position out with its subtree and hands it over
+    /// intact (data, numbers and visibility as they were), so that InsertRow
+    /// can put it back, as undoing a deletion does. Observers hear
+    /// RowAboutToBeDeleted for the subtree, as for a deletion; the rows after
+    /// it keep their numbers. Throws EListError on a bad position.
+    std::unique_ptr<TFilterRow> TakeRow(int index);
+    /// Puts a row of this bracket's model, with its subtree, at the position
+    /// (0 to Count()); it and the rows after it are numbered from this
+    /// bracket, then the subtree is reported as created. Throws EListError on
+    /// a bad position; Exception for a null row, a row still in a bracket,
+    /// one of another model or a bracket holding this one.
+    void InsertRow(int index, std::unique_ptr<TFilterRow> row);
 
     /// The link word's position: 0 all, 1 any, 2 none, 3 not all. Values
     /// outside 0 to 3 can come only from a hand-edited query; they are kept
@@ -161,11 +173,25 @@ private:
     friend class TOxQueryModel;
 
     void DestroyRow(int index);
+    void NumberRowsFrom(int index);
 
     std::vector<std::unique_ptr<TFilterRow>> m_rows;
     std::uint8_t m_linkType = 0;
     std::string m_headText;
     std::string m_tailText;
+};
+
+/// Everything a condition holds, so that it can be put back as it was.
+struct TCondState
+{
+    TDSField *Field = nullptr; ///< Not owned.
+    TDSOperat *Operat = nullptr; ///< Not owned.
+    std::string Value1; ///< The first value.
+    std::string Value2; ///< The second value.
+    std::string UnresolvedField; ///< A field name the structure lacks.
+    std::string UnresolvedOperat; ///< An operation name the structure lacks.
+    /// Equal when every member is.
+    bool operator==(const TCondState &) const = default;
 };
 
 /// A test of one structure field by one operation with up to two values.
@@ -222,6 +248,12 @@ public:
     std::string OperatName() const;
     /// The operation's ValueCount, 0 without an operation.
     int ValueCount() const;
+
+    /// Everything the condition holds.
+    TCondState State() const;
+    /// Changes only what differs, through SetField, SetOperat, SetValue and
+    /// SetUnresolvedNames, so observers hear the same as for a user's picks.
+    void SetState(const TCondState &state);
 
 private:
     TDSField *m_field = nullptr;
