@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +21,7 @@ TDropDownLabel::TDropDownLabel(QWidget *parent)
     : QLabel(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     // Captions are data (typed values such as "a<b"), never markup.
     setTextFormat(Qt::PlainText);
 
@@ -171,6 +173,7 @@ void TDropDownLabel::DropDownEdit()
     m_edit->setFont(editFont);
     m_edit->setGeometry(topLeft.x(), topLeft.y(), width(), QFontMetrics(font()).height());
     m_edit->setText(Caption() == PlaceholderCaption ? QString() : Caption());
+    m_refocusAfterEdit = hasFocus();
     m_edit->show();
     m_edit->raise();
     m_edit->setFocus(Qt::MouseFocusReason);
@@ -182,6 +185,13 @@ void TDropDownLabel::DropDownEdit()
 void TDropDownLabel::CloseEdit()
 {
     QCoreApplication::instance()->removeEventFilter(this);
+    // Back to the label before the box hides: a hidden focus widget would
+    // hand the focus on to the next control instead.
+    if (m_refocusAfterEdit && m_edit && m_edit->hasFocus()) {
+        m_refocusAfterEdit = false;
+        setFocus(Qt::OtherFocusReason);
+    }
+    m_refocusAfterEdit = false;
     if (m_edit)
         m_edit->hide();
 }
@@ -254,6 +264,58 @@ void TDropDownLabel::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (click)
         Click();
+}
+
+void TDropDownLabel::SetErrorMark(const QString &message)
+{
+    if (message == m_errorMark)
+        return;
+    m_errorMark = message;
+    setToolTip(message);
+    update();
+}
+
+void TDropDownLabel::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        Click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TDropDownLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (m_errorMark.isEmpty() && !hasFocus())
+        return;
+    // Both marks are drawn over the label's own area, so nothing moves.
+    QPainter painter(this);
+    const QRect frame = rect().adjusted(0, 0, -1, -1);
+    if (!m_errorMark.isEmpty()) {
+        painter.setPen(QPen(QColor(220, 0, 0), 1));
+        painter.drawRect(frame);
+    }
+    if (hasFocus()) {
+        QPen dotted(palette().color(QPalette::Active, QPalette::Highlight), 1, Qt::DotLine);
+        painter.setPen(dotted);
+        painter.drawRect(m_errorMark.isEmpty() ? frame : frame.adjusted(1, 1, -1, -1));
+    }
+}
+
+void TDropDownLabel::focusInEvent(QFocusEvent *event)
+{
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void TDropDownLabel::focusOutEvent(QFocusEvent *event)
+{
+    QLabel::focusOutEvent(event);
+    update();
 }
 
 void TDropDownLabel::changeEvent(QEvent *event)

@@ -4,6 +4,7 @@
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
@@ -76,7 +77,9 @@ TOxRndBtn::TOxRndBtn(QWidget *parent)
 {
     setGeometry(0, 0, 25, 18);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, never by a click: a click opens what the button
+    // offers without taking the focus from where the user types.
+    setFocusPolicy(Qt::TabFocus);
     // Mouse moves over the button are reported like those of any control,
     // not only while a button is held.
     setMouseTracking(true);
@@ -198,57 +201,98 @@ void TOxRndBtn::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(font());
 
-    const std::vector<QPoint> outline = RoundRectOutline(w, h, d);
-    const auto drawOutline = [&] { painter.drawPoints(outline.data(), int(outline.size())); };
+    // The outline is laid out in device pixels: at a fractional scale a
+    // logical pixel covers one device pixel here and two there, so an outline
+    // drawn in logical pixels comes out uneven. Sizes are scaled and rounded
+    // once, the outline is as many device pixels thick on every side.
+    const QTransform device = painter.deviceTransform();
+    const qreal dpr = device.m11() > 0 ? device.m11() : 1.0;
+    const int dw = qRound(w * dpr);
+    const int dh = qRound(h * dpr);
+    const int dd = qRound(d * dpr);
+    const int da = qRound(a * dpr);
+    const int db = qRound(b * dpr);
+    const int thickness = std::max(1, int(dpr));
+    std::vector<std::vector<QPoint>> rings;
+    const auto ring = [&](int inset) {
+        std::vector<QPoint> points = RoundRectOutline(dw - 2 * inset, dh - 2 * inset,
+                                                      std::max(0, dd - 2 * inset));
+        for (QPoint &p : points)
+            p += QPoint(inset, inset);
+        return points;
+    };
+    for (int k = 0; k < thickness; ++k)
+        rings.push_back(ring(k));
+    const auto drawRings = [&](const std::vector<std::vector<QPoint>> &which) {
+        for (const std::vector<QPoint> &points : which)
+            painter.drawPoints(points.data(), int(points.size()));
+    };
 
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr), true);
     // The face spans each row from its first outline pixel to its last, so
     // that no outline pixel shows the parent where the clipped outlines
     // below leave a gap.
     painter.setPen(palette().color(QPalette::Active, QPalette::Button));
-    for (size_t i = 0; i < outline.size();) {
+    const std::vector<QPoint> &outer = rings.front();
+    for (size_t i = 0; i < outer.size();) {
         size_t last = i;
-        while (last + 1 < outline.size() && outline[last + 1].y() == outline[i].y())
+        while (last + 1 < outer.size() && outer[last + 1].y() == outer[i].y())
             ++last;
-        painter.drawLine(outline[i], outline[last]);
+        painter.drawLine(outer[i], outer[last]);
         i = last + 1;
     }
+    // The focus mark runs just inside the outline, under the caption, so the
+    // button keeps its size and the caption stays readable.
+    if (hasFocus()) {
+        std::vector<std::vector<QPoint>> mark;
+        for (int k = thickness; k < 2 * thickness; ++k)
+            mark.push_back(ring(k));
+        painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
+        drawRings(mark);
+    }
+    painter.restore();
 
     // A disabled button keeps its caption colour.
     const QFontMetrics metrics(font());
     const QSize textSize = metrics.size(TextFlags, m_caption);
-    int x = (w - textSize.width()) / 2 + 1;
+    // Centred in device pixels, so no half pixel is lost to rounding at a
+    // higher scale; at scale 1 this is (W - width) div 2 + 1.
+    qreal x = std::trunc((dw - textSize.width() * dpr) / 2) / dpr + 1;
     // Centred by the height of a capital's ink rather than of the whole line:
     // fonts differ in how much room their line keeps above the capitals, and
     // on a button as low as the panel's rows a line-centred caption rides up
     // against the outline.
     const QRect capital = metrics.tightBoundingRect(QStringLiteral("A"));
-    int y = (h - capital.height()) / 2 - (metrics.ascent() + capital.top());
+    qreal y = std::trunc((dh - capital.height() * dpr) / 2) / dpr
+        - (metrics.ascent() + capital.top());
     if (m_state == bsDown) {
         ++x;
         ++y;
     }
     painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
-    painter.drawText(QRect(x, y, textSize.width(), textSize.height()), TextFlags, m_caption);
+    painter.drawText(QRectF(x, y, textSize.width(), textSize.height()), TextFlags, m_caption);
 
+    painter.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr), true);
     if (m_flat && !m_mouseInControl) {
         painter.setPen(FlatOutlineColor);
-        drawOutline();
+        drawRings(rings);
         return;
     }
 
     // One outline drawn twice through a shifted clipping region: the light
-    // pass misses the rightmost column and bottom row, the dark pass covers
+    // pass misses the rightmost columns and bottom rows, the dark pass covers
     // only pixels at x >= a and y >= b.
     const bool up = m_state == bsUp;
-    QRegion clip(rect());
-    clip.translate(-1, -1);
+    QRegion clip(0, 0, dw, dh);
+    clip.translate(-thickness, -thickness);
     painter.setClipRegion(clip);
     painter.setPen(up ? Qt::white : Qt::black);
-    drawOutline();
-    clip.translate(a + 1, b + 1);
+    drawRings(rings);
+    clip.translate(da + thickness, db + thickness);
     painter.setClipRegion(clip);
     painter.setPen(up ? Qt::black : Qt::white);
-    drawOutline();
+    drawRings(rings);
 }
 
 bool TOxRndBtn::IsInside(const QPoint &pos) const
@@ -313,6 +357,31 @@ void TOxRndBtn::mouseReleaseEvent(QMouseEvent *event)
         update();
     }
     ReevaluateHover(globalPos);
+}
+
+void TOxRndBtn::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (isEnabled())
+            Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TOxRndBtn::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TOxRndBtn::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TOxRndBtn::enterEvent(QEnterEvent *event)

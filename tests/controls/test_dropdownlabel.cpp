@@ -444,3 +444,76 @@ TEST_F(DropDownLabelTest, label_resizes_to_its_caption_and_font)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DropDownLabelTest, keys_drop_the_focused_label_down_as_a_click_does)
+{
+    EXPECT_EQ(label->focusPolicy(), Qt::TabFocus);
+    label->SetDropDownType(tessera::ddtEdit);
+    label->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(label->hasFocus());
+    QTest::keyClick(label, Qt::Key_Return);
+    ASSERT_TRUE(label->IsEditOpen());
+    label->EditBox()->setText("typed");
+    QTest::keyClick(label->EditBox(), Qt::Key_Return);
+    EXPECT_EQ(label->Value(), "typed");
+    EXPECT_EQ(dropUps, 1);
+    // The focus comes back to the label, for the next key.
+    EXPECT_TRUE(label->hasFocus());
+    QTest::keyClick(label, Qt::Key_Space);
+    ASSERT_TRUE(label->IsEditOpen());
+    QTest::keyClick(label->EditBox(), Qt::Key_Escape);
+    EXPECT_TRUE(label->hasFocus());
+    EXPECT_EQ(label->Value(), "typed");
+
+    // Opened by the mouse, the box leaves the focus to whatever the user picks next.
+    label->clearFocus();
+    ClickLabel();
+    other->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(label->IsEditOpen());
+    EXPECT_TRUE(other->hasFocus());
+
+    label->SetDropDownType(tessera::ddtList);
+    label->SetItems({ "all", "any" });
+    label->setFocus(Qt::TabFocusReason);
+    auto seen = PickInNextMenu(1);
+    QTest::keyClick(label, Qt::Key_Space);
+    ASSERT_TRUE(seen->shown);
+    ExpectState("any", "any", 1);
+    EXPECT_EQ(dropUps, 2);
+}
+
+TEST_F(DropDownLabelTest, focus_frame_and_error_mark_are_drawn_inside_the_label)
+{
+    label->SetCaption("Company");
+    const QSize size = label->size();
+    const auto render = [this] {
+        QImage image(label->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const auto edgeCount = [](const QImage &image, const QColor &color) {
+        int n = 0;
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixelColor(x, 0) == color) + (image.pixelColor(x, image.height() - 1) == color);
+        return n;
+    };
+    const QColor highlight = label->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor red(220, 0, 0);
+    EXPECT_EQ(edgeCount(render(), highlight), 0);
+    label->setFocus(Qt::TabFocusReason);
+    EXPECT_GT(edgeCount(render(), highlight), label->width() / 2); // dotted
+    label->clearFocus();
+
+    label->SetErrorMark("'ten' is not a valid number");
+    EXPECT_EQ(label->toolTip(), "'ten' is not a valid number");
+    EXPECT_EQ(edgeCount(render(), red), 2 * label->width());
+    EXPECT_EQ(label->size(), size);
+    label->SetErrorMark(QString());
+    EXPECT_EQ(edgeCount(render(), red), 0);
+    EXPECT_TRUE(label->toolTip().isEmpty());
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include <tessera/oxrndbtn.h>
 
 #include <QImage>
+#include <QtMath>
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
@@ -47,6 +48,9 @@ protected:
         host->show();
         host->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+        // The window hands its first Tab stop the focus; the pictures below
+        // are of a button without it.
+        button->clearFocus();
         // Every test starts with the pointer away from the button. The window
         // may have appeared under the pointer left by the previous test; Qt
         // drops a move to where the pointer already is, and reports a leave
@@ -548,6 +552,121 @@ TEST_F(OxRndBtnTest, parent_font_follows_the_parent_until_a_font_is_set)
     button->SetParentFont(true);
     EXPECT_TRUE(button->ParentFont());
     EXPECT_FALSE(button->font().bold());
+}
+
+} // namespace
+
+namespace {
+
+// A row button of the query panel rendered at a device pixel ratio, as the
+// screen would paint it at that scale.
+class OxRndBtnScale : public OxRndBtnTest, public ::testing::WithParamInterface<double>
+{
+protected:
+    QImage RenderAt(qreal scale) const
+    {
+        QImage image(QSize(qCeil(button->width() * scale), qCeil(button->height() * scale)),
+                     QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(Background);
+        button->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    }
+
+    // Pixels of the colour from the edge inwards, along a row or a column.
+    static int Run(const QImage &image, QPoint from, QPoint step, const QColor &color)
+    {
+        int n = 0;
+        for (QPoint p = from; image.rect().contains(p) && image.pixelColor(p) == color; p += step)
+            ++n;
+        return n;
+    }
+};
+
+TEST_P(OxRndBtnScale, outline_is_as_thick_on_every_side_and_mirrored)
+{
+    const qreal scale = GetParam();
+    button->resize(25, 14);
+    button->SetCaption(QStringLiteral("2."));
+    const QImage image = RenderAt(scale);
+    const int w = qRound(button->width() * scale);
+    const int h = qRound(button->height() * scale);
+    const int thick = std::max(1, int(scale));
+    const int midX = w / 2;
+    const int midY = h / 2;
+    EXPECT_EQ(Run(image, { 0, midY }, { 1, 0 }, Gray), thick);
+    EXPECT_EQ(Run(image, { w - 1, midY }, { -1, 0 }, Gray), thick);
+    EXPECT_EQ(Run(image, { midX, 0 }, { 0, 1 }, Gray), thick);
+    EXPECT_EQ(Run(image, { midX, h - 1 }, { 0, -1 }, Gray), thick);
+    // No jagged step: the outline is its own mirror image both ways.
+    int asymmetric = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool gray = image.pixelColor(x, y) == Gray;
+            asymmetric += gray != (image.pixelColor(w - 1 - x, y) == Gray);
+            asymmetric += gray != (image.pixelColor(x, h - 1 - y) == Gray);
+        }
+    EXPECT_EQ(asymmetric, 0);
+
+    // The caption's ink stays in the middle (one logical pixel right, as at scale 1).
+    int left = w;
+    int right = -1;
+    for (int y = thick; y < h - thick; ++y)
+        for (int x = 3 * thick; x < w - 3 * thick; ++x)
+            if (image.pixelColor(x, y) != Face && image.pixelColor(x, y) != Gray) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, left);
+    EXPECT_NEAR((left + right + 1) / 2.0, w / 2.0 + scale, 1.5 * scale);
+}
+
+TEST_P(OxRndBtnScale, raised_outline_is_light_and_dark_by_whole_sides)
+{
+    const qreal scale = GetParam();
+    button->resize(25, 14);
+    button->SetFlat(false);
+    const QImage image = RenderAt(scale);
+    const int w = qRound(button->width() * scale);
+    const int h = qRound(button->height() * scale);
+    const int thick = std::max(1, int(scale));
+    EXPECT_EQ(Run(image, { 0, h / 2 }, { 1, 0 }, Light), thick);
+    EXPECT_EQ(Run(image, { w / 2, 0 }, { 0, 1 }, Light), thick);
+    EXPECT_EQ(Run(image, { w - 1, h / 2 }, { -1, 0 }, Dark), thick);
+    EXPECT_EQ(Run(image, { w / 2, h - 1 }, { 0, -1 }, Dark), thick);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, OxRndBtnScale, ::testing::Values(1.0, 1.25, 1.5, 2.0),
+                         [](const auto &info) {
+                             return "x" + std::to_string(int(info.param * 100));
+                         });
+
+TEST_F(OxRndBtnTest, tab_focus_shows_a_ring_inside_and_keys_click)
+{
+    EXPECT_EQ(button->focusPolicy(), Qt::TabFocus);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->hasFocus()); // a click leaves the focus where it was
+    QTest::mouseMove(button, QPoint(5, 5));
+    QTest::mouseMove(host.get(), QPoint(190, 90));
+
+    const QSize size = button->size();
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    const QImage image = Render();
+    const QColor highlight = button->palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_EQ(image.pixelColor(button->width() / 2, 1), highlight);
+    EXPECT_EQ(image.pixelColor(button->width() / 2, 0), Gray);
+    EXPECT_EQ(button->size(), size);
+
+    QTest::keyClick(button, Qt::Key_Space);
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(button, Qt::Key_Space, Qt::ControlModifier); // not a click
+    EXPECT_EQ(clicks, 4);
+    button->setEnabled(false);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(clicks, 4);
 }
 
 } // namespace

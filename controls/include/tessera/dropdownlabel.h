@@ -22,8 +22,11 @@ namespace tessera {
 /// Owned by its Qt parent; the label owns its menu ("DropDownMenu") and edit
 /// box ("DropDownEdit").
 ///
-/// Not supported: word wrap, rich text captions, opening the drop-down from
-/// the keyboard.
+/// The label is reached with Tab (a click does not take the focus) and shows
+/// a dotted frame while it has the focus; Space or Enter drop it down as a
+/// click does. An error mark (SetErrorMark) frames it in red until cleared.
+///
+/// Not supported: word wrap, rich text captions.
 class TDropDownLabel : public QLabel
 {
     Q_OBJECT
@@ -105,6 +108,13 @@ public:
     /// label; nothing is dropped down then.
     virtual void Click();
 
+    /// A message about the label's value (a value that cannot be used): the
+    /// label is framed in red and gives the message as its tool tip until the
+    /// mark is cleared with an empty text. Nothing else changes.
+    QString ErrorMark() const { return m_errorMark; }
+    /// Sets or (with an empty text) clears the error mark.
+    void SetErrorMark(const QString &message);
+
     /// The edit box, owned by the label; hidden unless an edit drop-down is
     /// open. Null only once it was destroyed by its parent.
     QLineEdit *EditBox() const { return m_edit; }
@@ -128,6 +138,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     /// Resizes to the caption after a font change (with AutoSize).
     void changeEvent(QEvent *event) override;
+    /// Space or Enter drop the label down, as a click does.
+    void keyPressEvent(QKeyEvent *event) override;
+    /// The caption, then the error mark and the focus frame over it.
+    void paintEvent(QPaintEvent *event) override;
+    /// Shows the focus frame.
+    void focusInEvent(QFocusEvent *event) override;
+    /// Hides the focus frame.
+    void focusOutEvent(QFocusEvent *event) override;
     /// Handles the open edit box: Enter commits, Escape cancels, losing the
     /// focus or a click elsewhere closes it without committing.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -146,6 +164,9 @@ private:
     QString m_value;
     int m_itemIndex = -1;
     bool m_leftPressed = false;
+    // The label had the focus when its edit box opened: it gets it back.
+    bool m_refocusAfterEdit = false;
+    QString m_errorMark;
     // Owned by the label: a child of the label while closed, of the label's
     // parent while open so that it may grow past the label's right edge.
     QPointer<QLineEdit> m_edit;

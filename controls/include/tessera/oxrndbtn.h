@@ -8,14 +8,17 @@ namespace tessera {
 /// square face. A flat button shows a thin gray outline until the pointer is
 /// over it; otherwise the outline looks raised, or sunken while pressed.
 ///
-/// The button takes no keyboard focus; a "&" in the caption makes the next
-/// character its accelerator (Alt+character, within the window). Click() is
-/// virtual so that derived buttons can add to it. Caption, Flat, Rounded,
+/// The button is reached with Tab (a click does not take the focus), shows a
+/// focus ring inside its outline, and Space or Enter click it; a "&" in the
+/// caption makes the next character its accelerator (Alt+character, within
+/// the window). Click() is virtual so that derived buttons can add to it. The
+/// outline is laid out in device pixels, so it is equally thick on every
+/// side at any scale. Caption, Flat, Rounded,
 /// Margin, ParentFont, ParentShowHint and ShowHint are stored properties (Qt
 /// Designer shows them); Enabled, Font and Visible are Qt's own, not stored.
 ///
-/// Owned by its Qt parent. Not supported: keyboard activation other than the
-/// accelerator, captions of more than one line, images.
+/// Owned by its Qt parent. Not supported: captions of more than one line,
+/// images.
 class TOxRndBtn : public QWidget
 {
     Q_OBJECT
@@ -118,6 +121,12 @@ protected:
     bool event(QEvent *event) override;
     /// Draws the face, the caption and the outline for the current state.
     void paintEvent(QPaintEvent *event) override;
+    /// Space or Enter click an enabled button.
+    void keyPressEvent(QKeyEvent *event) override;
+    /// Shows the focus ring.
+    void focusInEvent(QFocusEvent *event) override;
+    /// Hides the focus ring.
+    void focusOutEvent(QFocusEvent *event) override;
     /// Raises OnMouseDown; a left press on an enabled button sinks the face
     /// and starts dragging.
     void mousePressEvent(QMouseEvent *event) override;
