@@ -1,5 +1,7 @@
 #include <tessera/dropdownlabel.h>
 
+#include "controlsaccessible_p.h"
+
 #include <tessera/exceptions.h>
 
 
@@ -22,6 +24,7 @@ TDropDownLabel::TDropDownLabel(QWidget *parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    InstallControlsAccessibility();
     // Captions are data (typed values such as "a<b"), never markup.
     setTextFormat(Qt::PlainText);
 
@@ -59,8 +62,11 @@ void TDropDownLabel::SetAutoSize(bool autoSize)
 
 void TDropDownLabel::SetCaption(const QString &caption)
 {
+    const bool changed = caption != text();
     setText(caption);
     FitToCaption();
+    if (changed)
+        AnnounceCaptionChange(this, caption);
 }
 
 void TDropDownLabel::FitToCaption()

@@ -44,6 +44,8 @@ TFilterRowControls::TFilterRowControls(TOxQueryPanelPrivate &panel, TFilterRow &
     TFilterBtn *button = m_button.get();
     QObject::connect(button, &TOxRndBtn::OnClick, &m_view,
                      [&panel, button](TOxRndBtn *) { panel.OpenMenu(button); });
+    m_button->SetAccessibleNameFormat(IsHeader() ? QObject::tr("Header row menu")
+                                                 : QObject::tr("Row %1 menu"));
     m_elem2 = NewDropDownLabel(QStringLiteral("Elem2"));
 }
 
@@ -200,6 +202,7 @@ TBracketControls::TBracketControls(TOxQueryPanelPrivate &panel, TFilterBracket &
     QStringList words;
     m_view.GetLinkWords(words);
     m_elem2->SetItems(words);
+    m_elem2->SetAccessibleNameFormat(QObject::tr("Link word: %1"));
     ShowTitle();
     ShowLinkType();
     Arrange();
@@ -257,8 +260,7 @@ void TBracketControls::LabelChanged(TDropDownLabel *label)
         m_view.HeaderLinkChanged();
         return;
     }
-    if (label->ItemIndex() >= 0)
-        Bracket().SetLinkType(std::uint8_t(label->ItemIndex()));
+    m_panel.ChangeLinkType(Bracket(), label->ItemIndex());
     Arrange();
 }
 
@@ -276,8 +278,11 @@ TCondControls::TCondControls(TOxQueryPanelPrivate &panel, TFilterCond &cond)
         fieldLabel->SetItems(ToQStringList(captions));
         fieldLabel->SetValues(ToQStringList(names));
     }
+    fieldLabel->SetAccessibleNameFormat(QObject::tr("Field: %1"));
     m_elem1 = std::move(fieldLabel);
+    m_elem2->SetAccessibleNameFormat(QObject::tr("Operation: %1"));
     m_elem3 = NewValueLabel(QStringLiteral("Elem3"));
+    Value1Label()->SetAccessibleNameFormat(QObject::tr("Value: %1"));
 
     ShowField();
     ShowOperat();
@@ -380,6 +385,7 @@ void TCondControls::ShowOperat()
     // The new labels show with their row; the next Arrange puts them in place.
     if (operat->ValueCount() >= 2) {
         m_value2Label = NewValueLabel(QStringLiteral("Value2Label"));
+        m_value2Label->SetAccessibleNameFormat(QObject::tr("Second value: %1"));
         DrawAsLink(*m_value2Label);
         SetupValueLabel(*m_value2Label);
         m_value2Label->show();
@@ -396,6 +402,8 @@ void TCondControls::ShowValue(int n)
     if (!label)
         return;
     const QString value = ToQString(Cond().Value(n));
+    // A value that failed to build stays marked until it changes.
+    label->SetErrorMark(QString());
     label->SetValue(value);
     QString caption = label->Caption();
     m_panel.ChangeValue(Cond().Field(), value, caption);
@@ -431,23 +439,25 @@ void TCondControls::RowChanged(TRowChange what)
 void TCondControls::LabelChanged(TDropDownLabel *label)
 {
     TFilterCond &cond = Cond();
-    if (label == m_elem1.get()) {
-        const TOxDBStructure *structure = m_view.DbStruct();
-        TDSField *field = structure
-            ? structure->FindField(TDSNameKind::nkFullName, label->Value().toStdString())
-            : nullptr;
-        if (field)
-            cond.SetField(field);
-    } else if (label == m_elem2.get()) {
-        const TDSField *field = cond.Field();
-        const int index = label->ItemIndex();
-        if (field && index >= 0 && index < field->OperatCount())
-            cond.SetOperat(field->Operat(index));
-    } else if (label == m_elem3.get()) {
-        cond.SetValue(1, label->Value().toStdString());
-    } else {
-        cond.SetValue(2, label->Value().toStdString());
-    }
+    m_panel.ChangeCondition(cond, [&] {
+        if (label == m_elem1.get()) {
+            const TOxDBStructure *structure = m_view.DbStruct();
+            TDSField *field = structure
+                ? structure->FindField(TDSNameKind::nkFullName, label->Value().toStdString())
+                : nullptr;
+            if (field)
+                cond.SetField(field);
+        } else if (label == m_elem2.get()) {
+            const TDSField *field = cond.Field();
+            const int index = label->ItemIndex();
+            if (field && index >= 0 && index < field->OperatCount())
+                cond.SetOperat(field->Operat(index));
+        } else if (label == m_elem3.get()) {
+            cond.SetValue(1, label->Value().toStdString());
+        } else {
+            cond.SetValue(2, label->Value().toStdString());
+        }
+    });
     Arrange();
 }
 
@@ -460,7 +470,7 @@ void TCondControls::CustomEdit(TDropDownLabel *label)
     QPointer<TDropDownLabel> alive(label);
     if (!m_panel.CustomEdit(Cond().Field(), value) || !alive)
         return;
-    Cond().SetValue(n, value.toStdString());
+    m_panel.ChangeCondition(Cond(), [&] { Cond().SetValue(n, value.toStdString()); });
     Arrange();
 }
 

@@ -11,6 +11,7 @@
 #include <tessera/qtlocaleservices.h>
 #include <tessera/qtstrings.h>
 
+#include <tessera/conditionvalueerror.h>
 #include <tessera/filterrow.h>
 #include <tessera/queryresult.h>
 
@@ -22,7 +23,10 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QScrollBar>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <cassert>
 
@@ -70,6 +74,8 @@ void TOxQueryPanelPrivate::Init(TOxQueryModel *model)
         model = m_ownedModel.get();
     }
     m_model = model;
+    UndoStack = new QUndoStack(&q);
+    UndoStack->setObjectName(QStringLiteral("UndoStack"));
     // The menus take their captions from the model's titles.
     HeaderMenu = NewMenu(QStringLiteral("HeaderMenu"),
                          {TOxQueryModel::rcmAddCondition, TOxQueryModel::rcmAddBracket});
@@ -83,6 +89,9 @@ TOxQueryPanelPrivate::~TOxQueryPanelPrivate()
 {
     if (m_model)
         m_model->RemoveObserver(this);
+    // The rows its commands hold aside belong to the model, which goes next.
+    if (UndoStack)
+        UndoStack->clear();
     // The controls are children of the content widget, which the scroll area
     // destroys after the panel's members: they must be gone by then.
     m_rows.clear();
@@ -171,7 +180,16 @@ void TOxQueryPanelPrivate::RowCreated(TFilterRow &row)
         controls = std::make_unique<TBracketControls>(*this, *bracket);
     else
         controls = std::make_unique<TCondControls>(*this, *row.AsCond());
+    m_stripRows.emplace(controls->Strip(), &row);
     m_rows.emplace(&row, std::move(controls));
+    ContentChanged();
+}
+
+void TOxQueryPanelPrivate::ContentChanged()
+{
+    if (!OwnChange())
+        UndoStack->clear();
+    Q_EMIT q.OnChange(&q);
 }
 
 void TOxQueryPanelPrivate::RowChanged(TFilterRow &row, TRowChange what)
@@ -181,11 +199,26 @@ void TOxQueryPanelPrivate::RowChanged(TFilterRow &row, TRowChange what)
         if (what == TRowChange::rcVisible && !row.Visible())
             ScheduleContentFit();
     }
+    switch (what) {
+    case TRowChange::rcLinkType:
+    case TRowChange::rcField:
+    case TRowChange::rcOperat:
+    case TRowChange::rcValue1:
+    case TRowChange::rcValue2:
+        ContentChanged();
+        break;
+    default:
+        // Numbers, lines and visibility follow from the tree and activation.
+        break;
+    }
 }
 
 void TOxQueryPanelPrivate::RowAboutToBeDeleted(TFilterRow &row)
 {
+    if (const TFilterRowControls *controls = Controls(row))
+        m_stripRows.erase(controls->Strip());
     m_rows.erase(&row);
+    ContentChanged();
     // The range shrinks once the command is done.
     ScheduleContentFit();
 }
@@ -200,6 +233,8 @@ void TOxQueryPanelPrivate::ActiveChanged(bool active)
 void TOxQueryPanelPrivate::QueryChanged()
 {
     ScheduleContentFit();
+    // Result fields, description or main table: the tree's commands still fit.
+    Q_EMIT q.OnChange(&q);
 }
 
 void TOxQueryPanelPrivate::ModelDestroyed(TOxQueryModel &model)
@@ -208,6 +243,8 @@ void TOxQueryPanelPrivate::ModelDestroyed(TOxQueryModel &model)
     (void)model;
     // The rows go with the model; the panel goes on with an empty model
     // rather than pointing at a dead one.
+    UndoStack->clear();
+    m_stripRows.clear();
     m_rows.clear();
     CurrentButton = nullptr;
     m_model = nullptr;
@@ -511,7 +548,12 @@ void TOxQueryPanel::GetLinkWords(QStringList &words) const
 
 void TOxQueryPanel::BuildQuery()
 {
-    d->Model().BuildQuery();
+    try {
+        d->Model().BuildQuery();
+    } catch (const EConditionValueError &e) {
+        d->MarkValueError(e.Cond(), e.ValueNumber(), ToQString(e.Message()));
+        throw;
+    }
 }
 
 void TOxQueryPanel::SaveToStrings(StringList &lines) const
@@ -521,7 +563,7 @@ void TOxQueryPanel::SaveToStrings(StringList &lines) const
 
 void TOxQueryPanel::LoadFromStrings(const StringList &lines)
 {
-    d->Model().LoadFromStrings(lines);
+    d->LoadQuery([&] { d->Model().LoadFromStrings(lines); });
 }
 
 void TOxQueryPanel::SaveToFile(const QString &fileName) const
@@ -531,7 +573,7 @@ void TOxQueryPanel::SaveToFile(const QString &fileName) const
 
 void TOxQueryPanel::LoadFromFile(const QString &fileName)
 {
-    d->Model().LoadFromFile(QFile::encodeName(fileName).toStdString());
+    d->LoadQuery([&] { d->Model().LoadFromFile(QFile::encodeName(fileName).toStdString()); });
 }
 
 void TOxQueryPanel::EditResultFields()
@@ -598,7 +640,7 @@ void TOxQueryPanel::MenuItemClick(QAction *item)
     if (!item || !button || !button->Row)
         return;
     d->ScheduleContentFit();
-    d->Model().MenuCommand(TOxQueryModel::TRowCommand(item->data().toInt()), *button->Row);
+    d->RunRowCommand(TOxQueryModel::TRowCommand(item->data().toInt()), *button->Row);
 }
 
 void TOxQueryPanel::HeaderLinkChanged()
@@ -613,10 +655,52 @@ void TOxQueryPanel::HeaderLinkChanged()
     // Both labels stand in the header's strip.
     TDropDownLabel *link = header->Elem2();
     header->Elem3()->move(link->x() + link->width() + ElemSpace(), header->Elem3()->y());
-    d->Model().HeaderLinkChanged(link->ItemIndex());
+    d->ChangeLinkType(*root, link->ItemIndex());
+}
+
+QUndoStack *TOxQueryPanel::UndoStack() const
+{
+    return d->UndoStack;
 }
 
 // --- events -----------------------------------------------------------------
+
+bool TOxQueryPanel::event(QEvent *event)
+{
+    // Undo and redo keys pressed in the panel are the panel's, whatever
+    // window shortcut has the same keys.
+    if (event->type() == QEvent::ShortcutOverride) {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && (focus == this || isAncestorOf(focus))
+            && d->IsUndoKey(static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+    }
+    return QScrollArea::event(event);
+}
+
+void TOxQueryPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (d->KeyPress(event)) {
+        event->accept();
+        return;
+    }
+    QScrollArea::keyPressEvent(event);
+}
+
+bool TOxQueryPanel::focusNextPrevChild(bool next)
+{
+    return d->FocusNextPrevious(next) || QScrollArea::focusNextPrevChild(next);
+}
+
+void TOxQueryPanel::focusInEvent(QFocusEvent *event)
+{
+    QScrollArea::focusInEvent(event);
+    // Tabbed into: the first (or, backwards, the last) control takes over.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        d->FocusNextPrevious(event->reason() == Qt::TabFocusReason);
+}
 
 void TOxQueryPanel::scrollContentsBy(int dx, int dy)
 {

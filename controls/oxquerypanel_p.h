@@ -6,10 +6,14 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
+class QKeyEvent;
 class QMenu;
+class QUndoStack;
 class QWidget;
 
 namespace tessera {
@@ -60,6 +64,60 @@ public:
     void UpdateShownRows();
     bool EditBoxEvent(QObject *watched, QEvent *event);
 
+    // --- undo (querypanelundo.cpp) ---
+    // Every change the user makes through the panel goes through these: it is
+    // made on the model at once and then pushed, done, on UndoStack. A change
+    // of the tree that does not come from here (the application working on
+    // the model) empties the stack, whose commands would no longer fit.
+    void ChangeCondition(TFilterCond &cond, const std::function<void()> &change);
+    void ChangeLinkType(TFilterBracket &bracket, int linkType);
+    // The menu commands and the keyboard's Insert; the focus follows them.
+    void RunRowCommand(TOxQueryModel::TRowCommand command, TFilterRow &current);
+    void InsertCondition(TFilterRow &current);
+    // Reading a query: undone by reading back the query that was shown.
+    void LoadQuery(const std::function<void()> &load);
+    // An undo or redo step that failed: the stack no longer fits the model.
+    void UndoFailed();
+    bool OwnChange() const { return m_ownChanges > 0; }
+    // Counts changes made by the panel while it lives.
+    class OwnChangeScope
+    {
+    public:
+        explicit OwnChangeScope(TOxQueryPanelPrivate &d)
+            : m_d(d)
+        {
+            ++m_d.m_ownChanges;
+        }
+        ~OwnChangeScope() { --m_d.m_ownChanges; }
+        OwnChangeScope(const OwnChangeScope &) = delete;
+        OwnChangeScope &operator=(const OwnChangeScope &) = delete;
+
+    private:
+        TOxQueryPanelPrivate &m_d;
+    };
+
+    // --- keyboard and focus (querypanelkeys.cpp) ---
+    // The controls of a row that Tab stops at, in reading order: the button,
+    // then its drop-down labels.
+    std::vector<QWidget *> FocusControls(const TFilterRow &row) const;
+    // The rows shown, in line order (the header first); empty when inactive.
+    std::vector<TFilterRow *> ShownRows() const;
+    // The row and the position among its FocusControls of a control (or of
+    // an open edit box); false for anything else.
+    bool FindFocusControl(QWidget *widget, TFilterRow *&row, int &slot) const;
+    // Scrolls the row into view and gives the focus to its control at the
+    // position (or the last one it has).
+    void FocusRow(TFilterRow &row, int slot, Qt::FocusReason reason = Qt::OtherFocusReason);
+    void ScrollToRow(const TFilterRow &row);
+    // After a row left the tree: the row now on its line, or the one above.
+    void FocusLine(int line);
+    bool FocusNextPrevious(bool next);
+    bool KeyPress(QKeyEvent *event);
+    bool IsUndoKey(QKeyEvent *event) const;
+    // The value label of a row that failed to build, until the value changes.
+    void MarkValueError(const TFilterCond &cond, int valueNumber, const QString &message);
+
+    QUndoStack *UndoStack = nullptr; // Owned by the panel (Qt parent).
     QMenu *HeaderMenu = nullptr; // Owned by the panel (Qt parent).
     QMenu *RowMenu = nullptr; // Owned by the panel (Qt parent).
     QPointer<TFilterBtn> CurrentButton;
@@ -77,6 +135,9 @@ private:
     QMenu *NewMenu(const QString &objectName, std::initializer_list<TOxQueryModel::TRowCommand> commands);
     void RefreshMenuCaptions(QMenu *menu);
     void FitContent();
+    // The query shown changed: the stack is emptied when it was not the
+    // panel's own change, and OnChange is raised.
+    void ContentChanged();
 
     TOxQueryPanel &q;
     std::unique_ptr<TOxQueryModel> m_ownedModel;
@@ -86,6 +147,9 @@ private:
     // controls are dropped before the row is destroyed.
     std::unordered_map<const TFilterRow *, std::unique_ptr<TFilterRowControls>> m_rows;
     bool m_fitScheduled = false;
+    int m_ownChanges = 0;
+    // Which row a control strip belongs to, to find the row of a focused control.
+    std::unordered_map<const QWidget *, TFilterRow *> m_stripRows;
 };
 
 } // namespace tessera

@@ -1,5 +1,7 @@
 #include <tessera/oxrndbtn.h>
 
+#include "controlsaccessible_p.h"
+
 #include <QCursor>
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -84,6 +86,7 @@ TOxRndBtn::TOxRndBtn(QWidget *parent)
     // not only while a button is held.
     setMouseTracking(true);
     UpdateOpaquePainting();
+    InstallControlsAccessibility();
 }
 
 void TOxRndBtn::SetCaption(const QString &caption)
@@ -93,6 +96,7 @@ void TOxRndBtn::SetCaption(const QString &caption)
     m_caption = caption;
     UpdateAccelerator();
     update();
+    AnnounceCaptionChange(this, caption);
 }
 
 void TOxRndBtn::SetFlat(bool flat)

@@ -115,11 +115,16 @@ TEST_F(QueryPanelGeometry, ScrolledRowsStandAtTheirPlaceLessTheScrollPositions)
     TFilterRow &lineTwo = *Root().Rows(1);
     ASSERT_EQ(lineTwo.LineIndex(), 2);
     EXPECT_EQ(OnScreen(Controls(lineTwo).Button()), QPoint(20 - 10, Pitch() * 2 + 5 - 30));
-    // A row placed while scrolled lands at its place in the content too.
+    // A row placed while scrolled lands at its place in the content too,
+    // and the panel scrolls to show it.
     RunMenuCommand(*Panel, lineTwo, TOxQueryModel::rcmAddCondition);
     TFilterRow &added = *lineTwo.AsBracket()->Rows(3);
-    EXPECT_EQ(OnScreen(Controls(added).Button()), QPoint(40 - 10, Pitch() * 6 + 5 - 30));
-    EXPECT_EQ(OnScreen(Controls(Root()).Button()), QPoint(5 - 10, 5 - 30));
+    const int dx = horizontal->value();
+    const int dy = vertical->value();
+    EXPECT_EQ(OnScreen(Controls(added).Button()), QPoint(40 - dx, Pitch() * 6 + 5 - dy));
+    EXPECT_EQ(OnScreen(Controls(Root()).Button()), QPoint(5 - dx, 5 - dy));
+    EXPECT_TRUE(Panel->viewport()->rect().contains(
+        QRect(OnScreen(Controls(added).Button()), Controls(added).Button()->size())));
 }
 
 TEST_F(QueryPanelGeometry, ScrollRangeFollowsTheShownRows)

@@ -108,6 +108,13 @@ public:
     /// label; nothing is dropped down then.
     virtual void Click();
 
+    /// What assistive tools call the label: "%1" stands for the caption (the
+    /// placeholder read as "empty"); empty means the caption itself. No
+    /// events are sent.
+    QString AccessibleNameFormat() const { return m_accessibleNameFormat; }
+    /// Sets what assistive tools call the label (see AccessibleNameFormat()).
+    void SetAccessibleNameFormat(const QString &format) { m_accessibleNameFormat = format; }
+
     /// A message about the label's value (a value that cannot be used): the
     /// label is framed in red and gives the message as its tool tip until the
     /// mark is cleared with an empty text. Nothing else changes.
@@ -167,6 +174,7 @@ private:
     // The label had the focus when its edit box opened: it gets it back.
     bool m_refocusAfterEdit = false;
     QString m_errorMark;
+    QString m_accessibleNameFormat;
     // Owned by the label: a child of the label while closed, of the label's
     // parent while open so that it may grow past the label's right edge.
     QPointer<QLineEdit> m_edit;

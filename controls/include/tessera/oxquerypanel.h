@@ -13,6 +13,7 @@
 
 class QAction;
 class QMenu;
+class QUndoStack;
 
 namespace tessera {
 
@@ -47,6 +48,24 @@ class TQueryResult;
 /// the others wait hidden at their place until the user scrolls to them. Qt
 /// spends time on every shown sibling whenever one of them moves or repaints,
 /// which would make a long query slow in the square of its length.
+///
+/// From the keyboard: Tab and Shift+Tab go through the header's button and
+/// link word, then each row's button and drop-down labels in reading order;
+/// Space or Enter open what a click opens; Up and Down move to the same kind
+/// of control on the row above or below; Insert adds a condition on the line
+/// after the focused row, Delete (on a row's button) deletes the row. After a
+/// command the focus goes to the new row's first word, or after a deletion
+/// to the row now on that line (or the one above).
+///
+/// Every change the user makes through the panel (rows added and deleted,
+/// fields, operations, values and link words picked, queries read through
+/// LoadFromStrings / LoadFromFile) is kept on UndoStack, which Ctrl+Z and
+/// Ctrl+Shift+Z (and the platform's keys) undo and redo while the panel has
+/// the focus; an application may show the stack's actions in its menus. A
+/// change of the tree made on the model directly empties the stack.
+///
+/// A build that fails on a condition's value (EConditionValueError) marks
+/// that value's label, scrolled into view, until the value changes.
 ///
 /// Not supported: dragging rows; several threads; models and structures
 /// destroyed from inside one of the panel's own signals.
@@ -174,12 +193,14 @@ public:
     void GetLinkWords(QStringList &words) const;
 
     /// Fills QResult; QResult().GetSQL() then gives the statement. Throws the
-    /// build's errors ("Main table must be set", ...).
+    /// build's errors ("Main table must be set", ...); a value that cannot
+    /// be used is marked on its label as well.
     void BuildQuery();
     /// Replaces lines with the query text (TOxQueryModel::SaveToStrings).
     void SaveToStrings(StringList &lines) const;
     /// All or nothing: a text that fails to read throws and leaves the query
-    /// as it was (TOxQueryModel::LoadFromStrings).
+    /// as it was (TOxQueryModel::LoadFromStrings). A query read
+    /// through the panel can be undone.
     void LoadFromStrings(const StringList &lines);
     /// File names in Qt's form; the file is written through a temporary file.
     void SaveToFile(const QString &fileName) const;
@@ -220,7 +241,19 @@ public:
     /// the root's LinkType becomes the picked index.
     void HeaderLinkChanged();
 
+    /// The changes made through the panel, to undo and redo; owned by the panel.
+    QUndoStack *UndoStack() const;
+
 protected:
+    /// Undo and redo keys in the panel are the panel's, whatever window
+    /// shortcut has the same keys.
+    bool event(QEvent *event) override;
+    /// Up, Down, Insert, Delete and the undo and redo keys on the rows.
+    void keyPressEvent(QKeyEvent *event) override;
+    /// Tab and Shift+Tab go through the rows' controls in reading order.
+    bool focusNextPrevChild(bool next) override;
+    /// Tabbed into, the first (or last) control of the rows takes the focus.
+    void focusInEvent(QFocusEvent *event) override;
     /// Scrolls, and shows the controls of rows that come near the visible area.
     void scrollContentsBy(int dx, int dy) override;
     /// Resizes, and shows the controls of rows that come near the visible area.
@@ -232,6 +265,11 @@ protected:
 Q_SIGNALS:
     /// After every change of Active.
     void OnActive(tessera::TOxQueryPanel *sender);
+    /// After every change of the query shown: rows added or deleted, a field,
+    /// operation, value or link word changed, the result fields, main table,
+    /// description or structure changed, a query read. Raised while the
+    /// model reports, once per change: the handler must not change the query.
+    void OnChange(tessera::TOxQueryPanel *sender);
     /// A value of a condition whose field uses the custom editor is to be
     /// edited: *AValue comes in as the current value; what the handler leaves
     /// in it becomes the new value. The handler may delete the row or load

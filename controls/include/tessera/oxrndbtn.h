@@ -92,6 +92,12 @@ public:
     /// Only flat, enabled buttons track it.
     bool MouseInControl() const { return m_mouseInControl; }
 
+    /// What assistive tools call the button: "%1" stands for the caption
+    /// (without "&"); empty means the caption itself. No events are sent.
+    QString AccessibleNameFormat() const { return m_accessibleNameFormat; }
+    /// Sets what assistive tools call the button (see AccessibleNameFormat()).
+    void SetAccessibleNameFormat(const QString &format) { m_accessibleNameFormat = format; }
+
     /// Raises OnClick. Called for a left-button release inside the button
     /// after a press on it, and for the accelerator while enabled. The
     /// handler may destroy the button.
@@ -156,6 +162,7 @@ private:
     void UpdateOpaquePainting();
 
     QString m_caption;
+    QString m_accessibleNameFormat;
     bool m_flat = true;
     bool m_rounded = true;
     int m_margin = -1;
