@@ -217,6 +217,7 @@ void TMainForm::SetUpActions()
     connect(panel, &TOxQueryPanel::OnActive, this, &TMainForm::OxQueryPanel1Active);
     connect(panel, &TOxQueryPanel::OnChangeValue, this, &TMainForm::OxQueryPanel1ChangeValue);
     connect(panel, &TOxQueryPanel::OnCustomEdit, this, &TMainForm::OxQueryPanel1CustomEdit);
+    connect(panel, &TOxQueryPanel::OnChange, this, [this] { SetStatementOutOfDate(true); });
     connect(ui->mDesc, &QPlainTextEdit::textChanged, this, &TMainForm::QueryChanged);
 
     ui->miExportResult->setEnabled(false);
@@ -294,6 +295,7 @@ void TMainForm::BuildAndRun()
     for (const std::string &line : panel->QResult().GetSQL())
         lines.append(QString::fromStdString(line));
     ui->memSQL->setPlainText(lines.join(QLatin1Char('\n')));
+    SetStatementOutOfDate(false);
 
     // What runs has placeholders, its values bound beside it.
     m_lastStatement.clear();
@@ -316,6 +318,21 @@ void TMainForm::BuildAndRun()
     // Measured on the rows fetched so far, which is what is in sight.
     ui->DBGrid1->resizeColumnsToContents();
     UpdateResultRows();
+}
+
+void TMainForm::SetStatementOutOfDate(bool outOfDate)
+{
+    // Nothing built yet is nothing out of date.
+    outOfDate = outOfDate && !ui->memSQL->toPlainText().isEmpty();
+    const int page = ui->pcSQL->indexOf(ui->tshSQL);
+    ui->pcSQL->setTabText(page, outOfDate ? tr("SQL (out of date)") : tr("SQL"));
+    ui->memSQL->setToolTip(
+        outOfDate ? tr("The query changed after this statement was built: build it again.") : QString());
+    QPalette palette = ui->memSQL->palette();
+    palette.setColor(QPalette::Text,
+                     this->palette().color(outOfDate ? QPalette::Disabled : QPalette::Active,
+                                           QPalette::Text));
+    ui->memSQL->setPalette(palette);
 }
 
 void TMainForm::UpdateResultRows()

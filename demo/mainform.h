@@ -98,6 +98,9 @@ private:
     void BuildAndRun();
     // The structure editor, with the query carried across it as text.
     void EditStructureKeepingQuery();
+    // The statement shown no longer matches the query: the page says so
+    // and the text is grayed until the next build.
+    void SetStatementOutOfDate(bool outOfDate);
     void SetUpActions();
     // Centred on the screen, and no larger than it.
     void FitToScreen();

@@ -16,10 +16,12 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace tessera {
@@ -69,9 +71,21 @@ QueryPanelWindow::QueryPanelWindow()
     m_statement->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_statement->setPlaceholderText(tr("Build Query shows the statement here."));
 
+    m_statementState = new QLabel(
+        tr("Out of date: the query changed after this statement was built. Build Query again."));
+    m_statementState->setObjectName(QStringLiteral("lbStatementState"));
+    m_statementState->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
+    m_statementState->hide();
+    auto *statementBox = new QWidget;
+    auto *statementLayout = new QVBoxLayout(statementBox);
+    statementLayout->setContentsMargins(0, 0, 0, 0);
+    statementLayout->addWidget(m_statementState);
+    statementLayout->addWidget(m_statement);
+    connect(m_panel, &TOxQueryPanel::OnChange, this, [this] { SetStatementOutOfDate(true); });
+
     auto *splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(m_panel);
-    splitter->addWidget(m_statement);
+    splitter->addWidget(statementBox);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({380, 160});
@@ -99,6 +113,16 @@ QueryPanelWindow::QueryPanelWindow()
     save->setObjectName(QStringLiteral("sbSaveQuery"));
     save->setShortcut(QKeySequence::Save);
     tools->addSeparator();
+    // The panel's own keys work while it has the focus; these serve elsewhere.
+    QAction *undo = m_panel->UndoStack()->createUndoAction(this, tr("&Undo"));
+    undo->setObjectName(QStringLiteral("sbUndo"));
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction *redo = m_panel->UndoStack()->createRedoAction(this, tr("&Redo"));
+    redo->setObjectName(QStringLiteral("sbRedo"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence::Redo});
+    tools->addAction(undo);
+    tools->addAction(redo);
+    tools->addSeparator();
     m_activeAction = tools->addAction(tr("&Active"));
     m_activeAction->setObjectName(QStringLiteral("sbActive"));
     m_activeAction->setCheckable(true);
@@ -125,6 +149,7 @@ void QueryPanelWindow::OpenStructure(const QString &fileName)
     m_structureFile = fileName;
     m_queryFile.clear();
     m_statement->clear();
+    SetStatementOutOfDate(false);
     m_panel->SetActive(true);
     UpdateTitle();
 }
@@ -134,6 +159,7 @@ void QueryPanelWindow::LoadQuery(const QString &fileName)
     m_panel->LoadFromFile(fileName);
     m_queryFile = fileName;
     m_statement->clear();
+    SetStatementOutOfDate(false);
     UpdateTitle();
 }
 
@@ -149,6 +175,19 @@ void QueryPanelWindow::BuildQuery()
     m_panel->BuildQuery();
     QStringList lines;
     m_statement->setPlainText(ToQStringList(m_panel->QResult().GetSQL()).join(QLatin1Char('\n')));
+    SetStatementOutOfDate(false);
+}
+
+void QueryPanelWindow::SetStatementOutOfDate(bool outOfDate)
+{
+    // Nothing built yet is nothing out of date.
+    outOfDate = outOfDate && !m_statement->toPlainText().isEmpty();
+    m_statementState->setVisible(outOfDate);
+    QPalette palette = m_statement->palette();
+    palette.setColor(QPalette::Text,
+                     this->palette().color(outOfDate ? QPalette::Disabled : QPalette::Active,
+                                           QPalette::Text));
+    m_statement->setPalette(palette);
 }
 
 void QueryPanelWindow::ChooseStructure()

@@ -43,11 +43,15 @@ private:
     void EditCustomValue(TDSField *field, QString *value);
     void CaptionValue(TDSField *field, const QString &value, QString *caption);
     void UpdateTitle();
+    // The statement shown no longer matches the query: a line above it says
+    // so and the text is grayed until the next build.
+    void SetStatementOutOfDate(bool outOfDate);
 
     std::unique_ptr<TOxDBStructure> m_structure;
     std::shared_ptr<QtLocaleServices> m_locale;
     TOxQueryPanel *m_panel = nullptr;     // Child of the window.
     QPlainTextEdit *m_statement = nullptr; // Child of the window.
+    QLabel *m_statementState = nullptr; // Child of the window.
     QAction *m_activeAction = nullptr;
     QString m_structureFile;
     QString m_queryFile;

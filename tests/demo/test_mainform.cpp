@@ -223,6 +223,30 @@ TEST_F(MainFormTest, BuildsTheSampleQueryIntoTheGridAsTheDatabaseGivesIt)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(MainFormTest, StatementIsMarkedOutOfDateWhenTheQueryChangesAfterABuild)
+{
+    auto *pages = Child<QTabWidget>("pcSQL");
+    const auto sqlTitle = [&] { return pages->tabText(pages->indexOf(Child<QWidget>("tshSQL"))); };
+    Panel().Model().AddConditionCommand(*Panel().RootBracket()); // nothing built yet
+    EXPECT_EQ(sqlTitle(), QStringLiteral("SQL"));
+
+    form->OpenQuery(DataFile("sample.qry"));
+    Trigger("sbBuildQuery");
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(sqlTitle(), QStringLiteral("SQL"));
+    TFilterCond *cond = Panel().RootBracket()->Rows(0)->AsCond();
+    ASSERT_NE(cond, nullptr);
+    cond->SetValue(1, "Z");
+    EXPECT_EQ(sqlTitle(), QStringLiteral("SQL (out of date)"));
+    EXPECT_FALSE(Child<QPlainTextEdit>("memSQL")->toolTip().isEmpty());
+    Trigger("sbBuildQuery");
+    EXPECT_EQ(sqlTitle(), QStringLiteral("SQL"));
+    EXPECT_TRUE(Child<QPlainTextEdit>("memSQL")->toolTip().isEmpty());
+    // Reading a query changes it too.
+    form->OpenQuery(DataFile("nested.qry"));
+    EXPECT_EQ(sqlTitle(), QStringLiteral("SQL (out of date)"));
+}
+
 TEST_F(MainFormTest, ResultFieldCaptionForNoneOneAndTwoFields)
 {
     const struct

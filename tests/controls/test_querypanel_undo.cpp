@@ -1,0 +1,125 @@
+#include "querypanel_support.h"
+
+#include <tessera/exceptions.h>
+
+#include <QApplication>
+#include <QUndoStack>
+
+namespace tessera::testing {
+namespace {
+
+class QueryPanelUndo : public PanelTest
+{
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        Panel->SetActive(true);
+    }
+
+    StringList Text()
+    {
+        StringList lines;
+        Panel->SaveToStrings(lines);
+        return lines;
+    }
+
+    QUndoStack &Stack() { return *Panel->UndoStack(); }
+};
+
+// Each change is made as a user makes it; undoing them one by one walks back
+// through every state, redoing walks forward again.
+TEST_F(QueryPanelUndo, EveryChangeThroughThePanelUndoesAndRedoes)
+{
+    std::vector<StringList> states{Text()};
+    std::vector<QString> texts;
+    const auto done = [&] {
+        states.push_back(Text());
+        texts.push_back(Stack().undoText());
+        ASSERT_EQ(Stack().count(), int(states.size()) - 1);
+    };
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    done();
+    TFilterRow &cond = *Root().Rows(0);
+    PickFromLabel(CondControls(cond).FieldLabel(), "Company");
+    done();
+    PickFromLabel(Controls(cond).Elem2(), "is starting with");
+    done();
+    TypeIntoLabel(CondControls(cond).Value1Label(), "A");
+    done();
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket); // with its first condition
+    done();
+    TFilterRow &bracket = *Root().Rows(1);
+    TypeIntoLabel(CondControls(*bracket.AsBracket()->Rows(0)).Value1Label(), "Smith");
+    done();
+    PickFromLabel(Controls(bracket).Elem2(), "any");
+    done();
+    PickFromLabel(Controls(Root()).Elem2(), "none");
+    done();
+    RunMenuCommand(*Panel, bracket, TOxQueryModel::rcmDeleteRow);
+    done();
+    EXPECT_EQ(texts, (std::vector<QString>{"Add condition", "Change field", "Change operation",
+                                           "Change value", "Add bracket", "Change value",
+                                           "Change link word", "Change link word", "Delete row"}));
+
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+        Stack().undo();
+        ASSERT_EQ(Text(), states[i - 1]) << "undoing " << texts[i - 1].toStdString();
+        if (i == states.size() - 1) {
+            // The deleted bracket is back with its subtree, value, link word and number.
+            TFilterRow &back = *Root().Rows(1);
+            EXPECT_EQ(LineCaptions(*Panel, back), QStringList({"2.", "", "any", " of the following apply"}));
+            EXPECT_EQ(LineCaptions(*Panel, *back.AsBracket()->Rows(0)).value(3), "Smith");
+            EXPECT_TRUE(Controls(*back.AsBracket()->Rows(0)).Button()->isVisible());
+        }
+    }
+    EXPECT_EQ(Root().Count(), 0);
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        Stack().redo();
+        ASSERT_EQ(Text(), states[i]) << "redoing " << texts[i - 1].toStdString();
+    }
+    EXPECT_EQ(LineCaptions(*Panel, *Root().Rows(0)),
+              QStringList({"1.", "Company", "is starting with", "A"}));
+}
+
+TEST_F(QueryPanelUndo, UndoAfterALoadRestoresThePreviousQuery)
+{
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    TypeIntoLabel(CondControls(*Root().Rows(0)).Value1Label(), "before");
+    const StringList before = Text();
+    Panel->LoadFromFile(QString::fromStdString(DataFile("sample.qry")));
+    const StringList loaded = Text();
+    ASSERT_NE(loaded, before);
+    EXPECT_EQ(Stack().undoText(), "Load query");
+
+    // The keys work wherever the focus is in the panel.
+    Panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Panel.get()));
+    Controls(Root()).Button()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(CondControls(*Root().Rows(0)).Value1Label()->Caption(), "before");
+    Controls(Root()).Button()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Text(), loaded);
+}
+
+TEST_F(QueryPanelUndo, ChangesMadeOnTheModelEmptyTheStackAndFailedLoadsAddNothing)
+{
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    EXPECT_THROW(Panel->LoadFromStrings({"[Query]", "Version=9"}), Exception);
+    EXPECT_EQ(Stack().count(), 1);
+    // A value set by the application: the commands would put back states it replaced.
+    Root().Rows(0)->AsCond()->SetValue(1, "from the application");
+    EXPECT_EQ(Stack().count(), 0);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    Panel->Model().AddConditionCommand(Root());
+    EXPECT_EQ(Stack().count(), 0);
+    // The description and result fields are no rows: the stack stays.
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    Panel->SetDescription({"notes"});
+    EXPECT_EQ(Stack().count(), 1);
+}
+
+} // namespace
+} // namespace tessera::testing
