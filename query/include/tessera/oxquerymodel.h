@@ -314,24 +314,24 @@ public:
     /// itemIndex; values outside 0 to 3 are ignored.
     void HeaderLinkChanged(int itemIndex);
 
-    // A new condition on the line right after the current row: after a
-    // condition in its bracket, first in a bracket (the root included).
+    /// A new condition on the line right after the current row: after a
+    /// condition in its bracket, first in a bracket (the root included).
     TFilterCond *InsertConditionCommand(TFilterRow &current);
-    // The row that DeleteRowCommand removes for the current one: the row
-    // itself or, with poNonEmptyBrackets, the outermost bracket of a chain of
-    // single-row brackets holding it; null for the root.
+    /// The row that DeleteRowCommand removes for the current one: the row
+    /// itself or, with poNonEmptyBrackets, the outermost bracket of a chain of
+    /// single-row brackets holding it; null for the root.
     TFilterRow *RowToDelete(TFilterRow &current) const;
-    // Takes a row other than the root out of the tree with its subtree, as
-    // deleting it would, and hands it over intact; the rows left are
-    // renumbered and re-lined. Null for the root.
+    /// Takes a row other than the root out of the tree with its subtree, as
+    /// deleting it would, and hands it over intact; the rows left are
+    /// renumbered and re-lined. Null for the root.
     std::unique_ptr<TFilterRow> TakeOutRow(TFilterRow &row);
-    // Puts a row taken out (or a new one) at the position of the bracket with
-    // its subtree: numbered, re-lined, shown when the model is active. Throws
-    // as TFilterBracket::InsertRow.
+    /// Puts a row taken out (or a new one) at the position of the bracket with
+    /// its subtree: numbered, re-lined, shown when the model is active. Throws
+    /// as TFilterBracket::InsertRow.
     TFilterRow *PutBackRow(TFilterBracket &bracket, int index, std::unique_ptr<TFilterRow> row);
-    // Where a row stands: its positions from the root down, empty for the root.
+    /// Where a row stands: its positions from the root down, empty for the root.
     std::vector<int> RowPath(const TFilterRow &row) const;
-    // The row at the path, null when the tree has none there.
+    /// The row at the path, null when the tree has none there.
     TFilterRow *RowAt(const std::vector<int> &path) const;
 
 private:
