@@ -17,6 +17,8 @@ class TFilterCond;
 class EConditionValueError : public EConvertError
 {
 public:
+    /// The conversion's message, the condition, 1 or 2 for its value and
+    /// its RowNo.
     EConditionValueError(const std::string &message, const TFilterCond &cond, int valueNumber,
                          std::string rowNo)
         : EConvertError(message)
