@@ -187,7 +187,8 @@ void TOxQueryPanelPrivate::RowCreated(TFilterRow &row)
 
 void TOxQueryPanelPrivate::ContentChanged()
 {
-    if (!OwnChange())
+    // Checked first: an application building a long query hits this per row.
+    if (!OwnChange() && UndoStack->count() > 0)
         UndoStack->clear();
     Q_EMIT q.OnChange(&q);
 }

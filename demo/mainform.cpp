@@ -324,6 +324,10 @@ void TMainForm::SetStatementOutOfDate(bool outOfDate)
 {
     // Nothing built yet is nothing out of date.
     outOfDate = outOfDate && !ui->memSQL->toPlainText().isEmpty();
+    // Raised for every row of a query being read: only a change costs.
+    if (outOfDate == m_statementOutOfDate)
+        return;
+    m_statementOutOfDate = outOfDate;
     const int page = ui->pcSQL->indexOf(ui->tshSQL);
     ui->pcSQL->setTabText(page, outOfDate ? tr("SQL (out of date)") : tr("SQL"));
     ui->memSQL->setToolTip(

@@ -130,6 +130,7 @@ private:
     QString m_lastStatement; // The statement the grid shows, for the export.
     std::vector<BoundValue> m_lastValues; // The values bound to its placeholders.
     bool m_loading = false; // Changes made while reading a query are not the user's.
+    bool m_statementOutOfDate = false;
 };
 
 } // namespace tessera

@@ -182,6 +182,10 @@ void QueryPanelWindow::SetStatementOutOfDate(bool outOfDate)
 {
     // Nothing built yet is nothing out of date.
     outOfDate = outOfDate && !m_statement->toPlainText().isEmpty();
+    // Raised for every row of a query being read: only a change costs.
+    if (outOfDate == m_statementOutOfDate)
+        return;
+    m_statementOutOfDate = outOfDate;
     m_statementState->setVisible(outOfDate);
     QPalette palette = m_statement->palette();
     palette.setColor(QPalette::Text,

@@ -55,6 +55,7 @@ private:
     QAction *m_activeAction = nullptr;
     QString m_structureFile;
     QString m_queryFile;
+    bool m_statementOutOfDate = false;
 };
 
 } // namespace tessera
