@@ -35,6 +35,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStyle>
+#include <QUndoStack>
 
 namespace tessera {
 
@@ -521,6 +522,8 @@ void TMainForm::EditStructureKeepingQuery()
     }
     panel->SetDbStruct(m_structure.get());
     panel->LoadFromStrings(lines);
+    // Undoing that read would leave an empty query on the new structure.
+    panel->UndoStack()->clear();
     if (const TDSTable *table = m_structure->DefaultMainTable)
         panel->SetMainTableName(QString::fromStdString(table->TableName()));
     ui->ddlRFields->SetCaption(RFieldsCaption());
