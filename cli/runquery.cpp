@@ -22,15 +22,11 @@ namespace tessera {
 
 namespace {
 
-// Structure and query files come as UTF-8 or, from older tools, in an 8-bit
-// code page; text that is not valid UTF-8 is read as Latin-1.
-QString FromFileText(const std::string &text)
+// The core holds every text as UTF-8: files in an 8-bit code page are
+// decoded when they are read, and the command line is UTF-8.
+QString FromCoreText(const std::string &text)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = utf8.decode(QByteArrayView(text.data(), qsizetype(text.size())));
-    if (utf8.hasError())
-        return QString::fromLatin1(text.data(), qsizetype(text.size()));
-    return decoded;
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 void AppendUtf8(std::string &out, const QString &text)
@@ -165,14 +161,14 @@ QueryRun::QueryRun(const std::string &database)
     , m_connections(std::make_unique<DatabaseConnections>())
     , m_database(database)
 {
-    m_connections->Database(FromFileText(m_database));
+    m_connections->Database(FromCoreText(m_database));
 }
 
 QueryRun::~QueryRun() = default;
 
 std::shared_ptr<const SqlDialect> QueryRun::Dialect() const
 {
-    return m_connections->Dialect(FromFileText(m_database));
+    return m_connections->Dialect(FromCoreText(m_database));
 }
 
 int QueryRun::Print(const StringList &statement, const std::vector<BoundValue> &values,
@@ -184,7 +180,7 @@ int QueryRun::Print(const StringList &statement, const std::vector<BoundValue> &
             text += '\n';
         text += line;
     }
-    QSqlQuery query = m_connections->Run(FromFileText(m_database), FromFileText(text), values);
+    QSqlQuery query = m_connections->Run(FromCoreText(m_database), FromCoreText(text), values);
 
     const QSqlRecord record = query.record();
     const int columns = record.count();
@@ -193,7 +189,7 @@ int QueryRun::Print(const StringList &statement, const std::vector<BoundValue> &
     for (int i = 0; i < columns; ++i) {
         std::string name;
         if (std::size_t(i) < captions.size() && !captions[std::size_t(i)].empty())
-            AppendUtf8(name, FromFileText(captions[std::size_t(i)]));
+            AppendUtf8(name, FromCoreText(captions[std::size_t(i)]));
         else
             AppendUtf8(name, record.fieldName(i));
         names.push_back(std::move(name));

@@ -44,10 +44,19 @@ cmake --install build --prefix "$scratch/prefix" >/dev/null
 cmake -S examples/consumer -B "$scratch/consumer" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$scratch/prefix" >/dev/null
 cmake --build "$scratch/consumer"
+# It also runs the query on the installed sample database through the
+# database layer: the same number of rows as tessera-sql --run gives.
+sample="$scratch/prefix/share/tessera/dbdemos.sqlite"
 "$scratch/consumer/tessera-consumer" tests/data/dbdemos.dbs tests/data/sample.qry --print \
-  >"$scratch/consumer.sql"
+  --count="$sample" >"$scratch/consumer.out"
 "$scratch/prefix/bin/tessera-sql" tests/data/dbdemos.dbs tests/data/sample.qry >"$scratch/expected.sql"
-diff -u "$scratch/expected.sql" "$scratch/consumer.sql"
+head -n -1 "$scratch/consumer.out" | diff -u "$scratch/expected.sql" -
+rows=$("$scratch/prefix/bin/tessera-sql" --run --database="$sample" --format=tsv \
+  tests/data/dbdemos.dbs tests/data/sample.qry | tail -n +2 | wc -l)
+if [ "$rows" -eq 0 ] || [ "$(tail -n 1 "$scratch/consumer.out")" != "$rows rows" ]; then
+  echo "Consumer counted '$(tail -n 1 "$scratch/consumer.out")', tessera-sql ran $rows rows" >&2
+  exit 1
+fi
 echo "Consumer against the installed package: OK"
 
 # Everything again under AddressSanitizer and

@@ -1,14 +1,18 @@
 // Shows the query panel on a structure, optionally with a query, and prints
 // the statement the query builds:
-//   tessera-consumer structure.dbs [query.qry] [--print]
+//   tessera-consumer structure.dbs [query.qry] [--print] [--count=DATABASE]
 // With --print it prints the statement and exits without showing a window,
-// which also works on the offscreen platform.
+// which also works on the offscreen platform. With --count it also runs the
+// query on the database (a name, a URL or an SQLite file), its values bound,
+// and prints how many rows it gives.
+#include <tessera/databaseconnections.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerypanel.h>
 #include <tessera/queryresult.h>
 #include <tessera/tesseraapplication.h>
 
 #include <QFile>
+#include <QSqlQuery>
 
 #include <exception>
 #include <iostream>
@@ -23,6 +27,21 @@ void PrintStatement(tessera::TOxQueryPanel &panel)
     std::cout.flush();
 }
 
+int CountRows(tessera::TOxQueryPanel &panel, const QString &database)
+{
+    tessera::DatabaseConnections connections;
+    panel.QResult().SetDialect(connections.Dialect(database));
+    panel.Model().BuildQuery(tessera::ValueForm::Placeholders);
+    QString statement;
+    for (const std::string &line : panel.QResult().GetSQL())
+        statement += QString::fromStdString(line) + QLatin1Char('\n');
+    QSqlQuery query = connections.Run(database, statement, panel.QResult().Parameters);
+    int rows = 0;
+    while (query.next())
+        ++rows;
+    return rows;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -30,8 +49,16 @@ int main(int argc, char **argv)
     tessera::TesseraApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool printOnly = args.removeAll(QStringLiteral("--print")) > 0;
+    QString countDatabase;
+    for (qsizetype i = args.size() - 1; i >= 0; --i) {
+        if (args.at(i).startsWith(QStringLiteral("--count="))) {
+            countDatabase = args.takeAt(i).mid(8);
+            break;
+        }
+    }
     if (args.isEmpty() || args.size() > 2) {
-        std::cerr << "usage: tessera-consumer structure.dbs [query.qry] [--print]\n";
+        std::cerr << "usage: tessera-consumer structure.dbs [query.qry] [--print]"
+                     " [--count=DATABASE]\n";
         return 2;
     }
 
@@ -45,6 +72,8 @@ int main(int argc, char **argv)
             panel.LoadFromFile(args.at(1));
         panel.SetActive(true);
         PrintStatement(panel);
+        if (!countDatabase.isEmpty())
+            std::cout << CountRows(panel, countDatabase) << " rows\n";
     } catch (const std::exception &e) {
         std::cerr << e.what() << '\n';
         return 1;
