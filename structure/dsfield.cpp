@@ -45,12 +45,15 @@ TDSListEditor *TDSField::ListEditor() const
 
 TDSOperat *TDSField::Operat(int index) const
 {
-    const std::string message = "Invalid operator index" + std::to_string(index);
+    // Built only on failure: conditions look operations up on every build.
+    const auto invalid = [index] {
+        return EDBSError("Invalid operator index" + std::to_string(index));
+    };
     if (index < 0 || index >= OperatCount())
-        throw EDBSError(message);
+        throw invalid();
     const int position = Operats[std::size_t(index)];
     if (position < 0 || position >= m_structure->OperationCount())
-        throw EDBSError(message);
+        throw invalid();
     return m_structure->Operations(position);
 }
 
