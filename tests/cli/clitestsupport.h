@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace tessera::test {
+namespace tessera::testing {
 
 inline std::string ReadFile(const std::filesystem::path &path)
 {
@@ -134,4 +134,4 @@ inline std::string QueryText(const std::string &mainTable, const std::vector<Que
     return text;
 }
 
-} // namespace tessera::test
+} // namespace tessera::testing

@@ -27,7 +27,7 @@
 #include <vector>
 
 using namespace tessera;
-using namespace tessera::test;
+using namespace tessera::testing;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace tessera::test;
+using namespace tessera::testing;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-using namespace tessera::test;
+using namespace tessera::testing;
 
 namespace {
 

@@ -27,7 +27,7 @@ inline void PrintTo(DatabaseEngine engine, std::ostream *out)
 
 } // namespace tessera
 
-namespace tessera::test {
+namespace tessera::testing {
 
 // Runs a call that should throw tessera::Exception and returns its message,
 // or "no exception" when it returns.
@@ -167,4 +167,4 @@ inline std::string EngineParamName(const ::testing::TestParamInfo<DatabaseEngine
     ::testing::Values(::tessera::DatabaseEngine::SQLite, ::tessera::DatabaseEngine::PostgreSQL,  \
                       ::tessera::DatabaseEngine::MariaDB)
 
-} // namespace tessera::test
+} // namespace tessera::testing

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace tessera::test {
+namespace tessera::testing {
 namespace {
 
 std::vector<std::string> Rows(QSqlQuery &query)
@@ -328,4 +328,4 @@ INSTANTIATE_TEST_SUITE_P(Engines, BoundValuesTest, TESSERA_ALL_ENGINES, EnginePa
 INSTANTIATE_TEST_SUITE_P(Engines, SampleQueriesTest, TESSERA_ALL_ENGINES, EngineParamName);
 
 } // namespace
-} // namespace tessera::test
+} // namespace tessera::testing

@@ -2,7 +2,7 @@
 
 #include "databasetestsupport.h"
 
-namespace tessera::test {
+namespace tessera::testing {
 namespace {
 
 // The spellings that the engines report; the live engines are checked in
@@ -73,4 +73,4 @@ TEST(ColumnTypes, AutoIncrementWinsOverTheDeclaredType)
 }
 
 } // namespace
-} // namespace tessera::test
+} // namespace tessera::testing

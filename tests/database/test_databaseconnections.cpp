@@ -5,7 +5,7 @@
 #include <QSqlRecord>
 #include <QUrl>
 
-namespace tessera::test {
+namespace tessera::testing {
 namespace {
 
 class DatabaseConnectionsTest : public ::testing::TestWithParam<DatabaseEngine>
@@ -237,4 +237,4 @@ TEST(MariaDbOptionFile, PasswordOfTheClientSections)
 }
 
 } // namespace
-} // namespace tessera::test
+} // namespace tessera::testing

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace tessera::test {
+namespace tessera::testing {
 namespace {
 
 struct UrlCase
@@ -192,4 +192,4 @@ TEST(DatabaseNames, SampleDatabaseInAnyCase)
 }
 
 } // namespace
-} // namespace tessera::test
+} // namespace tessera::testing

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace tessera::test {
+namespace tessera::testing {
 namespace {
 
 class DatabaseSchema : public ::testing::TestWithParam<DatabaseEngine>
@@ -174,4 +174,4 @@ TEST(SqliteSchema, ForeignKeyToThePrimaryKeyByDefault)
 }
 
 } // namespace
-} // namespace tessera::test
+} // namespace tessera::testing

@@ -3,7 +3,7 @@
 
 #include "databasetestsupport.h"
 
-namespace tessera::test {
+namespace tessera::testing {
 namespace {
 
 class TableAccessorTest : public ::testing::TestWithParam<DatabaseEngine>
@@ -73,4 +73,4 @@ TEST_P(TableAccessorTest, MissingTableIsNamed)
 INSTANTIATE_TEST_SUITE_P(Engines, TableAccessorTest, TESSERA_ALL_ENGINES, EngineParamName);
 
 } // namespace
-} // namespace tessera::test
+} // namespace tessera::testing

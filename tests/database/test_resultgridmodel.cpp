@@ -2,7 +2,7 @@
 
 #include "databasetestsupport.h"
 
-namespace tessera::test {
+namespace tessera::testing {
 namespace {
 
 class ResultGridModelTest : public ::testing::TestWithParam<DatabaseEngine>
@@ -80,4 +80,4 @@ TEST(ResultGridModelSqlite, RowsAreFetchedAsTheViewScrolls)
 }
 
 } // namespace
-} // namespace tessera::test
+} // namespace tessera::testing

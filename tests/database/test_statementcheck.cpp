@@ -2,7 +2,7 @@
 
 #include "databasetestsupport.h"
 
-namespace tessera::test {
+namespace tessera::testing {
 namespace {
 
 constexpr const char *Accepted = "";
@@ -112,4 +112,4 @@ TEST(StatementCheck, CodeOnlyKeepsPositions)
 }
 
 } // namespace
-} // namespace tessera::test
+} // namespace tessera::testing

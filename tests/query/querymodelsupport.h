@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tessera::test {
+namespace tessera::testing {
 
 inline std::unique_ptr<TOxDBStructure> LoadDemoStructure()
 {
@@ -87,4 +87,4 @@ inline std::string Layout(const TFilterBracket &bracket)
     return text;
 }
 
-} // namespace tessera::test
+} // namespace tessera::testing

@@ -8,7 +8,7 @@
 #include <tessera/queryresult.h>
 
 using namespace tessera;
-using namespace tessera::test;
+using namespace tessera::testing;
 
 namespace {
 

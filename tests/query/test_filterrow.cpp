@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace tessera;
-using namespace tessera::test;
+using namespace tessera::testing;
 
 namespace {
 

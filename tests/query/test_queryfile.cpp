@@ -10,7 +10,7 @@
 #include <tessera/textroutines.h>
 
 using namespace tessera;
-using namespace tessera::test;
+using namespace tessera::testing;
 
 namespace {
 
