@@ -1,5 +1,7 @@
 #include <tessera/dlgkeylinks.h>
 
+#include "okcancelrow_p.h"
+
 #include <tessera/editorrules.h>
 #include <tessera/qtstrings.h>
 
@@ -24,23 +26,12 @@ TdlgKeyLinks::TdlgKeyLinks(QWidget *parent)
     m_lvKeys = new QListWidget(this);
     m_lvKeys->setObjectName(QStringLiteral("lvKeys"));
     m_lbHint->setBuddy(m_lvKeys);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("OK"));
-    m_ok->setDefault(true);
-    m_pbCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_pbCancel->setObjectName(QStringLiteral("pbCancel"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_pbCancel);
+    QHBoxLayout *buttons = OkCancelRow(this, m_ok, m_pbCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_lbHint);
     layout->addWidget(m_lvKeys, 1);
     layout->addLayout(buttons);
 
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_pbCancel, &QPushButton::clicked, this, &QDialog::reject);
     SetLinks({});
 }
 

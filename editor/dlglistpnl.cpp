@@ -1,5 +1,7 @@
 #include <tessera/dlglistpnl.h>
 
+#include "okcancelrow_p.h"
+
 #include <tessera/databaseconnections.h>
 #include <tessera/editorrules.h>
 #include <tessera/errordisplay.h>
@@ -67,23 +69,13 @@ TdlgListPnl::TdlgListPnl(DatabaseConnections &connections, QWidget *parent)
     m_lbList = new QListWidget(this);
     m_lbList->setObjectName(QStringLiteral("lbList"));
 
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("OK"));
-    m_ok->setDefault(true);
-    m_pbCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_pbCancel->setObjectName(QStringLiteral("pbCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_pbCancel);
+    QHBoxLayout *buttons = OkCancelRow(this, m_ok, m_pbCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pnlTop);
     layout->addWidget(m_lbList, 1);
     layout->addLayout(buttons);
 
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_pbCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_cbTables, &QComboBox::activated, this, [this] { CatchErrors([this] { TableChanged(); }); });
     connect(m_lbList, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 }

@@ -6,7 +6,6 @@
 #include <tessera/resultgridmodel.h>
 #include <tessera/sampledatabase.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,12 +98,3 @@ BENCHMARK(BM_GridFirstRows)
 
 } // namespace
 } // namespace tessera
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

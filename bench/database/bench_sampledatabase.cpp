@@ -3,7 +3,6 @@
 // a million of them items).
 #include <tessera/sampledatabase.h>
 
-#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
@@ -43,12 +42,3 @@ BENCHMARK(BM_WriteSampleIntoSqlite)->Arg(1)->Arg(250)->Unit(benchmark::kMillisec
 
 } // namespace
 } // namespace tessera
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -303,25 +303,14 @@ TEST_F(RunQueryTest, DatesAndTimesPrintInIsoForm)
 // nothing is changed.
 TEST_F(RunQueryTest, AwkwardValuesFindExactlyTheirRows)
 {
-    // Line breaks cannot stand in a query file's line.
-    const std::vector<std::string> values = {
-        "O'Brien's order",
-        "'",
-        "''",
-        "back\\slash",
-        "ends with a backslash\\",
-        "\\'",
-        "a\\' OR 1=1 -- ",
-        "a\\\\' OR 1=1 -- ",
-        "'; DROP TABLE ITEMS; --",
-        "/* not a comment */",
-        "-- not a comment",
-        "# not a comment",
-        "semi;colon",
-        "tab\there",
-        "\"double\" quotes",
-        "x' OR '1'='1",
-    };
+    // The sample's awkward texts, less those with line breaks (which cannot
+    // stand in a query file's line), and one that no order holds.
+    std::vector<std::string> values;
+    for (const QString &text : SampleDatabase::AwkwardTexts()) {
+        if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+            values.push_back(text.toStdString());
+    }
+    values.push_back("x' OR '1'='1");
     for (const Engine &engine : Engines()) {
         SCOPED_TRACE(engine.name);
         const std::map<std::string, qint64> before = TableSizes(engine);
