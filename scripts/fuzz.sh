@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each of
 # them from its seed corpus (tests/data) for the given number of seconds
-# (default 20). New inputs go to build-fuzz/corpus/, never into tests/data.
+# (default 20), or until TESSERA_FUZZ_RUNS executions when that is set (a long
+# run: `TESSERA_FUZZ_RUNS=10000000 TESSERA_FUZZ_SEED=$RANDOM scripts/fuzz.sh 3600`).
+# New inputs go to build-fuzz/corpus/, never into tests/data.
 # A crash or a broken property stops the script; libFuzzer saves the input
 # as build-fuzz/crash-* for a regression test.
 set -euo pipefail
@@ -24,9 +26,11 @@ run() {
   # A fixed seed (TESSERA_FUZZ_SEED to change it) keeps the test command's
   # short runs repeatable; long runs for finding faults pass their own seed.
   (cd build-fuzz && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "./fuzz/$target" -seed="${TESSERA_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "./fuzz/$target" -seed="${TESSERA_FUZZ_SEED:-1}" -max_total_time="$seconds" -runs="${TESSERA_FUZZ_RUNS:--1}" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 "corpus/$target" "seeds/$target") >"$log" 2>&1 || status=$?
-  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::average_exec_per_sec)' "$log" || true
+  # The last status line carries the coverage (cov: edges, ft: features).
+  grep -E '^#[0-9]+ .*cov:' "$log" | tail -n 1 || true
+  grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec)' "$log" || true
   if [ "$status" -ne 0 ]; then
     tail -n 60 "$log"
     return "$status"
