@@ -172,6 +172,17 @@ void PrintLines(const StringList &lines, const char *lineEnd)
     }
 }
 
+// Streamed rather than assembled first: a large query's statement is
+// written without a copy of its condition lines.
+void PrintStatement(TQueryResult &result)
+{
+    result.WriteSQL([](std::string_view head, std::string_view tail) {
+        std::fwrite(head.data(), 1, head.size(), stdout);
+        std::fwrite(tail.data(), 1, tail.size(), stdout);
+        std::fputc('\n', stdout);
+    });
+}
+
 void LoadQuery(TOxQueryModel &model, TOxDBStructure &structure, const Arguments &args)
 {
     model.SetDbStruct(&structure);
@@ -288,7 +299,7 @@ int Run(const Arguments &args)
         TOxQueryModel model;
         BuildStatement(model, structure, args,
                        ChosenDialect(args));
-        PrintLines(model.QResult().GetSQL(), "\n");
+        PrintStatement(model.QResult());
         break;
     }
     case Mode::Params: {
@@ -296,7 +307,7 @@ int Run(const Arguments &args)
         BuildStatement(model, structure, args,
                        ChosenDialect(args),
                        ValueForm::Placeholders);
-        PrintLines(model.QResult().GetSQL(), "\n");
+        PrintStatement(model.QResult());
         PrintLines({ ValuesJson(model.QResult().Parameters) }, "\n");
         break;
     }

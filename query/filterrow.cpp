@@ -7,6 +7,7 @@
 #include <tessera/oxquerymodel.h>
 
 #include <algorithm>
+#include <charconv>
 
 namespace tessera {
 
@@ -52,6 +53,14 @@ void TFilterRow::SetRowNo(const std::string &rowNo)
     if (rowNo == m_rowNo)
         return;
     m_rowNo = rowNo;
+    Notify(TRowChange::rcRowNo);
+}
+
+void TFilterRow::AssignRowNo(std::string &&rowNo)
+{
+    if (rowNo == m_rowNo)
+        return;
+    m_rowNo = std::move(rowNo);
     Notify(TRowChange::rcRowNo);
 }
 
@@ -109,7 +118,7 @@ int TFilterBracket::AddRow(std::unique_ptr<TFilterRow> row)
     TFilterRow *added = row.get();
     added->m_parent = this;
     m_rows.push_back(std::move(row));
-    added->SetRowNo(RowNo() + std::to_string(Count()) + ".");
+    added->AssignRowNo(ChildRowNo(Count()));
     if (Attached() && m_panel)
         m_panel->NotifyRowCreatedTree(*added);
     return Count() - 1;
@@ -214,11 +223,24 @@ void TFilterBracket::InsertRow(int index, std::unique_ptr<TFilterRow> row)
         m_panel->NotifyRowCreatedTree(*inserted);
 }
 
+std::string TFilterBracket::ChildRowNo(int number) const
+{
+    // Made for every row a large query reads: one allocation at most, and
+    // none while the number fits the string's own buffer.
+    char digits[12];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
+    (void)ec;
+    std::string rowNo;
+    rowNo.reserve(m_rowNo.size() + std::size_t(end - digits) + 1);
+    rowNo.append(m_rowNo).append(digits, end).push_back('.');
+    return rowNo;
+}
+
 void TFilterBracket::NumberRowsFrom(int index)
 {
     for (int i = index; i < Count(); ++i) {
         TFilterRow &row = *m_rows[std::size_t(i)];
-        row.SetRowNo(RowNo() + std::to_string(i + 1) + ".");
+        row.AssignRowNo(ChildRowNo(i + 1));
         if (TFilterBracket *bracket = row.AsBracket())
             bracket->NumberRowsFrom(0);
     }

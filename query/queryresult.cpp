@@ -155,6 +155,24 @@ bool TQueryResult::AddLinkConditions(StringList &lines) const
 
 const StringList &TQueryResult::GetSQL()
 {
+    // The lines overwrite those of the previous statement in place: asking for
+    // the statement after every build then reuses the strings' storage instead
+    // of freeing and allocating every condition line again.
+    std::size_t count = 0;
+    WriteSQL([this, &count](std::string_view head, std::string_view tail) {
+        if (count == SQLLines.size())
+            SQLLines.emplace_back();
+        std::string &line = SQLLines[count++];
+        line.assign(head);
+        line.append(tail);
+    });
+    SQLLines.resize(count);
+    return SQLLines;
+}
+
+void TQueryResult::WriteSQL(
+    const std::function<void(std::string_view head, std::string_view tail)> &line)
+{
     if (m_rTables.Count() == 0)
         throw Exception("Main table must be set");
     RenameNonAsciiFields();
@@ -167,39 +185,29 @@ const StringList &TQueryResult::GetSQL()
         CheckResultFieldName(field.Name());
     }
 
-    // The lines overwrite those of the previous statement in place: asking for
-    // the statement after every build then reuses the strings' storage instead
-    // of freeing and allocating every condition line again.
-    std::size_t count = 0;
-    auto add = [this, &count](std::string_view head, std::string_view tail = {}) {
-        if (count == SQLLines.size())
-            SQLLines.emplace_back();
-        std::string &line = SQLLines[count++];
-        line.assign(head);
-        line.append(tail);
-    };
+    // Everything but the condition lines is made before the first line goes
+    // out, so a failure writes nothing.
+    const std::string selectLine = GetSelectLine();
+    const StringList &fromLines = GetFromLines();
+    StringList joins;
+    const bool hasWhere = (!NewJoinsStyle && CommaJoins) || !WhereLines.empty();
+    if (hasWhere && !NewJoinsStyle && AddLinkConditions(joins) && !WhereLines.empty())
+        joins.back() += " and";
 
-    add(GetSelectLine());
-    for (const std::string &line : GetFromLines())
-        add(line);
-    if ((!NewJoinsStyle && CommaJoins) || !WhereLines.empty()) {
-        add("Where ");
-        if (!NewJoinsStyle) {
-            StringList joins;
-            if (AddLinkConditions(joins) && !WhereLines.empty())
-                joins.back() += " and";
-            for (const std::string &line : joins)
-                add(line);
-        }
-        for (const std::string &line : WhereLines)
-            add(line);
+    line(selectLine, {});
+    for (const std::string &from : fromLines)
+        line(from, {});
+    if (hasWhere) {
+        line("Where ", {});
+        for (const std::string &join : joins)
+            line(join, {});
+        for (const std::string &where : WhereLines)
+            line(where, {});
     }
     if (!GroupBy.empty())
-        add("Group By ", GroupBy);
+        line("Group By ", GroupBy);
     if (!OrderBy.empty())
-        add("Order By ", OrderBy);
-    SQLLines.resize(count);
-    return SQLLines;
+        line("Order By ", OrderBy);
 }
 
 } // namespace tessera

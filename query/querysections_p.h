@@ -62,6 +62,7 @@ public:
         std::array<std::string_view, N> values {};
         std::array<bool, N> found {};
         std::size_t missing = N;
+        std::size_t next = 0;
         for (std::size_t i = section ? section->Begin : 0; section && i < section->End && missing;
              ++i) {
             const std::string_view line = m_lines[i];
@@ -69,11 +70,19 @@ public:
             if (eq == std::string_view::npos)
                 continue;
             const std::string_view key = line.substr(0, eq);
-            for (std::size_t k = 0; k < N; ++k) {
-                if (!found[k] && SameText(key, keys[k])) {
+            // Written texts hold the keys in the order asked for and in the
+            // same letter case: the key after the last one found is tried
+            // first, and letters are folded only when the bytes differ.
+            for (std::size_t tried = 0; tried < N; ++tried, next = next + 1 == N ? 0 : next + 1) {
+                const std::size_t k = next;
+                if (found[k] || key.size() != keys[k].size())
+                    continue;
+                if (key == keys[k] || SameText(key, keys[k])) {
                     found[k] = true;
                     values[k] = line.substr(eq + 1);
                     --missing;
+                    next = k + 1 == N ? 0 : k + 1;
+                    break;
                 }
             }
         }

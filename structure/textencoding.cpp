@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace tessera {
 
@@ -37,6 +38,16 @@ bool IsValidUtf8(std::string_view bytes)
     std::size_t i = 0;
     const std::size_t n = bytes.size();
     while (i < n) {
+        // Stored texts are mostly ASCII: eight bytes at a time until a high bit shows.
+        while (n - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            if (word & 0x8080808080808080u)
+                break;
+            i += 8;
+        }
+        if (i == n)
+            break;
         const auto b = std::uint8_t(bytes[i]);
         if (b < 0x80) {
             ++i;

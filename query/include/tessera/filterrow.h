@@ -89,6 +89,9 @@ private:
     friend class TFilterBracket;
     friend class TOxQueryModel;
 
+    // SetRowNo for a number made just for the row.
+    void AssignRowNo(std::string &&rowNo);
+
     TOxQueryModel *m_panel; // Not owned.
     TFilterBracket *m_parent = nullptr;
     std::string m_rowNo;
@@ -174,6 +177,8 @@ private:
 
     void DestroyRow(int index);
     void NumberRowsFrom(int index);
+    // RowNo of the child at that 1-based position.
+    std::string ChildRowNo(int number) const;
 
     std::vector<std::unique_ptr<TFilterRow>> m_rows;
     std::uint8_t m_linkType = 0;

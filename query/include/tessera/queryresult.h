@@ -6,8 +6,10 @@
 #include <tessera/rfieldlist.h>
 #include <tessera/sqldialect.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <tessera/textroutines.h>
 
@@ -69,6 +71,12 @@ public:
     /// Checks every result field (formula, name, fields) first, then rebuilds
     /// SQLLines. Exception "Main table must be set" when RTables is empty.
     const StringList &GetSQL();
+    /// Checks like GetSQL, then hands the statement's lines to the callback
+    /// in order, each as a head and a tail to be written one after the other,
+    /// without building SQLLines: a caller that only prints or streams the
+    /// statement copies none of its condition lines. The views last until the
+    /// callback returns.
+    void WriteSQL(const std::function<void(std::string_view head, std::string_view tail)> &line);
 
     /// The structure that resolves result field names when they are read
     /// (not owned); may be nullptr.
