@@ -1,4 +1,5 @@
 #include <tessera/conditiontemplate.h>
+#include "conditiontemplate_p.h"
 
 #include <algorithm>
 #include <cctype>
@@ -476,10 +477,11 @@ std::string NumericTemplate(std::string_view sql, int valueCount)
     return out;
 }
 
-std::string FillTemplate(const TDSOperat &operat, const TDSField &field, const std::string &value1,
-                         const std::string &value2, const SqlDialect &dialect,
-                         const LocaleServices &locale, std::vector<BoundValue> *values)
+void FillTemplate(std::string &out, const TDSOperat &operat, const TDSField &field,
+                  const std::string &value1, const std::string &value2, const SqlDialect &dialect,
+                  const LocaleServices &locale, std::vector<BoundValue> *values)
 {
+    out.clear();
     if (!field.Table)
         throw Exception("Field " + field.FieldName + " belongs to no table");
     const std::string &alias = field.Table->Alias;
@@ -529,7 +531,6 @@ std::string FillTemplate(const TDSOperat &operat, const TDSField &field, const s
         }
     };
 
-    std::string out;
     out.reserve(sql.size() + alias.size() + field.FieldName.size() + value1.size() + value2.size()
                 + 8);
     ForEachPiece(sql, [&](Piece kind, size_t begin, size_t end, bool closed) {
@@ -586,16 +587,25 @@ std::string FillTemplate(const TDSOperat &operat, const TDSField &field, const s
                  });
         out.append(sql, stop, end - stop);
     });
-    return out;
 }
 
 } // namespace
+
+void WriteConditionText(std::string &out, const TDSOperat &operat, const TDSField &field,
+                        const std::string &value1, const std::string &value2,
+                        const SqlDialect &dialect, const LocaleServices &locale,
+                        std::vector<BoundValue> *values)
+{
+    FillTemplate(out, operat, field, value1, value2, dialect, locale, values);
+}
 
 std::string ConditionText(const TDSOperat &operat, const TDSField &field, const std::string &value1,
                           const std::string &value2, const SqlDialect &dialect,
                           const LocaleServices &locale)
 {
-    return FillTemplate(operat, field, value1, value2, dialect, locale, nullptr);
+    std::string out;
+    FillTemplate(out, operat, field, value1, value2, dialect, locale, nullptr);
+    return out;
 }
 
 std::string BoundConditionText(const TDSOperat &operat, const TDSField &field,
@@ -603,7 +613,9 @@ std::string BoundConditionText(const TDSOperat &operat, const TDSField &field,
                                const SqlDialect &dialect, const LocaleServices &locale,
                                std::vector<BoundValue> &values)
 {
-    return FillTemplate(operat, field, value1, value2, dialect, locale, &values);
+    std::string out;
+    FillTemplate(out, operat, field, value1, value2, dialect, locale, &values);
+    return out;
 }
 
 } // namespace tessera

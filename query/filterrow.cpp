@@ -5,6 +5,7 @@
 #include <tessera/exceptions.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerymodel.h>
+#include "rowpool_p.h"
 
 #include <algorithm>
 #include <charconv>
@@ -27,6 +28,16 @@ TFilterRow::TFilterRow(TOxQueryModel *panel, std::uint8_t rowType)
 { }
 
 TFilterRow::~TFilterRow() = default;
+
+void *TFilterRow::operator new(std::size_t size)
+{
+    return RowPool::Allocate(size);
+}
+
+void TFilterRow::operator delete(void *row, std::size_t size) noexcept
+{
+    RowPool::Release(row, size);
+}
 
 TFilterBracket *TFilterRow::AsBracket()
 {

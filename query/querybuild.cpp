@@ -11,6 +11,7 @@
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerymodel.h>
 #include <tessera/queryresult.h>
+#include "conditiontemplate_p.h"
 
 namespace tessera {
 
@@ -148,13 +149,13 @@ private:
                                     + cond.UnresolvedOperatName());
         EnsureTableOf(*field, [&cond] { return RowLabel(cond); });
         try {
-            if (m_form == ValueForm::Placeholders)
-                PushLine(BoundConditionText(*operat, *field, cond.Value1(), cond.Value2(),
-                                            m_result.Dialect(), m_result.Locale(),
-                                            m_result.Parameters));
-            else
-                PushLine(ConditionText(*operat, *field, cond.Value1(), cond.Value2(),
-                                       m_result.Dialect(), m_result.Locale()));
+            StringList &lines = m_result.WhereLines;
+            if (m_used == lines.size())
+                lines.emplace_back();
+            WriteConditionText(lines[m_used], *operat, *field, cond.Value1(), cond.Value2(),
+                               m_result.Dialect(), m_result.Locale(),
+                               m_form == ValueForm::Placeholders ? &m_result.Parameters : nullptr);
+            ++m_used;
         } catch (const EConvertError &e) {
             throw EConditionValueError(e.Message(), cond, FailingValue(*operat, *field, cond),
                                        cond.RowNo());

@@ -34,6 +34,11 @@ QuerySections::QuerySections(std::span<const std::string_view> lines)
 {
     Section *current = nullptr;
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        // Most lines are keys: a first character that is neither "[" nor
+        // trimmed away settles it without trimming the line.
+        if (lines[i].empty()
+            || (lines[i].front() != '[' && static_cast<unsigned char>(lines[i].front()) > 32))
+            continue;
         const std::string_view trimmed = TrimmedView(lines[i]);
         if (trimmed.empty() || trimmed.front() != '[')
             continue;

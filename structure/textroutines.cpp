@@ -349,10 +349,14 @@ LineViews SplitLineViews(std::string_view text)
     // CR, which ends it early when it does not stand right before the LF.
     const char *const end = text.data() + text.size();
     const char *start = text.data();
+    // Searched once: a text without any CR (as written here) needs no search per line.
+    const bool hasCr = text.find('\r') != std::string_view::npos;
     while (start < end) {
         const auto *lf = static_cast<const char *>(std::memchr(start, '\n', std::size_t(end - start)));
         const char *lineEnd = lf ? lf : end;
-        const auto *cr = static_cast<const char *>(std::memchr(start, '\r', std::size_t(lineEnd - start)));
+        const auto *cr = hasCr ? static_cast<const char *>(
+                                     std::memchr(start, '\r', std::size_t(lineEnd - start)))
+                               : nullptr;
         if (cr) {
             lines.emplace_back(start, std::size_t(cr - start));
             start = cr + 1 == lf ? lf + 1 : cr + 1;

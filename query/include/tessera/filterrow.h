@@ -2,6 +2,7 @@
 
 #include <tessera/queryobserver.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,6 +78,13 @@ public:
 
     /// Whether the row hangs in its model's tree (and so is reported).
     bool Attached() const { return m_attached; }
+
+    /// Rows come from a pool of their own, which large trees make and drop
+    /// in a fraction of the general heap's time; ownership stays with
+    /// std::unique_ptr<TFilterRow> as for any object.
+    static void *operator new(std::size_t size);
+    /// Gives a row's memory back to its pool.
+    static void operator delete(void *row, std::size_t size) noexcept;
 
 protected:
     /// A row of the given kind for the model (which may be nullptr: nothing
