@@ -176,11 +176,19 @@ void PrintLines(const StringList &lines, const char *lineEnd)
 // written without a copy of its condition lines.
 void PrintStatement(TQueryResult &result)
 {
-    result.WriteSQL([](std::string_view head, std::string_view tail) {
-        std::fwrite(head.data(), 1, head.size(), stdout);
-        std::fwrite(tail.data(), 1, tail.size(), stdout);
-        std::fputc('\n', stdout);
+    // Gathered into large pieces: a call into stdio per line cost more than
+    // the line itself.
+    std::string pending;
+    const auto flush = [&pending] {
+        std::fwrite(pending.data(), 1, pending.size(), stdout);
+        pending.clear();
+    };
+    result.WriteSQL([&](std::string_view head, std::string_view tail) {
+        pending.append(head).append(tail).push_back('\n');
+        if (pending.size() >= 60000)
+            flush();
     });
+    flush();
 }
 
 void LoadQuery(TOxQueryModel &model, TOxDBStructure &structure, const Arguments &args)

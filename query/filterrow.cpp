@@ -96,10 +96,9 @@ void TFilterRow::SetVisible(bool visible)
     Notify(TRowChange::rcVisible);
 }
 
-void TFilterRow::Notify(TRowChange what)
+void TFilterRow::NotifyObservers(TRowChange what)
 {
-    if (m_attached && m_panel)
-        m_panel->ForEachObserver([&](QueryObserver &o) { o.RowChanged(*this, what); });
+    m_panel->ForEachObserver([&](QueryObserver &o) { o.RowChanged(*this, what); });
 }
 
 // --- TFilterBracket ---------------------------------------------------------
@@ -128,6 +127,10 @@ int TFilterBracket::AddRow(std::unique_ptr<TFilterRow> row)
 {
     TFilterRow *added = row.get();
     added->m_parent = this;
+    // Brackets seldom stay with one row: room for a few from the start
+    // spares growing the list step by step.
+    if (m_rows.capacity() == 0)
+        m_rows.reserve(4);
     m_rows.push_back(std::move(row));
     added->AssignRowNo(ChildRowNo(Count()));
     if (Attached() && m_panel)

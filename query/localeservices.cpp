@@ -189,13 +189,12 @@ namespace {
 
 // Zero-padded decimal digits, as "%0*d" gives them; a query of many dates
 // formats each one, and printf's parsing of the format was most of the cost.
-void AppendPadded(std::string &out, int value, int width)
+// Written to a buffer with room for 16 characters; returns the end.
+char *WritePadded(char *out, int value, int width)
 {
     if (value < 0 || value > 99999999) {
-        char buffer[24];
-        std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
-        out += buffer;
-        return;
+        const int n = std::snprintf(out, 16, "%0*d", width < 15 ? width : 15, value);
+        return out + (n < 0 ? 0 : n > 15 ? 15 : n);
     }
     char digits[8];
     int n = 0;
@@ -203,39 +202,45 @@ void AppendPadded(std::string &out, int value, int width)
         digits[n++] = char('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    for (int i = n; i < width; ++i)
-        out += '0';
+    for (int i = n; i < width && i < 8; ++i)
+        *out++ = '0';
     while (n > 0)
-        out += digits[--n];
+        *out++ = digits[--n];
+    return out;
+}
+
+char *WriteTime(char *out, const DateTimeValue &v)
+{
+    out = WritePadded(out, v.Hour, 2);
+    *out++ = ':';
+    out = WritePadded(out, v.Minute, 2);
+    *out++ = ':';
+    return WritePadded(out, v.Second, 2);
 }
 
 } // namespace
 
 std::string IsoLocale::FormatDateTime(const DateTimeValue &v, bool withTime) const
 {
-    std::string result;
-    result.reserve(20);
-    AppendPadded(result, v.Year, 4);
-    result += '-';
-    AppendPadded(result, v.Month, 2);
-    result += '-';
-    AppendPadded(result, v.Day, 2);
+    // Made in a buffer, so the string is built once: a date alone then fits
+    // its own small buffer and allocates nothing.
+    char buffer[112];
+    char *out = WritePadded(buffer, v.Year, 4);
+    *out++ = '-';
+    out = WritePadded(out, v.Month, 2);
+    *out++ = '-';
+    out = WritePadded(out, v.Day, 2);
     if (withTime) {
-        result += ' ';
-        result += FormatTime(v);
+        *out++ = ' ';
+        out = WriteTime(out, v);
     }
-    return result;
+    return std::string(buffer, out);
 }
 
 std::string IsoLocale::FormatTime(const DateTimeValue &v) const
 {
-    std::string result;
-    AppendPadded(result, v.Hour, 2);
-    result += ':';
-    AppendPadded(result, v.Minute, 2);
-    result += ':';
-    AppendPadded(result, v.Second, 2);
-    return result;
+    char buffer[64];
+    return std::string(buffer, WriteTime(buffer, v));
 }
 
 std::string IsoLocale::LongDate(const DateTimeValue &v) const

@@ -115,11 +115,9 @@ private:
                                 + SectionName(section));
             bracket->SetLinkType(std::uint8_t(linkType));
             const int rowCount = StrToInt(rowCountText);
-            for (const auto &[k, child] : section.Children) {
-                if (k > rowCount)
-                    break;
+            for (const QuerySections::Section *child = section.FirstChild;
+                 child && child->RowNumber <= rowCount; child = child->NextSibling)
                 ReadRow(*child, bracket, top, depth + 1);
-            }
             return;
         }
         if (!target)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 
 namespace tessera {
 
@@ -86,13 +87,12 @@ bool QuerySections::LinkInTreeOrder()
             if (candidate && (row.RowDepth == 1 || candidate->Name == row.RowParent))
                 parent = candidate;
         }
-        if (!parent
-            || (!parent->Children.empty() && parent->Children.back().first >= row.RowNumber)) {
+        if (!parent || (parent->LastChild && parent->LastChild->RowNumber >= row.RowNumber)) {
             for (Section &s : m_sections)
-                s.Children.clear();
+                s.FirstChild = s.NextSibling = s.LastChild = nullptr;
             return false;
         }
-        parent->Children.emplace_back(row.RowNumber, section);
+        Append(*parent, *section);
         lastAtDepth.resize(std::size_t(row.RowDepth) + 1);
         lastAtDepth[std::size_t(row.RowDepth)] = section;
     }
@@ -103,6 +103,8 @@ void QuerySections::LinkByName()
 {
     std::unordered_map<std::string_view, Section *> rows;
     rows.reserve(m_rowSections.size());
+    std::vector<std::pair<Section *, Section *>> children;
+    children.reserve(m_rowSections.size());
     for (Section *section : m_rowSections)
         rows.try_emplace(section->Name, section);
     for (auto &[name, section] : rows) {
@@ -116,12 +118,25 @@ void QuerySections::LinkByName()
             parent = it == rows.end() ? nullptr : it->second;
         }
         if (parent)
-            parent->Children.emplace_back(row.RowNumber, section);
+            children.emplace_back(parent, section);
     }
-    for (Section &section : m_sections)
-        if (section.Children.size() > 1)
-            std::sort(section.Children.begin(), section.Children.end(),
-                      [](const auto &a, const auto &b) { return a.first < b.first; });
+    // Grouped by parent, each group by number: then every list is threaded
+    // in ascending order. Equal numbers cannot meet, the names being unique.
+    std::sort(children.begin(), children.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? std::less<const Section *>()(a.first, b.first)
+                                  : a.second->RowNumber < b.second->RowNumber;
+    });
+    for (const auto &[parent, child] : children)
+        Append(*parent, *child);
+}
+
+void QuerySections::Append(Section &parent, Section &child)
+{
+    if (parent.LastChild)
+        parent.LastChild->NextSibling = &child;
+    else
+        parent.FirstChild = &child;
+    parent.LastChild = &child;
 }
 
 const QuerySections::Section *QuerySections::Find(std::string_view name) const

@@ -33,8 +33,11 @@ public:
         std::string_view Name;
         std::size_t Begin = 0;
         std::size_t End = 0;
-        // Row sections one level below, by their number, ascending.
-        std::vector<std::pair<int, const Section *>> Children;
+        // Row sections one level below, by their number, ascending: a list
+        // threaded through the sections, as a large query has one per row.
+        const Section *FirstChild = nullptr;
+        const Section *NextSibling = nullptr;
+        Section *LastChild = nullptr;
         // For a numbered row section ("Row2.13."): "Row2.", 13 and 2.
         std::string_view RowParent;
         int RowNumber = 0;
@@ -66,20 +69,19 @@ public:
         for (std::size_t i = section ? section->Begin : 0; section && i < section->End && missing;
              ++i) {
             const std::string_view line = m_lines[i];
-            const std::size_t eq = line.find('=');
-            if (eq == std::string_view::npos)
-                continue;
-            const std::string_view key = line.substr(0, eq);
             // Written texts hold the keys in the order asked for and in the
             // same letter case: the key after the last one found is tried
-            // first, and letters are folded only when the bytes differ.
+            // first, and letters are folded only when the bytes differ. The
+            // keys hold no "=", so a line's key is one when the "=" follows it.
             for (std::size_t tried = 0; tried < N; ++tried, next = next + 1 == N ? 0 : next + 1) {
                 const std::size_t k = next;
-                if (found[k] || key.size() != keys[k].size())
+                const std::size_t size = keys[k].size();
+                if (found[k] || line.size() <= size || line[size] != '=')
                     continue;
+                const std::string_view key = line.substr(0, size);
                 if (key == keys[k] || SameText(key, keys[k])) {
                     found[k] = true;
-                    values[k] = line.substr(eq + 1);
+                    values[k] = line.substr(size + 1);
                     --missing;
                     next = k + 1 == N ? 0 : k + 1;
                     break;
@@ -93,6 +95,7 @@ private:
     void Close(Section &section, std::size_t end);
     bool LinkInTreeOrder();
     void LinkByName();
+    static void Append(Section &parent, Section &child);
 
     std::span<const std::string_view> m_lines;
     std::unordered_map<std::string_view, Section *> m_named; // first headers, row sections aside

@@ -36,7 +36,9 @@ void AppendBackslashDoubled(std::string &out, std::string_view text, char quote)
     out.append(text, start);
 }
 
-void AppendDigits(std::string &out, int value, int width)
+// Writes the digits of value (negative as 0), zero-padded to width, at out;
+// returns the end. Needs room for 16 characters.
+char *WriteDigits(char *out, int value, int width)
 {
     char digits[16];
     int n = 0;
@@ -47,7 +49,9 @@ void AppendDigits(std::string &out, int value, int width)
     } while (v != 0 && n < 10);
     while (n < width && n < 16)
         digits[15 - n++] = '0';
-    out.append(digits + 16 - n, size_t(n));
+    for (int i = 16 - n; i < 16; ++i)
+        *out++ = digits[i];
+    return out;
 }
 
 // Appends the parts that are not empty text, each after the separator
@@ -110,21 +114,27 @@ std::string SqlDialect::TableText(const TDSTable &table) const
 void SqlDialect::AppendDateTimeText(std::string &out, const DateTimeValue &value,
                                     int fieldType) const
 {
+    // Made in a buffer and appended once: a large query writes many dates.
+    char buffer[128];
+    char *end = buffer;
     if (fieldType != 10) {
-        AppendDigits(out, value.Year, 4);
-        out += '-';
-        AppendDigits(out, value.Month, 2);
-        out += '-';
-        AppendDigits(out, value.Day, 2);
-        if (fieldType == ftDate)
+        end = WriteDigits(end, value.Year, 4);
+        *end++ = '-';
+        end = WriteDigits(end, value.Month, 2);
+        *end++ = '-';
+        end = WriteDigits(end, value.Day, 2);
+        if (fieldType == ftDate) {
+            out.append(buffer, end);
             return;
-        out += ' ';
+        }
+        *end++ = ' ';
     }
-    AppendDigits(out, value.Hour, 2);
-    out += ':';
-    AppendDigits(out, value.Minute, 2);
-    out += ':';
-    AppendDigits(out, value.Second, 2);
+    end = WriteDigits(end, value.Hour, 2);
+    *end++ = ':';
+    end = WriteDigits(end, value.Minute, 2);
+    *end++ = ':';
+    end = WriteDigits(end, value.Second, 2);
+    out.append(buffer, end);
 }
 
 void SqlDialect::AppendPlaceholder(std::string &out, BoundValueType) const

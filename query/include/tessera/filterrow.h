@@ -91,7 +91,13 @@ protected:
     /// is reported then).
     TFilterRow(TOxQueryModel *panel, std::uint8_t rowType);
     /// Reports a change to the model's observers while the row is attached.
-    void Notify(TRowChange what);
+    void Notify(TRowChange what)
+    {
+        // Inline: rows being read or built are not attached, and every
+        // setter asks.
+        if (m_attached && m_panel)
+            NotifyObservers(what);
+    }
 
 private:
     friend class TFilterBracket;
@@ -99,6 +105,7 @@ private:
 
     // SetRowNo for a number made just for the row.
     void AssignRowNo(std::string &&rowNo);
+    void NotifyObservers(TRowChange what);
 
     TOxQueryModel *m_panel; // Not owned.
     TFilterBracket *m_parent = nullptr;
