@@ -6,6 +6,10 @@
 #include <tessera/filterrow.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 using namespace tessera;
 using namespace tessera::testing;
 
@@ -319,6 +323,68 @@ TEST_F(FilterRowTest, ConditionStateComesBackAsItWas)
     cond->SetState(unresolved);
     EXPECT_EQ(cond->FieldName(), "CUSTOMER.Gone");
     EXPECT_EQ(cond->OperatName(), "Vanished");
+}
+
+// Rows are cut from shared blocks: whatever order rows go in, every other
+// row must keep its data, and a row taken out must outlive its tree and its
+// model (an undo stack holds such rows).
+TEST_F(FilterRowTest, RowsKeepTheirDataWhileOthersComeAndGo)
+{
+    // Enough rows to fill several blocks, every second one deleted, then more.
+    for (int i = 0; i < 3000; ++i)
+        root->AddCond()->SetValue(1, "value " + std::to_string(i));
+    for (int i = 2998; i >= 0; i -= 2)
+        root->Delete(i);
+    for (int i = 3000; i < 4000; ++i)
+        root->AddCond()->SetValue(1, "value " + std::to_string(i));
+
+    ASSERT_EQ(root->Count(), 2500);
+    for (int k = 0; k < 1500; ++k)
+        ASSERT_EQ(root->Rows(k)->AsCond()->Value1(), "value " + std::to_string(2 * k + 1));
+    for (int k = 1500; k < 2500; ++k)
+        ASSERT_EQ(root->Rows(k)->AsCond()->Value1(), "value " + std::to_string(k + 1500));
+}
+
+TEST_F(FilterRowTest, RowTakenOutOutlivesItsModel)
+{
+    std::unique_ptr<TFilterRow> taken;
+    {
+        TOxQueryModel other;
+        other.SetDbStruct(structure.get());
+        TFilterBracket *bracket = other.RootBracket()->AddBracket();
+        for (int i = 0; i < 500; ++i)
+            bracket->AddCond()->SetValue(2, "kept " + std::to_string(i));
+        other.RootBracket()->AddCond();
+        taken = other.RootBracket()->TakeRow(0);
+    } // the model and the rest of its tree go here
+
+    const TFilterBracket *bracket = taken->AsBracket();
+    ASSERT_NE(bracket, nullptr);
+    ASSERT_EQ(bracket->Count(), 500);
+    EXPECT_EQ(bracket->Rows(499)->AsCond()->Value2(), "kept 499");
+    EXPECT_EQ(bracket->Rows(499)->RowNo(), "1.500.");
+    taken.reset();
+}
+
+TEST(FilterRowThreadTest, RowsMadeOnOneThreadGoOnAnother)
+{
+    std::vector<std::unique_ptr<TFilterRow>> made;
+    std::thread maker([&made] {
+        for (int i = 0; i < 1000; ++i) {
+            auto cond = std::make_unique<TFilterCond>(nullptr);
+            cond->SetValue(1, "from the maker " + std::to_string(i));
+            made.push_back(std::move(cond));
+        }
+    });
+    maker.join(); // the maker's thread, and its block in hand, are gone
+
+    TFilterBracket here(nullptr);
+    for (int i = 0; i < 1000; ++i)
+        here.AddCond();
+    ASSERT_EQ(made.size(), 1000u);
+    EXPECT_EQ(made[999]->AsCond()->Value1(), "from the maker 999");
+    made.clear();
+    EXPECT_EQ(here.Count(), 1000);
 }
 
 } // namespace
