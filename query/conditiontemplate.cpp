@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 #include <tessera/dsfield.h>
 #include <tessera/dsoperat.h>
 #include <tessera/dstable.h>
@@ -477,21 +478,58 @@ std::string NumericTemplate(std::string_view sql, int valueCount)
     return out;
 }
 
+} // namespace
+
+// What FillTemplate reads from an operation's template before any value goes
+// in; the same for every condition of the operation on fields of one kind.
+struct ConditionTemplates::Prepared
+{
+    const TDSOperat *Operat; // Not owned.
+    bool Numeric;
+    int ValueCount;
+    std::string Sql; // the template, without single quotes for a numeric field
+    struct Span
+    {
+        int Kind; // a Piece
+        bool Closed;
+        std::size_t Begin;
+        std::size_t End;
+    };
+    std::vector<Span> Pieces;
+};
+
+namespace {
+
+void Prepare(ConditionTemplates::Prepared &prepared, const TDSOperat &operat, bool numeric)
+{
+    prepared.Operat = &operat;
+    prepared.Numeric = numeric;
+    prepared.ValueCount = operat.ValueCount();
+    if (numeric && operat.SQLName.find('\'') != std::string::npos)
+        prepared.Sql = NumericTemplate(operat.SQLName, prepared.ValueCount);
+    else
+        prepared.Sql = operat.SQLName;
+    ForEachPiece(prepared.Sql, [&](Piece kind, size_t begin, size_t end, bool closed) {
+        prepared.Pieces.push_back({ int(kind), closed, begin, end });
+    });
+}
+
 void FillTemplate(std::string &out, const TDSOperat &operat, const TDSField &field,
                   const std::string &value1, const std::string &value2, const SqlDialect &dialect,
-                  const LocaleServices &locale, std::vector<BoundValue> *values)
+                  const LocaleServices &locale, std::vector<BoundValue> *values,
+                  const ConditionTemplates::Prepared *prepared = nullptr)
 {
     out.clear();
     if (!field.Table)
         throw Exception("Field " + field.FieldName + " belongs to no table");
-    const std::string &alias = field.Table->Alias;
-    const int valueCount = operat.ValueCount();
-    std::string unquoted;
-    std::string_view sql = operat.SQLName;
-    if (HasType(NumericTypes, field.FieldType) && sql.find('\'') != std::string_view::npos) {
-        unquoted = NumericTemplate(sql, valueCount);
-        sql = unquoted;
+    ConditionTemplates::Prepared once;
+    if (!prepared) {
+        Prepare(once, operat, HasType(NumericTypes, field.FieldType));
+        prepared = &once;
     }
+    const std::string &alias = field.Table->Alias;
+    const int valueCount = prepared->ValueCount;
+    const std::string_view sql = prepared->Sql;
     const TemplateFiller filler(field, dialect, locale, values);
 
     // Writes [i, stop) of a piece into target with "@f" filled in and
@@ -533,7 +571,7 @@ void FillTemplate(std::string &out, const TDSOperat &operat, const TDSField &fie
 
     out.reserve(sql.size() + alias.size() + field.FieldName.size() + value1.size() + value2.size()
                 + 8);
-    ForEachPiece(sql, [&](Piece kind, size_t begin, size_t end, bool closed) {
+    const auto writePiece = [&](Piece kind, size_t begin, size_t end, bool closed) {
         // Comments are copied as they stand: a value written into one could end it.
         if (kind == Piece::Comment) {
             out.append(sql, begin, end - begin);
@@ -586,17 +624,34 @@ void FillTemplate(std::string &out, const TDSOperat &operat, const TDSField &fie
                          filler.AppendInQuotedName(target, value);
                  });
         out.append(sql, stop, end - stop);
-    });
+    };
+    for (const ConditionTemplates::Prepared::Span &piece : prepared->Pieces)
+        writePiece(Piece(piece.Kind), piece.Begin, piece.End, piece.Closed);
 }
 
 } // namespace
 
-void WriteConditionText(std::string &out, const TDSOperat &operat, const TDSField &field,
-                        const std::string &value1, const std::string &value2,
-                        const SqlDialect &dialect, const LocaleServices &locale,
-                        std::vector<BoundValue> *values)
+ConditionTemplates::ConditionTemplates() = default;
+
+ConditionTemplates::~ConditionTemplates() = default;
+
+void ConditionTemplates::Write(std::string &out, const TDSOperat &operat, const TDSField &field,
+                               const std::string &value1, const std::string &value2,
+                               const SqlDialect &dialect, const LocaleServices &locale,
+                               std::vector<BoundValue> *values)
 {
-    FillTemplate(out, operat, field, value1, value2, dialect, locale, values);
+    const bool numeric = HasType(NumericTypes, field.FieldType);
+    const Prepared *prepared = nullptr;
+    for (const auto &candidate : m_prepared)
+        if (candidate->Operat == &operat && candidate->Numeric == numeric)
+            prepared = candidate.get();
+    if (!prepared) {
+        auto made = std::make_unique<Prepared>();
+        Prepare(*made, operat, numeric);
+        prepared = made.get();
+        m_prepared.push_back(std::move(made));
+    }
+    FillTemplate(out, operat, field, value1, value2, dialect, locale, values, prepared);
 }
 
 std::string ConditionText(const TDSOperat &operat, const TDSField &field, const std::string &value1,

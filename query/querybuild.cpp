@@ -152,9 +152,9 @@ private:
             StringList &lines = m_result.WhereLines;
             if (m_used == lines.size())
                 lines.emplace_back();
-            WriteConditionText(lines[m_used], *operat, *field, cond.Value1(), cond.Value2(),
-                               m_result.Dialect(), m_result.Locale(),
-                               m_form == ValueForm::Placeholders ? &m_result.Parameters : nullptr);
+            m_templates.Write(lines[m_used], *operat, *field, cond.Value1(), cond.Value2(),
+                              m_result.Dialect(), m_result.Locale(),
+                              m_form == ValueForm::Placeholders ? &m_result.Parameters : nullptr);
             ++m_used;
         } catch (const EConvertError &e) {
             throw EConditionValueError(e.Message(), cond, FailingValue(*operat, *field, cond),
@@ -183,6 +183,7 @@ private:
     TQueryResult &m_result;
     TRTableList &m_tables;
     ValueForm m_form;
+    ConditionTemplates m_templates;
     std::size_t m_used = 0; // lines of WhereLines written by this build
 };
 

@@ -3,6 +3,7 @@
 #include <tessera/exceptions.h>
 #include <tessera/textencoding.h>
 
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -10,6 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tessera {
 
@@ -345,12 +350,37 @@ LineViews SplitLineViews(std::string_view text)
     // Stored texts run to a few dozen characters a line; reserving for short
     // lines costs address space only, never touched.
     lines.reserve(text.size() / 8 + 1);
-    // Lines are found with memchr for LF, then the line is searched for a
-    // CR, which ends it early when it does not stand right before the LF.
     const char *const end = text.data() + text.size();
     const char *start = text.data();
-    // Searched once: a text without any CR (as written here) needs no search per line.
-    const bool hasCr = text.find('\r') != std::string_view::npos;
+#if defined(__SSE2__)
+    // Sixteen bytes are compared at once and every CR or LF among them is
+    // taken in turn, instead of a memchr call or two per short line. A CR
+    // ends a line, and takes the LF right after it along; an LF so taken is
+    // passed over. The tail shorter than sixteen bytes goes to the loop below.
+    {
+        const __m128i lineFeed = _mm_set1_epi8('\n');
+        const __m128i carriageReturn = _mm_set1_epi8('\r');
+        const char *chunk = start;
+        while (end - chunk >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chunk));
+            auto mask = unsigned(_mm_movemask_epi8(_mm_or_si128(
+                _mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn))));
+            for (; mask != 0; mask &= mask - 1) {
+                const char *at = chunk + std::countr_zero(mask);
+                if (at < start)
+                    continue;
+                lines.emplace_back(start, std::size_t(at - start));
+                start = *at == '\r' && at + 1 < end && at[1] == '\n' ? at + 2 : at + 1;
+            }
+            chunk += 16;
+        }
+    }
+#endif
+    // Lines are found with memchr for LF, then the line is searched for a
+    // CR, which ends it early when it does not stand right before the LF; a
+    // text without any CR needs no search per line.
+    const bool hasCr = std::string_view(start, std::size_t(end - start)).find('\r')
+        != std::string_view::npos;
     while (start < end) {
         const auto *lf = static_cast<const char *>(std::memchr(start, '\n', std::size_t(end - start)));
         const char *lineEnd = lf ? lf : end;
