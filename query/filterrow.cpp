@@ -271,8 +271,12 @@ void TFilterBracket::SetTitle(const std::string &title, const char *errorMessage
     const std::size_t at = title.find('@');
     if (at == std::string::npos)
         throw Exception(errorMessage);
-    m_headText = title.substr(0, at);
-    m_tailText = title.substr(at + 1);
+    // The brackets of one query are titled alike, mostly one after the other.
+    thread_local std::shared_ptr<const TitleTexts> last;
+    if (!last || last->Title != title)
+        last = std::make_shared<const TitleTexts>(
+            TitleTexts { title, title.substr(0, at), title.substr(at + 1) });
+    m_title = last;
     Notify(TRowChange::rcTitle);
 }
 

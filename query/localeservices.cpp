@@ -190,10 +190,10 @@ namespace {
 // Zero-padded decimal digits, as "%0*d" gives them; a query of many dates
 // formats each one, and printf's parsing of the format was most of the cost.
 // Written to a buffer with room for 16 characters; returns the end.
-char *WritePadded(char *out, int value, int width)
+template<int Width> char *WritePadded(char *out, int value)
 {
     if (value < 0 || value > 99999999) {
-        const int n = std::snprintf(out, 16, "%0*d", width < 15 ? width : 15, value);
+        const int n = std::snprintf(out, 16, "%0*d", Width, value);
         return out + (n < 0 ? 0 : n > 15 ? 15 : n);
     }
     char digits[8];
@@ -202,7 +202,7 @@ char *WritePadded(char *out, int value, int width)
         digits[n++] = char('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    for (int i = n; i < width && i < 8; ++i)
+    for (int i = n; i < Width; ++i)
         *out++ = '0';
     while (n > 0)
         *out++ = digits[--n];
@@ -211,11 +211,11 @@ char *WritePadded(char *out, int value, int width)
 
 char *WriteTime(char *out, const DateTimeValue &v)
 {
-    out = WritePadded(out, v.Hour, 2);
+    out = WritePadded<2>(out, v.Hour);
     *out++ = ':';
-    out = WritePadded(out, v.Minute, 2);
+    out = WritePadded<2>(out, v.Minute);
     *out++ = ':';
-    return WritePadded(out, v.Second, 2);
+    return WritePadded<2>(out, v.Second);
 }
 
 } // namespace
@@ -225,11 +225,11 @@ std::string IsoLocale::FormatDateTime(const DateTimeValue &v, bool withTime) con
     // Made in a buffer, so the string is built once: a date alone then fits
     // its own small buffer and allocates nothing.
     char buffer[112];
-    char *out = WritePadded(buffer, v.Year, 4);
+    char *out = WritePadded<4>(buffer, v.Year);
     *out++ = '-';
-    out = WritePadded(out, v.Month, 2);
+    out = WritePadded<2>(out, v.Month);
     *out++ = '-';
-    out = WritePadded(out, v.Day, 2);
+    out = WritePadded<2>(out, v.Day);
     if (withTime) {
         *out++ = ' ';
         out = WriteTime(out, v);

@@ -15,16 +15,23 @@ bool ParseRowName(std::string_view name, QuerySections::Section &row)
 {
     if (name.size() < 5 || name.substr(0, 3) != "Row" || name.back() != '.')
         return false;
-    const std::string_view body = name.substr(0, name.size() - 1);
-    const std::size_t dot = body.rfind('.');
-    const std::size_t digitsAt = dot == std::string_view::npos ? 3 : dot + 1;
-    const std::string_view digits = body.substr(digitsAt);
-    if (digits.empty() || digits.size() > 9 || digits[0] == '0'
-        || !std::all_of(digits.begin(), digits.end(), IsDigit))
+    // One pass from the end: the digits of the last number, then the dots
+    // of the parent's part.
+    std::size_t digitsAt = name.size() - 1;
+    int number = 0;
+    int scale = 1;
+    while (digitsAt > 3 && IsDigit(name[digitsAt - 1]) && name.size() - digitsAt <= 9) {
+        --digitsAt;
+        number += (name[digitsAt] - '0') * scale;
+        scale *= 10;
+    }
+    const std::size_t digitCount = name.size() - 1 - digitsAt;
+    if (digitCount == 0 || digitCount > 9 || name[digitsAt] == '0'
+        || (digitsAt > 3 && name[digitsAt - 1] != '.'))
         return false;
-    std::from_chars(digits.data(), digits.data() + digits.size(), row.RowNumber);
+    row.RowNumber = number;
     row.RowParent = name.substr(0, digitsAt);
-    row.RowDepth = int(std::count(name.begin(), name.end(), '.'));
+    row.RowDepth = 1 + int(std::count(name.begin(), name.begin() + std::ptrdiff_t(digitsAt), '.'));
     return true;
 }
 

@@ -36,21 +36,21 @@ void AppendBackslashDoubled(std::string &out, std::string_view text, char quote)
     out.append(text, start);
 }
 
-// Writes the digits of value (negative as 0), zero-padded to width, at out;
-// returns the end. Needs room for 16 characters.
-char *WriteDigits(char *out, int value, int width)
+// Writes the digits of value (negative as 0), zero-padded to Width, at out;
+// returns the end.
+template<int Width> char *WriteDigits(char *out, int value)
 {
-    char digits[16];
+    char digits[10];
     int n = 0;
     unsigned v = value < 0 ? 0u : unsigned(value);
     do {
-        digits[15 - n++] = char('0' + v % 10);
+        digits[n++] = char('0' + v % 10);
         v /= 10;
-    } while (v != 0 && n < 10);
-    while (n < width && n < 16)
-        digits[15 - n++] = '0';
-    for (int i = 16 - n; i < 16; ++i)
-        *out++ = digits[i];
+    } while (v != 0);
+    for (int i = n; i < Width; ++i)
+        *out++ = '0';
+    while (n > 0)
+        *out++ = digits[--n];
     return out;
 }
 
@@ -115,25 +115,25 @@ void SqlDialect::AppendDateTimeText(std::string &out, const DateTimeValue &value
                                     int fieldType) const
 {
     // Made in a buffer and appended once: a large query writes many dates.
-    char buffer[128];
+    char buffer[80];
     char *end = buffer;
     if (fieldType != 10) {
-        end = WriteDigits(end, value.Year, 4);
+        end = WriteDigits<4>(end, value.Year);
         *end++ = '-';
-        end = WriteDigits(end, value.Month, 2);
+        end = WriteDigits<2>(end, value.Month);
         *end++ = '-';
-        end = WriteDigits(end, value.Day, 2);
+        end = WriteDigits<2>(end, value.Day);
         if (fieldType == ftDate) {
             out.append(buffer, end);
             return;
         }
         *end++ = ' ';
     }
-    end = WriteDigits(end, value.Hour, 2);
+    end = WriteDigits<2>(end, value.Hour);
     *end++ = ':';
-    end = WriteDigits(end, value.Minute, 2);
+    end = WriteDigits<2>(end, value.Minute);
     *end++ = ':';
-    end = WriteDigits(end, value.Second, 2);
+    end = WriteDigits<2>(end, value.Second);
     out.append(buffer, end);
 }
 

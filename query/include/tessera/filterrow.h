@@ -179,9 +179,9 @@ public:
 
     /// The words before the link word: the title's text before its first "@".
     /// The root takes its title from Titles[0] on activation.
-    const std::string &HeadText() const { return m_headText; }
+    const std::string &HeadText() const { return m_title->Head; }
     /// The words after the link word: the title's text after its first "@".
-    const std::string &TailText() const { return m_tailText; }
+    const std::string &TailText() const { return m_title->Tail; }
     /// Splits the title at its first "@" into HeadText and TailText (reported
     /// as rcTitle). Throws Exception with the given message (leaving the
     /// texts as they were) when the title has no "@".
@@ -197,8 +197,15 @@ private:
 
     std::vector<std::unique_ptr<TFilterRow>> m_rows;
     std::uint8_t m_linkType = 0;
-    std::string m_headText;
-    std::string m_tailText;
+    // A title split once is shared by the brackets that carry it: a large
+    // tree has one title for all of them. Never null.
+    struct TitleTexts
+    {
+        std::string Title;
+        std::string Head;
+        std::string Tail;
+    };
+    std::shared_ptr<const TitleTexts> m_title;
 };
 
 /// Everything a condition holds, so that it can be put back as it was.
