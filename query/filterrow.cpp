@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace tessera {
 
@@ -241,6 +242,13 @@ std::string TFilterBracket::ChildRowNo(int number) const
 {
     // Made for every row a large query reads: one allocation at most, and
     // none while the number fits the string's own buffer.
+    char buffer[64];
+    if (m_rowNo.size() + 12 <= sizeof buffer) {
+        std::memcpy(buffer, m_rowNo.data(), m_rowNo.size());
+        char *end = std::to_chars(buffer + m_rowNo.size(), buffer + sizeof buffer - 1, number).ptr;
+        *end++ = '.';
+        return std::string(buffer, end);
+    }
     char digits[12];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
     (void)ec;

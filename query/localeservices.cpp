@@ -192,6 +192,13 @@ namespace {
 // Written to a buffer with room for 16 characters; returns the end.
 template<int Width> char *WritePadded(char *out, int value)
 {
+    constexpr int limit = Width == 2 ? 100 : Width == 4 ? 10000 : 0;
+    if (value >= 0 && value < limit) {
+        // The usual case: exactly Width digits.
+        for (int i = Width - 1; i >= 0; --i, value /= 10)
+            out[i] = char('0' + value % 10);
+        return out + Width;
+    }
     if (value < 0 || value > 99999999) {
         const int n = std::snprintf(out, 16, "%0*d", Width, value);
         return out + (n < 0 ? 0 : n > 15 ? 15 : n);

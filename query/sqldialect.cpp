@@ -40,6 +40,13 @@ void AppendBackslashDoubled(std::string &out, std::string_view text, char quote)
 // returns the end.
 template<int Width> char *WriteDigits(char *out, int value)
 {
+    constexpr int limit = Width == 2 ? 100 : Width == 4 ? 10000 : 0;
+    if (value >= 0 && value < limit) {
+        // The usual case: exactly Width digits.
+        for (int i = Width - 1; i >= 0; --i, value /= 10)
+            out[i] = char('0' + value % 10);
+        return out + Width;
+    }
     char digits[10];
     int n = 0;
     unsigned v = value < 0 ? 0u : unsigned(value);

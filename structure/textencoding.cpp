@@ -38,11 +38,20 @@ bool IsValidUtf8(std::string_view bytes)
     std::size_t i = 0;
     const std::size_t n = bytes.size();
     while (i < n) {
-        // Stored texts are mostly ASCII: eight bytes at a time until a high bit shows.
+        // Stored texts are mostly ASCII: 32 bytes, then eight, at a time
+        // until a high bit shows.
+        constexpr std::uint64_t highBits = 0x8080808080808080u;
+        while (n - i >= 32) {
+            std::uint64_t words[4];
+            std::memcpy(words, bytes.data() + i, 32);
+            if ((words[0] | words[1] | words[2] | words[3]) & highBits)
+                break;
+            i += 32;
+        }
         while (n - i >= 8) {
             std::uint64_t word;
             std::memcpy(&word, bytes.data() + i, 8);
-            if (word & 0x8080808080808080u)
+            if (word & highBits)
                 break;
             i += 8;
         }
