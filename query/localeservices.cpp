@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <tessera/textroutines.h>
+
+#include "paddeddigits_p.h"
 
 namespace tessera {
 
@@ -186,35 +187,6 @@ std::optional<DateTimeValue> IsoLocale::ParseTime(std::string_view text) const
 }
 
 namespace {
-
-// Zero-padded decimal digits, as "%0*d" gives them; a query of many dates
-// formats each one, and printf's parsing of the format was most of the cost.
-// Written to a buffer with room for 16 characters; returns the end.
-template<int Width> char *WritePadded(char *out, int value)
-{
-    constexpr int limit = Width == 2 ? 100 : Width == 4 ? 10000 : 0;
-    if (value >= 0 && value < limit) {
-        // The usual case: exactly Width digits.
-        for (int i = Width - 1; i >= 0; --i, value /= 10)
-            out[i] = char('0' + value % 10);
-        return out + Width;
-    }
-    if (value < 0 || value > 99999999) {
-        const int n = std::snprintf(out, 16, "%0*d", Width, value);
-        return out + (n < 0 ? 0 : n > 15 ? 15 : n);
-    }
-    char digits[8];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    for (int i = n; i < Width; ++i)
-        *out++ = '0';
-    while (n > 0)
-        *out++ = digits[--n];
-    return out;
-}
 
 char *WriteTime(char *out, const DateTimeValue &v)
 {

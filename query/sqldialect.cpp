@@ -5,6 +5,8 @@
 #include <tessera/dstable.h>
 #include <tessera/fieldtypes.h>
 
+#include "paddeddigits_p.h"
+
 namespace tessera {
 
 namespace {
@@ -34,31 +36,6 @@ void AppendBackslashDoubled(std::string &out, std::string_view text, char quote)
         start = at + 1;
     }
     out.append(text, start);
-}
-
-// Writes the digits of value (negative as 0), zero-padded to Width, at out;
-// returns the end.
-template<int Width> char *WriteDigits(char *out, int value)
-{
-    constexpr int limit = Width == 2 ? 100 : Width == 4 ? 10000 : 0;
-    if (value >= 0 && value < limit) {
-        // The usual case: exactly Width digits.
-        for (int i = Width - 1; i >= 0; --i, value /= 10)
-            out[i] = char('0' + value % 10);
-        return out + Width;
-    }
-    char digits[10];
-    int n = 0;
-    unsigned v = value < 0 ? 0u : unsigned(value);
-    do {
-        digits[n++] = char('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    for (int i = n; i < Width; ++i)
-        *out++ = '0';
-    while (n > 0)
-        *out++ = digits[--n];
-    return out;
 }
 
 // Appends the parts that are not empty text, each after the separator
@@ -125,22 +102,22 @@ void SqlDialect::AppendDateTimeText(std::string &out, const DateTimeValue &value
     char buffer[80];
     char *end = buffer;
     if (fieldType != 10) {
-        end = WriteDigits<4>(end, value.Year);
+        end = WritePadded<4>(end, value.Year);
         *end++ = '-';
-        end = WriteDigits<2>(end, value.Month);
+        end = WritePadded<2>(end, value.Month);
         *end++ = '-';
-        end = WriteDigits<2>(end, value.Day);
+        end = WritePadded<2>(end, value.Day);
         if (fieldType == ftDate) {
             out.append(buffer, end);
             return;
         }
         *end++ = ' ';
     }
-    end = WriteDigits<2>(end, value.Hour);
+    end = WritePadded<2>(end, value.Hour);
     *end++ = ':';
-    end = WriteDigits<2>(end, value.Minute);
+    end = WritePadded<2>(end, value.Minute);
     *end++ = ':';
-    end = WriteDigits<2>(end, value.Second);
+    end = WritePadded<2>(end, value.Second);
     out.append(buffer, end);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <limits>
+#include <tessera/fieldtypes.h>
 #include <tessera/localeservices.h>
 #include <tessera/sqldialect.h>
 
@@ -51,6 +52,25 @@ TEST(IsoLocale, WritesShortDateLongTimeAndLongDate)
     EXPECT_EQ(locale.LongDate(v), "5 January 1995");
     EXPECT_EQ(locale.LongMonthName(12), "December");
     EXPECT_EQ(locale.LongMonthName(13), "");
+}
+
+TEST(IsoLocale, WritesPartsOutsideTheirWidthAsPrintfDoes)
+{
+    // A date from a locale or a query file can fall outside four-digit years;
+    // the display and the SQL literal both keep every digit and the sign.
+    const IsoLocale locale;
+    const SqlDialect dialect;
+    const std::vector<std::pair<DateTimeValue, const char *>> cases {
+        { { 5, 1, 2, 3, 4, 5 }, "0005-01-02 03:04:05" },
+        { { 12345, 10, 11, 23, 59, 59 }, "12345-10-11 23:59:59" },
+        { { -5, 1, 1, 0, 0, 0 }, "-005-01-01 00:00:00" },
+        { { 2147483647, 1, 1, 0, 0, 0 }, "2147483647-01-01 00:00:00" },
+        { { std::numeric_limits<int>::min(), 1, 1, 0, 0, 0 }, "-2147483648-01-01 00:00:00" },
+    };
+    for (const auto &[value, expected] : cases) {
+        EXPECT_EQ(locale.FormatDateTime(value, true), expected);
+        EXPECT_EQ(dialect.DateTimeText(value, ftDateTime), expected);
+    }
 }
 
 TEST(DateTimeSerial, CountsDaysFromTheEndOf1899)
