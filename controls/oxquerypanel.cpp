@@ -238,6 +238,22 @@ void TOxQueryPanelPrivate::QueryChanged()
     Q_EMIT q.OnChange(&q);
 }
 
+void TOxQueryPanelPrivate::StructureReplaced(TOxQueryModel &model)
+{
+    assert(&model == m_model);
+    (void)model;
+    // The commands hold fields, operations and rows of the old content, and
+    // the row controls list its fields: both are made for the new content
+    // before the old one goes.
+    UndoStack->clear();
+    m_stripRows.clear();
+    m_rows.clear();
+    CurrentButton = nullptr;
+    if (TFilterBracket *root = m_model->RootBracket())
+        ForEachRow(*root, [this](TFilterRow &row) { RowCreated(row); });
+    ScheduleContentFit();
+}
+
 void TOxQueryPanelPrivate::ModelDestroyed(TOxQueryModel &model)
 {
     assert(&model == m_model);

@@ -129,6 +129,7 @@ private:
     void RowAboutToBeDeleted(TFilterRow &row) override;
     void ActiveChanged(bool active) override;
     void QueryChanged() override;
+    void StructureReplaced(TOxQueryModel &model) override;
     void ModelDestroyed(TOxQueryModel &model) override;
 
     void Bind(TOxQueryModel *model);

@@ -35,7 +35,6 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStyle>
-#include <QUndoStack>
 
 namespace tessera {
 
@@ -505,25 +504,21 @@ void TMainForm::sbEditStructureClick()
 void TMainForm::EditStructureKeepingQuery()
 {
     TOxQueryPanel *panel = ui->OxQueryPanel1;
-    // The query is the same text before and after; only the structure changed.
+    // The query is the same before and after; only the structure changed.
     QScopedValueRollback<bool> loading(m_loading, true);
-    StringList lines;
-    panel->SaveToStrings(lines);
     // The editor may delete any table, field or operation that conditions and
-    // result fields point at. The panel lets go of the structure while it
-    // runs, so that nothing (a repaint, the window's activation) can reach a
-    // freed one, and reads the query back from its text afterwards.
-    panel->SetDbStruct(nullptr);
+    // result fields point at. Inside the pair the query holds them by name
+    // only, so nothing (a repaint, the window's activation) can reach a freed
+    // one, and it looks them up again at its end; the panel drops its undo
+    // history, whose steps would bring back the old objects.
+    m_structure->BeginReplace();
     std::exception_ptr failure;
     try {
         EditStructure(*m_structure, m_connections, this);
     } catch (...) {
         failure = std::current_exception();
     }
-    panel->SetDbStruct(m_structure.get());
-    panel->LoadFromStrings(lines);
-    // Undoing that read would leave an empty query on the new structure.
-    panel->UndoStack()->clear();
+    m_structure->EndReplace();
     if (const TDSTable *table = m_structure->DefaultMainTable)
         panel->SetMainTableName(QString::fromStdString(table->TableName()));
     ui->ddlRFields->SetCaption(RFieldsCaption());

@@ -389,6 +389,39 @@ int TFilterCond::ValueCount() const
     return m_operat ? std::max(0, m_operat->ValueCount()) : 0;
 }
 
+void TFilterCond::KeepNamesOnly()
+{
+    if (!m_field && !m_operat)
+        return;
+    // Everything that allocates comes before the change.
+    auto names = std::make_unique<Unresolved>(Unresolved{FieldName(), OperatName()});
+    m_unresolved = std::move(names);
+    m_field = nullptr;
+    m_operat = nullptr;
+}
+
+void TFilterCond::BindNames(TOxDBStructure &structure)
+{
+    if (m_unresolved) {
+        if (!m_field && !m_unresolved->Field.empty())
+            m_field = structure.FindField(TDSNameKind::nkFullName, m_unresolved->Field);
+        if (!m_operat && !m_unresolved->Operat.empty())
+            m_operat = structure.FindOperation(m_unresolved->Operat);
+        if (m_field)
+            m_unresolved->Field.clear();
+        if (m_operat)
+            m_unresolved->Operat.clear();
+    }
+    // The objects behind the names are new even where the names are not: a
+    // view shows the row afresh, as after a field change.
+    Notify(TRowChange::rcField);
+    Notify(TRowChange::rcOperat);
+    if (!m_value1.empty())
+        Notify(TRowChange::rcValue1);
+    if (!m_value2.empty())
+        Notify(TRowChange::rcValue2);
+}
+
 TCondState TFilterCond::State() const
 {
     return TCondState{m_field, m_operat, m_value1, m_value2, UnresolvedFieldName(),

@@ -174,6 +174,61 @@ void TOxQueryModel::StructureDestroyed(TOxDBStructure &structure)
     }
 }
 
+template<typename F> void TOxQueryModel::ForEachCond(F f)
+{
+    if (!m_root)
+        return;
+    const auto walk = [&f](auto &self, TFilterBracket &bracket) -> void {
+        for (const auto &child : bracket.RowList()) {
+            if (TFilterBracket *inner = child->AsBracket())
+                self(self, *inner);
+            else
+                f(*child->AsCond());
+        }
+    };
+    walk(walk, *m_root);
+}
+
+void TOxQueryModel::StructureAboutToBeReplaced(TOxDBStructure &structure)
+{
+    assert(&structure == m_dbStruct);
+    m_mainTable = nullptr;
+    // The tables of the last build belong to the old content.
+    m_qResult->RTables().Clear();
+    try {
+        m_qResult->RFields().ResolveFields(nullptr);
+        ForEachCond([](TFilterCond &cond) { cond.KeepNamesOnly(); });
+    } catch (...) {
+        // Names could not be kept (out of memory): nothing may go on pointing
+        // into the old content, so the model lets go of the structure as if
+        // it were destroyed, and hears nothing more from it.
+        StructureDestroyed(structure);
+    }
+}
+
+void TOxQueryModel::StructureReplaced(TOxDBStructure &structure)
+{
+    assert(&structure == m_dbStruct);
+    try {
+        // A name the new content lacks is kept, so that building names it;
+        // a model without one takes the new default, as on assignment.
+        if (!m_mainTableName.empty())
+            m_mainTable = structure.FindTable(m_mainTableName);
+        else if (structure.DefaultMainTable) {
+            m_mainTable = structure.DefaultMainTable;
+            m_mainTableName = m_mainTable->TableName();
+        }
+        m_qResult->RFields().ResolveFields(&structure);
+        ForEachCond([&structure](TFilterCond &cond) { cond.BindNames(structure); });
+        ForEachObserver([this](QueryObserver &o) { o.StructureReplaced(*this); });
+        ForEachObserver([](QueryObserver &o) { o.QueryChanged(); });
+    } catch (...) {
+        // The structure cannot hear a failure. What is bound at this point
+        // points into the new content, the rest is kept by name: nothing
+        // dangles, and building names what did not resolve.
+    }
+}
+
 void TOxQueryModel::ReplaceRoot(std::unique_ptr<TFilterBracket> root)
 {
     if (m_root)

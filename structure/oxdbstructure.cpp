@@ -30,14 +30,24 @@ TOxDBStructure::TOxDBStructure(std::unique_ptr<TableAccessor> accessor)
     AddDefaultOperations();
 }
 
+template<typename F> void TOxDBStructure::ForEachUser(F f)
+{
+    ++m_notifying;
+    for (std::size_t i = 0; i < m_users.size(); ++i)
+        if (StructureUser *user = m_users[i])
+            f(*user);
+    if (--m_notifying == 0 && m_userRemoved) {
+        m_users.erase(std::remove(m_users.begin(), m_users.end(), nullptr), m_users.end());
+        m_userRemoved = false;
+    }
+}
+
 TOxDBStructure::~TOxDBStructure()
 {
-    // One at a time from the live list: a user's handler may remove others.
-    while (!m_users.empty()) {
-        StructureUser *user = m_users.back();
-        m_users.pop_back();
-        user->StructureDestroyed(*this);
-    }
+    ForEachUser([this](StructureUser &user) {
+        RemoveUser(&user);
+        user.StructureDestroyed(*this);
+    });
     ClearContent();
 }
 
@@ -49,7 +59,37 @@ void TOxDBStructure::AddUser(StructureUser *user)
 
 void TOxDBStructure::RemoveUser(StructureUser *user)
 {
+    if (!user)
+        return;
+    if (m_notifying > 0) {
+        std::replace(m_users.begin(), m_users.end(), user, static_cast<StructureUser *>(nullptr));
+        m_userRemoved = true;
+        return;
+    }
     m_users.erase(std::remove(m_users.begin(), m_users.end(), user), m_users.end());
+}
+
+void TOxDBStructure::ReplaceContent(TOxDBStructure &fresh) noexcept
+{
+    // Users convert what they hold while the old content is intact and bind
+    // again before it is destroyed, so none of them points into freed memory
+    // at any moment. A user that threw half way would leave others bound to
+    // content about to be freed: noexcept makes that a stop, not a dangle.
+    BeginReplace();
+    SwapContent(fresh);
+    EndReplace();
+}
+
+void TOxDBStructure::BeginReplace()
+{
+    if (m_replacing++ == 0)
+        ForEachUser([this](StructureUser &user) { user.StructureAboutToBeReplaced(*this); });
+}
+
+void TOxDBStructure::EndReplace()
+{
+    if (m_replacing > 0 && --m_replacing == 0)
+        ForEachUser([this](StructureUser &user) { user.StructureReplaced(*this); });
 }
 
 void TOxDBStructure::SetTableAccessor(std::unique_ptr<TableAccessor> accessor)

@@ -192,7 +192,7 @@ void TOxDBStructure::ReadStruct(const StringList &lines)
     TOxDBStructure fresh;
     fresh.m_operations.clear();
     fresh.ReadContent(lines);
-    SwapContent(fresh);
+    ReplaceContent(fresh);
 }
 
 void TOxDBStructure::ReadContent(const StringList &lines)

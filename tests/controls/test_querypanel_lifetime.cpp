@@ -5,6 +5,7 @@
 #include <tessera/exceptions.h>
 
 #include <QScrollBar>
+#include <QUndoStack>
 
 namespace tessera::testing {
 namespace {
@@ -120,6 +121,43 @@ TEST_F(PanelTest, PanelLetsGoOfAStructureThatIsDestroyed)
     QCoreApplication::processEvents();
     Panel->verticalScrollBar()->setValue(10);
     Panel->repaint();
+}
+
+TEST_F(PanelTest, AStructureReadAgainIsShownAndItsUndoHistoryDropped)
+{
+    Panel->SetActive(true);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    const TFilterRow &kept = *Root().Rows(0);
+    TypeIntoLabel(CondControls(kept).Value1Label(), QStringLiteral("Smith"));
+    // The deleted condition waits on the stack with the old field.
+    RunMenuCommand(*Panel, *Root().Rows(1), TOxQueryModel::rcmDeleteRow);
+    ASSERT_EQ(Panel->UndoStack()->count(), 4);
+    ASSERT_EQ(LineCaptions(*Panel, kept).at(1), QStringLiteral("EmplLastName"));
+
+    StringList text;
+    Structure.WriteStruct(text);
+    for (std::string &line : text)
+        line = ReplaceAll(line, "DisplayName=EmplLastName", "DisplayName=Surname");
+    Structure.ReadStruct(text);
+
+    EXPECT_EQ(Panel->UndoStack()->count(), 0);
+    EXPECT_EQ(ButtonCount(*Panel), 2);
+    EXPECT_EQ(LineCaptions(*Panel, kept),
+              QStringList({ QStringLiteral("1."), QStringLiteral("Surname"),
+                            QStringLiteral("is equal to"), QStringLiteral("Smith") }));
+    EXPECT_TRUE(CondControls(kept).FieldLabel()->Items().contains(QStringLiteral("Surname")));
+    QCoreApplication::processEvents();
+    Panel->repaint();
+    EXPECT_NO_THROW(Panel->BuildQuery());
+
+    // New steps undo as before, on the new content.
+    PickFromLabel(CondControls(kept).FieldLabel(), QStringLiteral("EmplFirstName"));
+    ASSERT_EQ(Panel->UndoStack()->count(), 1);
+    Panel->UndoStack()->undo();
+    EXPECT_EQ(kept.AsCond()->Field(), Field("EMPLOYEE.LastName"));
+    Panel->UndoStack()->undo(); // nothing left: the old steps are gone
+    EXPECT_EQ(ButtonCount(*Panel), 2);
 }
 
 TEST_F(PanelTest, ErrorsOfTheCustomEditHandlerGoToTheErrorDisplay)

@@ -544,3 +544,117 @@ TEST(QueryModelLifetime, StructureDestroyedIsLetGoOfEvenWhenNoNewRootCanBeMade)
 }
 
 } // namespace
+
+// --- a structure whose content is replaced -------------------------------------
+
+namespace tessera::testing {
+namespace {
+
+// The sample query ("EMPLOYEE.LastName starting with S", result fields
+// CUSTOMER.Company and ORDERS.SaleDate) on the demo structure, which is then
+// read again from a changed text.
+class ReplacedStructureTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        structure->WriteStruct(demoText);
+        model.SetDbStruct(structure.get());
+        model.LoadFromFile(std::string(TESSERA_TEST_DATA) + "/sample.qry");
+        model.SaveToStrings(queryText);
+        cond = model.RootBracket()->Rows(0)->AsCond();
+        model.AddObserver(&log);
+    }
+
+    StringList DemoWith(std::string_view from, std::string_view to) const
+    {
+        StringList lines = demoText;
+        for (std::string &line : lines)
+            line = ReplaceAll(line, from, to);
+        return lines;
+    }
+
+    std::string Statement()
+    {
+        model.BuildQuery();
+        return JoinLines(model.QResult().GetSQL());
+    }
+
+    std::string BuildError()
+    {
+        try {
+            model.BuildQuery();
+        } catch (const Exception &e) {
+            return e.Message();
+        }
+        return "<built>";
+    }
+
+    std::unique_ptr<TOxDBStructure> structure = LoadDemoStructure();
+    StringList demoText;
+    TOxQueryModel model;
+    StringList queryText;
+    TFilterCond *cond = nullptr;
+    EventLog log;
+};
+
+TEST_F(ReplacedStructureTest, TheQueryFollowsTheNewContent)
+{
+    structure->ReadStruct(DemoWith("Alias=E", "Alias=EM"));
+
+    EXPECT_EQ(Statement(), "Select C.Company, O.SaleDate\r\n"
+                           "From CUSTOMER C\r\n"
+                           "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo\r\n"
+                           "     INNER JOIN EMPLOYEE EM ON EM.EmpNo=O.EmpNo\r\n"
+                           "Where \r\n"
+                           "(\r\n"
+                           "EM.LastName like 'S%'\r\n"
+                           ")\r\n"
+                           "Order By Company ASC, SaleDate DESC\r\n");
+    // The rows stay, their field and operation now the new content's.
+    ASSERT_EQ(model.RootBracket()->Rows(0), cond);
+    EXPECT_EQ(cond->Field(), structure->FindField(TDSNameKind::nkFullName, "EMPLOYEE.LastName"));
+    EXPECT_EQ(cond->Operat(), structure->FindOperation("StartingWith"));
+    EXPECT_EQ(cond->Value1(), "S");
+    EXPECT_EQ(model.MainTable(), structure->FindTable("CUSTOMER"));
+    StringList after;
+    model.SaveToStrings(after);
+    EXPECT_EQ(after, queryText);
+    EXPECT_EQ(log.Events, (std::vector<std::string> { "changed 1. Field", "changed 1. Operat",
+                                                       "changed 1. Value1",
+                                                       "structure replaced", "query" }));
+}
+
+TEST_F(ReplacedStructureTest, NamesTheNewContentLacksAreKeptAndNamedByTheBuild)
+{
+    structure->ReadStruct(DemoWith("LastName", "Surname"));
+
+    EXPECT_EQ(cond->Field(), nullptr);
+    EXPECT_EQ(cond->UnresolvedFieldName(), "EMPLOYEE.LastName");
+    EXPECT_EQ(cond->Operat(), structure->FindOperation("StartingWith"));
+    EXPECT_EQ(cond->Value1(), "S");
+    StringList after;
+    model.SaveToStrings(after);
+    EXPECT_EQ(after, queryText);
+    EXPECT_EQ(BuildError(), "Row 1. refers to a missing field EMPLOYEE.LastName");
+
+    // A result field's name goes the same way.
+    structure->ReadStruct(DemoWith("Company", "Firm"));
+    EXPECT_EQ(cond->FieldName(), "EMPLOYEE.LastName") << "bound again";
+    EXPECT_EQ(BuildError(),
+              "Result field \"Company\" refers to a missing field CUSTOMER.Company");
+}
+
+TEST_F(ReplacedStructureTest, AFailedReadChangesNothingAndTellsNobody)
+{
+    const std::string before = Statement();
+    const TDSField *field = cond->Field();
+    EXPECT_THROW(structure->ReadStruct(DemoWith("Links=ORDERS,PARTS", "Links=ORDERS,PART")),
+                 EDBSError);
+    EXPECT_TRUE(log.Events.empty());
+    EXPECT_EQ(cond->Field(), field);
+    EXPECT_EQ(Statement(), before);
+}
+
+} // namespace
+} // namespace tessera::testing

@@ -435,3 +435,112 @@ TEST(Structure, DatabaseNameIsKeptByReading)
     demo->LoadFromFile(tessera::testing::DemoFile());
     EXPECT_EQ(demo->DatabaseName(), "DBDEMOS");
 }
+
+// --- users told about a replaced content -------------------------------------
+
+namespace {
+
+// Records what it hears as "before NAME" / "after NAME" / "destroyed NAME",
+// with the number of tables the structure holds at that moment, into a log
+// shared by several users; may remove a user at its first notification.
+class RecordingUser : public StructureUser
+{
+public:
+    RecordingUser(std::string name, std::vector<std::string> &log)
+        : Name(std::move(name))
+        , Log(log)
+    { }
+
+    void StructureAboutToBeReplaced(TOxDBStructure &structure) override
+    {
+        Record("before", structure);
+    }
+    void StructureReplaced(TOxDBStructure &structure) override { Record("after", structure); }
+    void StructureDestroyed(TOxDBStructure &structure) override { Record("destroyed", structure); }
+
+    std::string Name;
+    std::vector<std::string> &Log;
+    StructureUser *Remove = nullptr;
+
+private:
+    void Record(const char *what, TOxDBStructure &structure)
+    {
+        Log.push_back(std::string(what) + " " + Name + " "
+                      + std::to_string(structure.TableCount()));
+        if (Remove)
+            structure.RemoveUser(std::exchange(Remove, nullptr));
+    }
+};
+
+} // namespace
+
+TEST(StructureUsers, AreToldAroundASuccessfulReadOnly)
+{
+    const auto demo = LoadDemo();
+    const StringList demoText = [&] {
+        StringList lines;
+        demo->WriteStruct(lines);
+        return lines;
+    }();
+    TOxDBStructure structure;
+    std::vector<std::string> log;
+    RecordingUser first("first", log);
+    RecordingUser second("second", log);
+    structure.AddUser(&first);
+    structure.AddUser(&second);
+
+    structure.ReadStruct(demoText);
+    // Before: the old content (no tables) intact; after: the new one in place.
+    EXPECT_EQ(log, (std::vector<std::string> { "before first 0", "before second 0",
+                                                "after first 6", "after second 6" }));
+
+    log.clear();
+    EXPECT_THROW(structure.ReadStruct({ "[Tables]", "X=X", "[Table:X]", "Links=NOWHERE" }),
+                 EDBSError);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(structure.TableCount(), 6);
+    structure.RemoveUser(&first);
+    structure.RemoveUser(&second);
+}
+
+TEST(StructureUsers, OneRemovedDuringANotificationMakesNoOtherMissIt)
+{
+    std::vector<std::string> log;
+    RecordingUser leaving("leaving", log);
+    RecordingUser removed("removed", log);
+    RecordingUser next("next", log);
+    {
+        TOxDBStructure structure;
+        for (RecordingUser *user : { &leaving, &removed, &next })
+            structure.AddUser(user);
+        leaving.Remove = &removed;
+        structure.ReadStruct({});
+        EXPECT_EQ(log, (std::vector<std::string> { "before leaving 0", "before next 0",
+                                                    "after leaving 0", "after next 0" }));
+        log.clear();
+        leaving.Remove = &next; // in the destructor, the one after it
+    }
+    EXPECT_EQ(log, (std::vector<std::string> { "destroyed leaving 0" }));
+}
+
+TEST(StructureUsers, ReplacePairsNestAndAReadInsideTellsNobody)
+{
+    const auto demo = LoadDemo();
+    StringList demoText;
+    demo->WriteStruct(demoText);
+    TOxDBStructure structure;
+    std::vector<std::string> log;
+    RecordingUser user("user", log);
+    structure.AddUser(&user);
+
+    structure.BeginReplace();
+    structure.BeginReplace();
+    structure.ReadStruct(demoText);
+    structure.DeleteTable(0);
+    structure.EndReplace();
+    EXPECT_EQ(log, (std::vector<std::string> { "before user 0" }));
+    structure.EndReplace();
+    structure.EndReplace(); // unmatched: ignored
+    EXPECT_EQ(log, (std::vector<std::string> { "before user 0", "after user 5" }));
+    structure.RemoveUser(&user);
+}

@@ -62,7 +62,9 @@ class TQueryResult;
 /// LoadFromStrings / LoadFromFile) is kept on UndoStack, which Ctrl+Z and
 /// Ctrl+Shift+Z (and the platform's keys) undo and redo while the panel has
 /// the focus; an application may show the stack's actions in its menus. A
-/// change of the tree made on the model directly empties the stack.
+/// change of the tree made on the model directly empties the stack, and so
+/// does a replacement of the structure's content (TOxDBStructure::ReadStruct),
+/// which the panel follows by showing the kept query on the new content.
 ///
 /// A build that fails on a condition's value (EConditionValueError) marks
 /// that value's label, scrolled into view, until the value changes.

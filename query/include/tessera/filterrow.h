@@ -14,6 +14,7 @@ class TDSField;
 class TDSOperat;
 class TFilterBracket;
 class TFilterCond;
+class TOxDBStructure;
 class TOxQueryModel;
 
 /// One row of a query's condition tree: a bracket or a condition. Rows are
@@ -224,7 +225,8 @@ struct TCondState
 /// A test of one structure field by one operation with up to two values.
 /// Field and Operat point into the model's structure without owning it; the
 /// model replaces its whole tree when it is given another structure or its
-/// structure is destroyed.
+/// structure is destroyed, and looks them up again by name when the
+/// structure's content is replaced.
 class TFilterCond : public TFilterRow
 {
 public:
@@ -283,6 +285,14 @@ public:
     void SetState(const TCondState &state);
 
 private:
+    friend class TOxQueryModel;
+
+    // Across a replacement of the structure's content: the field and the
+    // operation become their stored names (values stay), then are looked up
+    // again by those names, as reading the query text back would.
+    void KeepNamesOnly();
+    void BindNames(TOxDBStructure &structure);
+
     TDSField *m_field = nullptr;
     TDSOperat *m_operat = nullptr;
     std::string m_value1;

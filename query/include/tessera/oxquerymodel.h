@@ -112,13 +112,20 @@ private:
 /// The model registers with its structure as a user: a structure destroyed
 /// while assigned is let go of as SetDbStruct(nullptr) would (should the new
 /// root fail, the model is left without root), so nothing points into it.
+/// When the structure's content is replaced (TOxDBStructure::ReadStruct), the
+/// query stays: its main table, result fields and conditions are kept by
+/// their stored names, as the query text holds them, and looked up again in
+/// the new content; a name the new content lacks stays as text
+/// (TFilterCond::UnresolvedFieldName, an unresolved result field), and
+/// BuildQuery names it when it fails. Values, titles, Active and the rows
+/// themselves are kept.
 ///
 /// Errors are thrown as tessera::Exception or a class derived from it,
 /// carrying the system's message; the calls that read or build say which.
 ///
-/// Not supported: use from more than one thread; a structure that is edited
-/// or read again (TOxDBStructure::ReadStruct) while rows refer to its fields
-/// (carry the query across such an edit as text with SaveToStrings /
+/// Not supported: use from more than one thread; deleting a structure's
+/// fields, tables or operations one by one while rows refer to them (carry
+/// the query across such an edit as text with SaveToStrings /
 /// LoadFromStrings).
 class TOxQueryModel : private StructureUser
 {
@@ -360,7 +367,10 @@ private:
                 f(*observer);
     }
     void SweepObservers() const;
+    void StructureAboutToBeReplaced(TOxDBStructure &structure) override;
+    void StructureReplaced(TOxDBStructure &structure) override;
     void StructureDestroyed(TOxDBStructure &structure) override;
+    template<typename F> void ForEachCond(F f);
     void NotifyRowCreatedTree(TFilterRow &row);
     void NotifyAboutToBeDeletedTree(TFilterRow &row);
     void ReplaceRoot(std::unique_ptr<TFilterBracket> root);

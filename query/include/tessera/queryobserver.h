@@ -68,6 +68,15 @@ public:
     /// The main table, the structure, the description or the result fields
     /// changed as a whole (a structure assigned, a query read).
     virtual void QueryChanged() { }
+    /// The content of the model's structure was replaced
+    /// (TOxDBStructure::ReadStruct) and the model has looked its main table,
+    /// result fields and conditions up again by name in the new content (each
+    /// condition reported as rcField, rcOperat and its non-empty values; the
+    /// rows themselves stay). Whatever the observer keeps of the old content
+    /// (fields, operations, lists of their names, rows held outside the tree
+    /// that refer to them) must be dropped now: it is destroyed once this
+    /// returns. QueryChanged follows.
+    virtual void StructureReplaced(TOxQueryModel &model) { (void)model; }
     /// The model is being destroyed: its rows are still intact, and it drops
     /// its observers after this (no RowAboutToBeDeleted follows). An observer
     /// must not touch the model again.

@@ -18,15 +18,27 @@ namespace tessera {
 class TOxDBStructure;
 
 /// Something that keeps pointers into a structure (a query model does). The
-/// structure tells each of its users when it is destroyed, so that none of
-/// them is left pointing into freed memory. Register with
-/// TOxDBStructure::AddUser.
+/// structure tells each of its users when its whole content is replaced and
+/// when it is destroyed, so that none of them is left pointing into freed
+/// memory. Register with TOxDBStructure::AddUser.
+///
+/// The handlers must not throw. A handler may remove itself or other users
+/// (TOxDBStructure::RemoveUser); a user removed before its turn is not told,
+/// and every other one still is.
 class StructureUser
 {
 public:
+    /// Sent by ReadStruct (and so LoadFromFile) once the new content has been
+    /// read, before it is put in: every table, field, link and operation of
+    /// the old content is still intact and is destroyed after
+    /// StructureReplaced. Drop or convert (to names, say) every pointer into
+    /// the structure's content here.
+    virtual void StructureAboutToBeReplaced(TOxDBStructure &structure) = 0;
+    /// Sent once the new content is in place, while the old content is still
+    /// alive but no longer the structure's: bind to the new content again.
+    virtual void StructureReplaced(TOxDBStructure &structure) = 0;
     /// Sent from the structure's destructor while all its objects are still
-    /// intact; the user is no longer registered when this is called and may
-    /// remove other users. Must not throw.
+    /// intact; the user is no longer registered when this is called.
     virtual void StructureDestroyed(TOxDBStructure &structure) = 0;
 
 protected:
@@ -41,7 +53,7 @@ protected:
 /// The structure owns its tables, fields, links and operations; the pointers
 /// it hands out stay valid until the object is deleted through the structure,
 /// or until ReadStruct or LoadFromFile replaces the whole content (which
-/// destroys every object of the old content and does not tell the users).
+/// destroys every object of the old content, telling the users first).
 ///
 /// Not supported: several structures sharing objects; use from more than one
 /// thread.
@@ -57,12 +69,24 @@ public:
     /// Tells every user (StructureUser::StructureDestroyed), then destroys the content.
     ~TOxDBStructure();
 
-    /// Registers a user to be told when the structure is destroyed. Users are
-    /// not owned; a user removes itself before it is destroyed. Adding one
-    /// twice keeps one; nullptr is ignored.
+    /// Registers a user to be told when the content is replaced and when the
+    /// structure is destroyed. Users are not owned; a user removes itself
+    /// before it is destroyed. Adding one twice keeps one; nullptr is ignored.
     void AddUser(StructureUser *user);
-    /// Unregisters a user; one that is not registered is ignored.
+    /// Unregisters a user; one that is not registered is ignored. Allowed
+    /// while the users are being told something.
     void RemoveUser(StructureUser *user);
+
+    /// For changes the users cannot follow one object at a time (an editor
+    /// deleting fields, tables and operations at will): the users hear
+    /// StructureUser::StructureAboutToBeReplaced here and
+    /// StructureUser::StructureReplaced at the matching EndReplace, as around
+    /// ReadStruct, so that they keep what they hold by name meanwhile. Pairs
+    /// nest, and ReadStruct inside a pair tells nobody; the users are told at
+    /// the outermost pair only.
+    void BeginReplace();
+    /// Ends a BeginReplace; one without a BeginReplace is ignored.
+    void EndReplace();
 
     /// Replaces the table accessor (owned); nullptr removes it.
     void SetTableAccessor(std::unique_ptr<TableAccessor> accessor);
@@ -174,10 +198,11 @@ public:
     /// Replaces the content (operations, tables, links, fields,
     /// DefaultMainTable, Version) with the structure text in lines. Reading is
     /// all-or-nothing: a text that fails to read leaves the structure exactly
-    /// as it was. Every object of the old content is destroyed, so pointers
-    /// into it dangle afterwards, and users are not told: a query model bound
-    /// to the structure must let go of it first (TOxQueryModel::SetDbStruct
-    /// with nullptr) and take it again after. Throws EDBSError ("No such table ",
+    /// as it was, and its users are not told anything. After a successful
+    /// read every object of the old content is destroyed; the users hear
+    /// StructureUser::StructureAboutToBeReplaced before the new content goes
+    /// in and StructureUser::StructureReplaced after (inside a BeginReplace
+    /// pair they hear it at its end), and only then does the old content go. Throws EDBSError ("No such table ",
     /// "Operator not found ", "Invalid field type code ", "Invalid edit type "
     /// with the offending name) and EConvertError for a number that does not
     /// read.
@@ -208,6 +233,13 @@ private:
     friend class TDSTable;
 
     void ClearContent();
+    // By position, without a copy: a user removed while notified leaves a
+    // null slot, swept once the outermost notification is over, so no other
+    // user shifts past the loop; one added while notified hears the rest.
+    template<typename F> void ForEachUser(F f);
+    // Puts the content of a structure read aside in place of this one's,
+    // telling the users around it; the old content goes with fresh.
+    void ReplaceContent(TOxDBStructure &fresh) noexcept;
     // Exchanges the whole content (and Version) with another structure and
     // points every object at its new owner; the reader builds aside and swaps.
     void SwapContent(TOxDBStructure &other);
@@ -220,6 +252,9 @@ private:
     void ReadContent(const StringList &lines);
 
     std::vector<StructureUser *> m_users; // Not owned; not part of the swapped content.
+    int m_notifying = 0;
+    bool m_userRemoved = false;
+    int m_replacing = 0; // Depth of BeginReplace.
     std::unique_ptr<TableAccessor> m_accessor;
     std::string m_databaseName;
     TDSPath m_path;
