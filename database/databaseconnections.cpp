@@ -190,8 +190,8 @@ DatabaseConnections::DatabaseConnections()
 
 DatabaseConnections::~DatabaseConnections()
 {
-    while (!m_connections.empty())
-        Close(m_connections.begin()->first);
+    while (!m_names.empty())
+        Close(m_names.begin()->first);
 }
 
 void DatabaseConnections::SetPasswordProvider(PasswordProvider provider)
@@ -201,22 +201,29 @@ void DatabaseConnections::SetPasswordProvider(PasswordProvider provider)
 
 void DatabaseConnections::Close(const QString &name)
 {
-    const auto found = m_connections.find(name);
-    if (found == m_connections.end())
+    const auto found = m_names.find(name);
+    if (found == m_names.end())
         return;
-    const QString qtName = found->second.QtName;
-    m_connections.erase(found);
+    const QString qtName = found->second;
+    std::erase_if(m_names, [&qtName](const auto &entry) { return entry.second == qtName; });
+    m_connections.erase(qtName);
     QSqlDatabase::database(qtName, false).close();
     QSqlDatabase::removeDatabase(qtName);
 }
 
 const DatabaseConnections::Connection &DatabaseConnections::Open(const QString &name)
 {
-    const auto found = m_connections.find(name);
-    if (found != m_connections.end())
-        return found->second;
+    if (const auto named = m_names.find(name); named != m_names.end())
+        return m_connections.at(named->second);
     const DatabaseLocation location = ResolveDatabaseName(name);
-    const QString qtName = m_prefix + name;
+    // Another spelling of a database already open shares its connection.
+    for (const auto &[qtName, connection] : m_connections) {
+        if (connection.Location == location) {
+            m_names.emplace(name, qtName);
+            return connection;
+        }
+    }
+    const QString qtName = m_prefix + QString::number(m_opened + 1);
     try {
         OpenDatabase(location, qtName, AccessMode::ReadOnly);
     } catch (const Exception &error) {
@@ -229,7 +236,10 @@ const DatabaseConnections::Connection &DatabaseConnections::Open(const QString &
             throw;
         OpenDatabase(location, qtName, AccessMode::ReadOnly, password);
     }
-    return m_connections.emplace(name, Connection{ qtName, location.Engine }).first->second;
+    ++m_opened;
+    m_names.emplace(name, qtName);
+    return m_connections.emplace(qtName, Connection{ qtName, location.Engine, location })
+        .first->second;
 }
 
 QSqlDatabase DatabaseConnections::Database(const QString &name)

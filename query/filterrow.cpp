@@ -270,6 +270,8 @@ void TFilterBracket::NumberRowsFrom(int index)
 
 void TFilterBracket::SetLinkType(std::uint8_t linkType)
 {
+    if (linkType == m_linkType)
+        return;
     m_linkType = linkType;
     Notify(TRowChange::rcLinkType);
 }
@@ -319,11 +321,14 @@ void TFilterCond::SetField(TDSField *field)
 {
     if (field == m_field)
         return;
+    // Looked up before anything changes: a field whose first entry names no
+    // operation must leave the condition as it was, not half changed.
+    TDSOperat *operat = field && field->OperatCount() > 0 ? field->Operat(0) : nullptr;
     m_field = field;
     if (m_unresolved)
         m_unresolved->Field.clear();
     Notify(TRowChange::rcField);
-    SetOperat(field && field->OperatCount() > 0 ? field->Operat(0) : nullptr);
+    SetOperat(operat);
 }
 
 void TFilterCond::SetOperat(TDSOperat *operat)

@@ -221,6 +221,34 @@ TEST(DatabaseConnectionFailures, PasswordProviderIsNotAskedWhenNoServerAnswers)
     EXPECT_EQ(asked, 0);
 }
 
+TEST(DatabaseConnectionNames, SpellingsOfOneDatabaseShareItsConnection)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shared.sqlite"));
+    const QString writer = QStringLiteral("test-shared-writer");
+    {
+        QSqlDatabase db = OpenDatabase(ParseDatabaseUrl(path), writer, AccessMode::ReadWrite);
+        QSqlQuery(db).exec("CREATE TABLE t (a INTEGER)");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(writer);
+    DatabaseConnections connections;
+    const QString first = connections.Database(path).connectionName();
+    EXPECT_EQ(connections.Database("sqlite:" + path).connectionName(), first);
+
+    // Closing it under one name closes it for the other too.
+    connections.Close("sqlite:" + path);
+    EXPECT_FALSE(QSqlDatabase::contains(first));
+    const QString again = connections.Database(path).connectionName();
+    EXPECT_NE(again, first);
+    EXPECT_EQ(connections.Tables("sqlite:" + path), QStringList{ "t" });
+    EXPECT_EQ(connections.Database("sqlite:" + path).connectionName(), again);
+
+    // The sample database in any letter case.
+    EXPECT_EQ(connections.Database(QStringLiteral("dbdemos")).connectionName(),
+              connections.Database(QStringLiteral("DBDEMOS")).connectionName());
+}
+
 TEST(MariaDbOptionFile, PasswordOfTheClientSections)
 {
     QTemporaryDir dir;

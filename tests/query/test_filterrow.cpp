@@ -130,10 +130,27 @@ TEST_F(FilterRowTest, LinkTypeChangeLeavesRowsAlone)
     cond->SetValue(1, "S");
     log.Events.clear();
     bracket->SetLinkType(3);
+    bracket->SetLinkType(3); // the same again is no change
     EXPECT_EQ(bracket->LinkType(), 3);
     EXPECT_EQ(bracket->Count(), 1);
     EXPECT_EQ(cond->Value1(), "S");
     EXPECT_EQ(log.Events, (std::vector<std::string> { "changed 1. LinkType" }));
+}
+
+TEST_F(FilterRowTest, FieldWhoseFirstOperationIsMissingLeavesTheConditionAsItWas)
+{
+    TFilterCond *cond = root->AddCond();
+    cond->SetValue(1, "S");
+    const TDSField *before = cond->Field();
+    TDSField *broken = Field("EMPLOYEE.FirstName");
+    broken->Operats.front() = structure->OperationCount(); // names no operation
+    log.Events.clear();
+
+    EXPECT_THROW(cond->SetField(broken), EDBSError);
+    EXPECT_EQ(cond->Field(), before);
+    EXPECT_EQ(cond->Operat(), before->Operat(0));
+    EXPECT_EQ(cond->Value1(), "S");
+    EXPECT_TRUE(log.Events.empty());
 }
 
 TEST_F(FilterRowTest, BracketTitleSplitsAtFirstAt)

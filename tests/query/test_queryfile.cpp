@@ -116,7 +116,7 @@ TEST_F(QueryFileTest, ReadingSampleGivesActivePanelAndWritesItBackUnchanged)
     EXPECT_EQ(Cond(0).Value1(), "S");
     EXPECT_EQ(Cond(0).Operat(), structure->FindOperation("StartingWith"));
     EXPECT_EQ(log.Events,
-              (std::vector<std::string> { "changed root LinkType", "created 1.", "query",
+              (std::vector<std::string> { "created 1.", "query",
                                           "changed root Title", "changed root Visible",
                                           "changed 1. Visible", "active 1" }));
     EXPECT_EQ(Saved(model), ReadLinesFromFile(SampleFile));
@@ -307,7 +307,7 @@ TEST_F(QueryFileTest, ReadingIntoAnActiveModelReplacesItsQuery)
               (std::vector<std::string> {
                   "changed root Visible", "changed 1. Visible", "changed 2. Visible",
                   "changed 2.1. Visible", "active 0", "deleted 1.", "deleted 2.1.", "deleted 2.",
-                  "changed root LinkType", "created 1.", "created 2.", "created 2.1.",
+                  "created 1.", "created 2.", "created 2.1.",
                   "created 2.2.", "created 3.", "created 3.1.", "created 4.", "titles", "query",
                   "changed root Title", "changed root Visible", "changed 1. Visible",
                   "changed 2. Visible", "changed 2.1. Visible", "changed 2.2. Visible",

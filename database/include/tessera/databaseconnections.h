@@ -73,9 +73,10 @@ QString MariaDbOptionFilePassword(const QString &file);
 QSqlDatabase OpenDatabase(const DatabaseLocation &location, const QString &connectionName,
                           AccessMode mode, const QString &password = {});
 
-/// The read-only connections of a program, one per database name, opened on
-/// first use and reused; a failed open is tried again on the next use. Names
-/// are told apart exactly: two spellings of one database give two connections.
+/// The read-only connections of a program, one per database, opened on first
+/// use and reused; a failed open is tried again on the next use. Names that
+/// resolve to the same location ("dbdemos" and "DBDEMOS", an alias and its
+/// URL) share one connection.
 ///
 /// Every call that takes a database name reads it as ResolveDatabaseName does,
 /// opens the connection when needed and throws tessera::Exception with a
@@ -138,8 +139,8 @@ public:
     QSqlQuery RunScrollable(const QString &name, const QString &statement,
                             const std::vector<BoundValue> &values = {});
 
-    /// Closes and forgets the connection of a name, if open. Queries made
-    /// from it must be gone.
+    /// Closes and forgets the connection of a name, if open, for every name
+    /// that shares it. Queries made from it must be gone.
     void Close(const QString &name);
 
 private:
@@ -147,14 +148,19 @@ private:
     {
         QString QtName;
         DatabaseEngine Engine;
+        DatabaseLocation Location;
     };
     const Connection &Open(const QString &name);
     QSqlQuery Execute(const QString &name, const QString &statement,
                       const std::vector<BoundValue> &values, bool forwardOnly);
 
     QString m_prefix;
+    int m_opened = 0; // Numbers the Qt connection names.
     PasswordProvider m_passwordProvider;
+    // One per location, by Qt connection name; a name is resolved on its
+    // first use only and then leads to its connection's Qt name.
     std::map<QString, Connection> m_connections;
+    std::map<QString, QString> m_names;
 };
 
 } // namespace tessera

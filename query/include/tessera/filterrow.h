@@ -175,7 +175,7 @@ public:
     /// outside 0 to 3 can come only from a hand-edited query; they are kept
     /// (and written back) but refused when the query is built.
     std::uint8_t LinkType() const { return m_linkType; }
-    /// Sets LinkType (reported as rcLinkType, also when unchanged); not checked.
+    /// Sets LinkType (reported as rcLinkType when it changes); not checked.
     void SetLinkType(std::uint8_t linkType);
 
     /// The words before the link word: the title's text before its first "@".
@@ -252,7 +252,8 @@ public:
     /// the same field again changes nothing. A null field leaves the
     /// condition without field and operation. Throws EDBSError from
     /// TDSField::Operat when the field's first Operats entry names no
-    /// operation (the field is then set, the operation not).
+    /// operation; the condition is then left as it was, and nothing is
+    /// reported.
     void SetField(TDSField *field);
     /// Sets the operation (any, or nullptr; not checked against the field)
     /// and always clears both values, also for the operation already chosen.
