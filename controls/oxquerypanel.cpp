@@ -241,16 +241,11 @@ void TOxQueryPanelPrivate::QueryChanged()
 void TOxQueryPanelPrivate::StructureReplaced(TOxQueryModel &model)
 {
     assert(&model == m_model);
-    (void)model;
     // The commands hold fields, operations and rows of the old content, and
     // the row controls list its fields: both are made for the new content
     // before the old one goes.
-    UndoStack->clear();
-    m_stripRows.clear();
-    m_rows.clear();
-    CurrentButton = nullptr;
-    if (TFilterBracket *root = m_model->RootBracket())
-        ForEachRow(*root, [this](TFilterRow &row) { RowCreated(row); });
+    DropRows();
+    Bind(&model);
     ScheduleContentFit();
 }
 
@@ -260,14 +255,19 @@ void TOxQueryPanelPrivate::ModelDestroyed(TOxQueryModel &model)
     (void)model;
     // The rows go with the model; the panel goes on with an empty model
     // rather than pointing at a dead one.
-    UndoStack->clear();
-    m_stripRows.clear();
-    m_rows.clear();
-    CurrentButton = nullptr;
+    DropRows();
     m_model = nullptr;
     m_ownedModel = NewOwnModel();
     Bind(m_ownedModel.get());
     ScheduleContentFit();
+}
+
+void TOxQueryPanelPrivate::DropRows()
+{
+    UndoStack->clear();
+    m_stripRows.clear();
+    m_rows.clear();
+    CurrentButton = nullptr;
 }
 
 // --- scroll range -----------------------------------------------------------

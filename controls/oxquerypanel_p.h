@@ -132,7 +132,11 @@ private:
     void StructureReplaced(TOxQueryModel &model) override;
     void ModelDestroyed(TOxQueryModel &model) override;
 
+    // Binding again (an observer already added stays once) makes controls
+    // for every row of the model's tree.
     void Bind(TOxQueryModel *model);
+    // The row controls and the undo history, which holds rows aside.
+    void DropRows();
     QMenu *NewMenu(const QString &objectName, std::initializer_list<TOxQueryModel::TRowCommand> commands);
     void RefreshMenuCaptions(QMenu *menu);
     void FitContent();
