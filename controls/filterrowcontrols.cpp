@@ -441,7 +441,7 @@ void TCondControls::LabelChanged(TDropDownLabel *label)
     TFilterCond &cond = Cond();
     m_panel.ChangeCondition(cond, [&] {
         if (label == m_elem1.get()) {
-            const TOxDBStructure *structure = m_view.DbStruct();
+            TOxDBStructure *structure = m_view.DbStruct();
             TDSField *field = structure
                 ? structure->FindField(TDSNameKind::nkFullName, label->Value().toStdString())
                 : nullptr;

@@ -546,9 +546,14 @@ void TOxQueryPanel::SetActive(bool active)
     d->Model().SetActive(active);
 }
 
-TFilterBracket *TOxQueryPanel::RootBracket() const
+TFilterBracket *TOxQueryPanel::RootBracket()
 {
     return d->Model().RootBracket();
+}
+
+const TFilterBracket *TOxQueryPanel::RootBracket() const
+{
+    return std::as_const(d->Model()).RootBracket();
 }
 
 double TOxQueryPanel::Version() const

@@ -117,7 +117,14 @@ TFilterBracket::TFilterBracket(TOxQueryModel *panel, const std::string &title)
 
 TFilterBracket::~TFilterBracket() = default;
 
-TFilterRow *TFilterBracket::Rows(int index) const
+TFilterRow *TFilterBracket::Rows(int index)
+{
+    if (index < 0 || index >= Count())
+        throw EListError(index);
+    return m_rows[std::size_t(index)].get();
+}
+
+const TFilterRow *TFilterBracket::Rows(int index) const
 {
     if (index < 0 || index >= Count())
         throw EListError(index);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace tessera {
 
@@ -474,16 +475,28 @@ TFilterCond *TOxQueryModel::InsertConditionCommand(TFilterRow &current)
         PutBackRow(*bracket, index, std::make_unique<TFilterCond>(this)));
 }
 
-TFilterRow *TOxQueryModel::RowToDelete(TFilterRow &current) const
+const TFilterRow *TOxQueryModel::RowToDelete(const TFilterRow &current) const
 {
-    TFilterRow *row = &current;
+    const TFilterRow *row = &current;
     if (!row->ParentBracket())
         return nullptr;
     if (Options.Contains(poNonEmptyBrackets))
         // Mirrors TFilterBracket::Delete, which collapses such a chain.
-        for (TFilterBracket *parent = row->ParentBracket();
+        for (const TFilterBracket *parent = row->ParentBracket();
              parent->ParentBracket() && parent->Count() == 1; parent = parent->ParentBracket())
             row = parent;
+    return row;
+}
+
+TFilterRow *TOxQueryModel::RowToDelete(TFilterRow &current)
+{
+    // The row found is current or one of the brackets holding it, all of
+    // which the caller may change through current's parent chain.
+    if (!current.ParentBracket())
+        return nullptr;
+    TFilterRow *row = &current;
+    for (const TFilterRow *target = RowToDelete(std::as_const(current)); row != target;)
+        row = row->ParentBracket();
     return row;
 }
 
@@ -528,16 +541,30 @@ std::vector<int> TOxQueryModel::RowPath(const TFilterRow &row) const
     return path;
 }
 
-TFilterRow *TOxQueryModel::RowAt(const std::vector<int> &path) const
+namespace {
+
+template<typename Row> Row *RowAtPath(Row *root, const std::vector<int> &path)
 {
-    TFilterRow *row = m_root.get();
+    Row *row = root;
     for (int index : path) {
-        TFilterBracket *bracket = row ? row->AsBracket() : nullptr;
+        auto *bracket = row ? row->AsBracket() : nullptr;
         if (!bracket || index < 0 || index >= bracket->Count())
             return nullptr;
         row = bracket->RowList()[std::size_t(index)].get();
     }
     return row;
+}
+
+} // namespace
+
+TFilterRow *TOxQueryModel::RowAt(const std::vector<int> &path)
+{
+    return RowAtPath<TFilterRow>(m_root.get(), path);
+}
+
+const TFilterRow *TOxQueryModel::RowAt(const std::vector<int> &path) const
+{
+    return RowAtPath<const TFilterRow>(m_root.get(), path);
 }
 
 // --- notifications ----------------------------------------------------------

@@ -77,7 +77,7 @@ void TResultField::CheckFields() const
         ResolvedField(i);
 }
 
-void TResultField::ResolveFields(const TOxDBStructure *structure)
+void TResultField::ResolveFields(TOxDBStructure *structure)
 {
     StringList names;
     names.reserve(size_t(FieldCount()));

@@ -7,7 +7,14 @@
 
 namespace tessera {
 
-TResultTable *TRTableList::Items(int index) const
+TResultTable *TRTableList::Items(int index)
+{
+    if (index < 0 || index >= Count())
+        throw EListError(index);
+    return m_items[size_t(index)].get();
+}
+
+const TResultTable *TRTableList::Items(int index) const
 {
     if (index < 0 || index >= Count())
         throw EListError(index);
@@ -42,13 +49,25 @@ int TRTableList::IndexOfTable(const TDSTable *table) const
     return -1;
 }
 
-TResultTable *TRTableList::FindTable(const std::string &name) const
+int TRTableList::TablePosition(const std::string &name) const
 {
-    for (const auto &entry : m_items) {
-        if (SameText(entry->Table->TableName(), name))
-            return entry.get();
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (SameText(m_items[i]->Table->TableName(), name))
+            return int(i);
     }
-    return nullptr;
+    return -1;
+}
+
+TResultTable *TRTableList::FindTable(const std::string &name)
+{
+    const int i = TablePosition(name);
+    return i < 0 ? nullptr : m_items[std::size_t(i)].get();
+}
+
+const TResultTable *TRTableList::FindTable(const std::string &name) const
+{
+    const int i = TablePosition(name);
+    return i < 0 ? nullptr : m_items[std::size_t(i)].get();
 }
 
 } // namespace tessera

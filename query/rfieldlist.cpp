@@ -14,7 +14,14 @@ TRFieldList::TRFieldList(TQueryResult *owner)
 
 TRFieldList::~TRFieldList() = default;
 
-TResultField *TRFieldList::Items(int index) const
+TResultField *TRFieldList::Items(int index)
+{
+    if (index < 0 || index >= Count())
+        throw EListError(index);
+    return m_items[size_t(index)].get();
+}
+
+const TResultField *TRFieldList::Items(int index) const
 {
     if (index < 0 || index >= Count())
         throw EListError(index);
@@ -62,7 +69,7 @@ void TRFieldList::LoadFromStrings(const StringList &lines)
     if (count > 0 && size_t(count) > lines.size())
         throw Exception("Invalid result field count " + std::to_string(count));
 
-    const TOxDBStructure *structure = m_owner ? m_owner->Structure() : nullptr;
+    TOxDBStructure *structure = m_owner ? m_owner->Structure() : nullptr;
     std::vector<std::unique_ptr<TResultField>> read;
     for (int i = 1; i <= count; ++i) {
         const SectionLines section = sections.Section("RField" + std::to_string(i));
@@ -85,7 +92,7 @@ void TRFieldList::LoadFromStrings(const StringList &lines)
     m_items = std::move(read);
 }
 
-void TRFieldList::ResolveFields(const TOxDBStructure *structure)
+void TRFieldList::ResolveFields(TOxDBStructure *structure)
 {
     for (auto &field : m_items)
         field->ResolveFields(structure);

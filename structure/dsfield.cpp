@@ -38,9 +38,14 @@ void TDSField::SetEditType(std::uint8_t editType)
     m_editor = NewEditor(editType);
 }
 
-TDSListEditor *TDSField::ListEditor() const
+TDSListEditor *TDSField::ListEditor()
 {
     return m_editType == etList ? static_cast<TDSListEditor *>(m_editor.get()) : nullptr;
+}
+
+const TDSListEditor *TDSField::ListEditor() const
+{
+    return m_editType == etList ? static_cast<const TDSListEditor *>(m_editor.get()) : nullptr;
 }
 
 TDSOperat *TDSField::Operat(int index) const

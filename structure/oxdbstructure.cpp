@@ -21,6 +21,15 @@ template<typename List> void CheckListIndex(const List &list, int index)
         throw EListError(index);
 }
 
+// The entry at a position of an owned list; the caller decides on const.
+template<typename T>
+T *Item(const std::vector<std::unique_ptr<T>> &list, int index, const char *message)
+{
+    if (index < 0 || std::size_t(index) >= list.size())
+        throw EDBSError(message + std::to_string(index));
+    return list[std::size_t(index)].get();
+}
+
 } // namespace
 
 TOxDBStructure::TOxDBStructure(std::unique_ptr<TableAccessor> accessor)
@@ -103,32 +112,44 @@ void TOxDBStructure::SetDatabaseName(const std::string &name)
         m_databaseName = name;
 }
 
-TDSField *TOxDBStructure::Fields(int index) const
+TDSField *TOxDBStructure::Fields(int index)
 {
-    if (index < 0 || index >= FieldCount())
-        throw EDBSError("Invalid field index " + std::to_string(index));
-    return m_fields[std::size_t(index)].get();
+    return Item(m_fields, index, "Invalid field index ");
 }
 
-TDSTable *TOxDBStructure::Tables(int index) const
+const TDSField *TOxDBStructure::Fields(int index) const
 {
-    if (index < 0 || index >= TableCount())
-        throw EDBSError("Invalid table index " + std::to_string(index));
-    return m_tables[std::size_t(index)].get();
+    return Item(m_fields, index, "Invalid field index ");
 }
 
-TDSLink *TOxDBStructure::Links(int index) const
+TDSTable *TOxDBStructure::Tables(int index)
 {
-    if (index < 0 || index >= LinkCount())
-        throw EDBSError("Invalid link index " + std::to_string(index));
-    return m_links[std::size_t(index)].get();
+    return Item(m_tables, index, "Invalid table index ");
 }
 
-TDSOperat *TOxDBStructure::Operations(int index) const
+const TDSTable *TOxDBStructure::Tables(int index) const
 {
-    if (index < 0 || index >= OperationCount())
-        throw EDBSError("Invalid operation index" + std::to_string(index));
-    return m_operations[std::size_t(index)].get();
+    return Item(m_tables, index, "Invalid table index ");
+}
+
+TDSLink *TOxDBStructure::Links(int index)
+{
+    return Item(m_links, index, "Invalid link index ");
+}
+
+const TDSLink *TOxDBStructure::Links(int index) const
+{
+    return Item(m_links, index, "Invalid link index ");
+}
+
+TDSOperat *TOxDBStructure::Operations(int index)
+{
+    return Item(m_operations, index, "Invalid operation index");
+}
+
+const TDSOperat *TOxDBStructure::Operations(int index) const
+{
+    return Item(m_operations, index, "Invalid operation index");
 }
 
 void TOxDBStructure::AddDefaultOperations()
@@ -334,18 +355,31 @@ void TOxDBStructure::SwapContent(TOxDBStructure &other)
     }
 }
 
-TDSTable *TOxDBStructure::FindTable(const std::string &name) const
+int TOxDBStructure::TablePosition(const std::string &name) const
 {
-    for (const auto &table : m_tables) {
-        if (SameText(table->TableName(), name))
-            return table.get();
+    for (std::size_t i = 0; i < m_tables.size(); ++i) {
+        if (SameText(m_tables[i]->TableName(), name))
+            return int(i);
     }
-    return nullptr;
+    return -1;
 }
 
-TDSField *TOxDBStructure::FindField(TDSNameKind kind, const std::string &name) const
+TDSTable *TOxDBStructure::FindTable(const std::string &name)
 {
-    for (const auto &field : m_fields) {
+    const int i = TablePosition(name);
+    return i < 0 ? nullptr : m_tables[std::size_t(i)].get();
+}
+
+const TDSTable *TOxDBStructure::FindTable(const std::string &name) const
+{
+    const int i = TablePosition(name);
+    return i < 0 ? nullptr : m_tables[std::size_t(i)].get();
+}
+
+int TOxDBStructure::FieldPosition(TDSNameKind kind, const std::string &name) const
+{
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const TDSField *field = m_fields[i].get();
         std::string text;
         switch (kind) {
         case TDSNameKind::nkFieldName:
@@ -368,18 +402,42 @@ TDSField *TOxDBStructure::FindField(TDSNameKind kind, const std::string &name) c
         if (filtered && field->Operats.empty())
             continue;
         if (SameText(text, name))
-            return field.get();
+            return int(i);
     }
-    return nullptr;
+    return -1;
 }
 
-TDSOperat *TOxDBStructure::FindOperation(const std::string &name) const
+TDSField *TOxDBStructure::FindField(TDSNameKind kind, const std::string &name)
 {
-    for (const auto &operat : m_operations) {
-        if (SameText(operat->Name, name))
-            return operat.get();
+    const int i = FieldPosition(kind, name);
+    return i < 0 ? nullptr : m_fields[std::size_t(i)].get();
+}
+
+const TDSField *TOxDBStructure::FindField(TDSNameKind kind, const std::string &name) const
+{
+    const int i = FieldPosition(kind, name);
+    return i < 0 ? nullptr : m_fields[std::size_t(i)].get();
+}
+
+int TOxDBStructure::OperationPosition(const std::string &name) const
+{
+    for (std::size_t i = 0; i < m_operations.size(); ++i) {
+        if (SameText(m_operations[i]->Name, name))
+            return int(i);
     }
-    return nullptr;
+    return -1;
+}
+
+TDSOperat *TOxDBStructure::FindOperation(const std::string &name)
+{
+    const int i = OperationPosition(name);
+    return i < 0 ? nullptr : m_operations[std::size_t(i)].get();
+}
+
+const TDSOperat *TOxDBStructure::FindOperation(const std::string &name) const
+{
+    const int i = OperationPosition(name);
+    return i < 0 ? nullptr : m_operations[std::size_t(i)].get();
 }
 
 int TOxDBStructure::IndexOfOperation(const TDSOperat *operat) const

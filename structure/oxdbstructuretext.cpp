@@ -61,7 +61,7 @@ private:
 class TableLookup
 {
 public:
-    explicit TableLookup(const TOxDBStructure &structure)
+    explicit TableLookup(TOxDBStructure &structure)
     {
         for (int i = 0; i < structure.TableCount(); ++i) {
             TDSTable *table = structure.Tables(i);

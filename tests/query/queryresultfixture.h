@@ -15,7 +15,7 @@ inline std::unique_ptr<TOxDBStructure> LoadDemoStructure()
     return structure;
 }
 
-inline TDSField *DemoField(const TOxDBStructure &structure, const std::string &fullName)
+inline TDSField *DemoField(TOxDBStructure &structure, const std::string &fullName)
 {
     TDSField *field = structure.FindField(TDSNameKind::nkFullName, fullName);
     EXPECT_NE(field, nullptr) << fullName;

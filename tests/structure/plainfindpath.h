@@ -19,13 +19,13 @@ struct PlainPathBudgetExceeded
 };
 
 // The number of chains the last search created is left in *chainsCreated.
-inline std::vector<TDSTable *> PlainFindPath(const TOxDBStructure &structure,
-                                             const std::string &firstName,
-                                             const std::string &secondName,
-                                             std::size_t chainBudget = std::size_t(-1),
-                                             std::size_t *chainsCreated = nullptr)
+inline std::vector<const TDSTable *> PlainFindPath(const TOxDBStructure &structure,
+                                                   const std::string &firstName,
+                                                   const std::string &secondName,
+                                                   std::size_t chainBudget = std::size_t(-1),
+                                                   std::size_t *chainsCreated = nullptr)
 {
-    using Chain = std::vector<TDSTable *>;
+    using Chain = std::vector<const TDSTable *>;
     std::size_t created = 1;
     struct Report
     {
@@ -38,10 +38,10 @@ inline std::vector<TDSTable *> PlainFindPath(const TOxDBStructure &structure,
         }
     } report { created, chainsCreated };
 
-    TDSTable *first = structure.FindTable(firstName);
+    const TDSTable *first = structure.FindTable(firstName);
     if (!first)
         throw EDBSError("No such table " + firstName);
-    TDSTable *second = structure.FindTable(secondName);
+    const TDSTable *second = structure.FindTable(secondName);
     if (!second)
         throw EDBSError("No such table " + secondName);
 
@@ -49,10 +49,11 @@ inline std::vector<TDSTable *> PlainFindPath(const TOxDBStructure &structure,
     for (;;) {
         std::vector<Chain> next;
         for (const Chain &chain : frontier) {
-            TDSTable *last = chain.back();
+            const TDSTable *last = chain.back();
             for (int i = 0; i < last->LinkCount(); ++i) {
                 const TDSLink *link = last->Links(i);
-                TDSTable *other = link->Table1->Index == last->Index ? link->Table2 : link->Table1;
+                const TDSTable *other
+                    = link->Table1->Index == last->Index ? link->Table2 : link->Table1;
                 if (other->Index == second->Index) {
                     Chain hit = chain;
                     hit.push_back(second);

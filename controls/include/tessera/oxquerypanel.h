@@ -188,7 +188,9 @@ public:
 
     /// The header row; null until a structure was first assigned. Owned by
     /// the model.
-    TFilterBracket *RootBracket() const;
+    TFilterBracket *RootBracket();
+    /// The same, read-only.
+    const TFilterBracket *RootBracket() const;
     /// Version of the last query text read.
     double Version() const;
     /// Empties the list and adds the four link words (Titles 2 to 5).

@@ -131,7 +131,9 @@ public:
     int Count() const { return int(m_rows.size()); }
     /// The child row at that position (owned by the bracket); throws
     /// EListError on a bad position.
-    TFilterRow *Rows(int index) const;
+    TFilterRow *Rows(int index);
+    /// The same, read-only.
+    const TFilterRow *Rows(int index) const;
     /// The child rows in order, for walks over large trees.
     const std::vector<std::unique_ptr<TFilterRow>> &RowList() const { return m_rows; }
     /// Takes the row (made for the same model, in no other bracket), makes

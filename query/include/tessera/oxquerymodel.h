@@ -220,7 +220,9 @@ public:
 
     /// The root of the condition tree, owned by the model; nullptr without a
     /// structure. Replaced (and the old tree destroyed) by SetDbStruct.
-    TFilterBracket *RootBracket() const { return m_root.get(); }
+    TFilterBracket *RootBracket() { return m_root.get(); }
+    /// The root, read-only.
+    const TFilterBracket *RootBracket() const { return m_root.get(); }
     /// Version of the last query text read (1.2 before any; 1.1 for a text
     /// without a Version key).
     double Version() const { return m_version; }
@@ -327,7 +329,9 @@ public:
     /// The row that DeleteRowCommand removes for the current one: the row
     /// itself or, with poNonEmptyBrackets, the outermost bracket of a chain of
     /// single-row brackets holding it; null for the root.
-    TFilterRow *RowToDelete(TFilterRow &current) const;
+    TFilterRow *RowToDelete(TFilterRow &current);
+    /// The same, read-only.
+    const TFilterRow *RowToDelete(const TFilterRow &current) const;
     /// Takes a row other than the root out of the tree with its subtree, as
     /// deleting it would, and hands it over intact; the rows left are
     /// renumbered and re-lined. Null for the root.
@@ -339,7 +343,9 @@ public:
     /// Where a row stands: its positions from the root down, empty for the root.
     std::vector<int> RowPath(const TFilterRow &row) const;
     /// The row at the path, null when the tree has none there.
-    TFilterRow *RowAt(const std::vector<int> &path) const;
+    TFilterRow *RowAt(const std::vector<int> &path);
+    /// The same, read-only.
+    const TFilterRow *RowAt(const std::vector<int> &path) const;
 
 private:
     friend class TFilterRow;

@@ -60,7 +60,7 @@ public:
     /// Looks every entry up again by its name in the structure (none: every
     /// entry unresolved), so that no entry points into a structure the query
     /// has let go of. Names are kept either way.
-    void ResolveFields(const TOxDBStructure *structure);
+    void ResolveFields(TOxDBStructure *structure);
 
     /// The SELECT list text: placeholders (whole numbers) replaced by AliasName,
     /// then " as " + Name when Name differs from the first field's FieldName.

@@ -24,7 +24,9 @@ public:
     /// Number of tables.
     int Count() const { return int(m_items.size()); }
     /// The entry at that position; throws EListError on a bad position.
-    TResultTable *Items(int index) const;
+    TResultTable *Items(int index);
+    /// The same, read-only.
+    const TResultTable *Items(int index) const;
     /// Forgets every table.
     void Clear() { m_items.clear(); }
     /// Without a link: appended. With one: inserted directly after the link's
@@ -35,9 +37,13 @@ public:
     /// Position of the entry holding this very table object, -1 if none.
     int IndexOfTable(const TDSTable *table) const;
     /// First entry whose table's TableName equals the name ignoring case, or nullptr.
-    TResultTable *FindTable(const std::string &name) const;
+    TResultTable *FindTable(const std::string &name);
+    /// The same, read-only.
+    const TResultTable *FindTable(const std::string &name) const;
 
 private:
+    int TablePosition(const std::string &name) const;
+
     std::vector<std::unique_ptr<TResultTable>> m_items;
 };
 

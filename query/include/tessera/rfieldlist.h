@@ -25,7 +25,9 @@ public:
     int Count() const { return int(m_items.size()); }
     /// The result field at that position (owned by the list); throws
     /// EListError on a bad position.
-    TResultField *Items(int index) const;
+    TResultField *Items(int index);
+    /// The same, read-only.
+    const TResultField *Items(int index) const;
     /// A new empty result field at index (0 to Count); EListError otherwise.
     TResultField *Insert(int index);
     /// Takes the entry out of the list; the caller owns it. EListError on a
@@ -42,7 +44,7 @@ public:
     void LoadFromStrings(const StringList &lines);
     /// Every result field's entries looked up again in the structure (or
     /// none): TResultField::ResolveFields.
-    void ResolveFields(const TOxDBStructure *structure);
+    void ResolveFields(TOxDBStructure *structure);
     /// Appends the "[RFields]" text.
     void SaveToStrings(StringList &lines) const;
 

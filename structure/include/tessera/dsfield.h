@@ -72,9 +72,13 @@ public:
     /// editor.
     void SetEditType(std::uint8_t editType);
     /// The value editor, owned by the field.
-    TDSFieldEditor &Editor() const { return *m_editor; }
+    TDSFieldEditor &Editor() { return *m_editor; }
+    /// The value editor, read-only.
+    const TDSFieldEditor &Editor() const { return *m_editor; }
     /// The list editor when EditType is 1, otherwise nullptr.
-    TDSListEditor *ListEditor() const;
+    TDSListEditor *ListEditor();
+    /// The same, read-only.
+    const TDSListEditor *ListEditor() const;
 
     /// The catalogue operation at Operats[index]; throws EDBSError
     /// "Invalid operator index" + index.

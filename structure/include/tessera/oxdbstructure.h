@@ -91,7 +91,9 @@ public:
     /// Replaces the table accessor (owned); nullptr removes it.
     void SetTableAccessor(std::unique_ptr<TableAccessor> accessor);
     /// The table accessor, owned by the structure, or nullptr.
-    TableAccessor *GetTableAccessor() const { return m_accessor.get(); }
+    TableAccessor *GetTableAccessor() { return m_accessor.get(); }
+    /// The table accessor, read-only.
+    const TableAccessor *GetTableAccessor() const { return m_accessor.get(); }
 
     /// Version of the structure text last read: 1.2 after creation, 1.1 after
     /// reading a text without a Version key. WriteStruct always writes 1.23.
@@ -111,20 +113,28 @@ public:
     bool StoreStruct = true;
 
     /// The field at that position; throws EDBSError "Invalid field index " + index.
-    TDSField *Fields(int index) const;
+    TDSField *Fields(int index);
+    /// The field at that position, read-only; throws as the other form.
+    const TDSField *Fields(int index) const;
     /// Number of fields.
     int FieldCount() const { return int(m_fields.size()); }
     /// The table at that position; throws EDBSError "Invalid table index " + index.
-    TDSTable *Tables(int index) const;
+    TDSTable *Tables(int index);
+    /// The table at that position, read-only; throws as the other form.
+    const TDSTable *Tables(int index) const;
     /// Number of tables.
     int TableCount() const { return int(m_tables.size()); }
     /// The link at that position; throws EDBSError "Invalid link index " + index.
-    TDSLink *Links(int index) const;
+    TDSLink *Links(int index);
+    /// The link at that position, read-only; throws as the other form.
+    const TDSLink *Links(int index) const;
     /// Number of links.
     int LinkCount() const { return int(m_links.size()); }
     /// The operation at that position; throws EDBSError "Invalid operation
     /// index" + index (no blank before the number).
-    TDSOperat *Operations(int index) const;
+    TDSOperat *Operations(int index);
+    /// The operation at that position, read-only; throws as the other form.
+    const TDSOperat *Operations(int index) const;
     /// Number of operations.
     int OperationCount() const { return int(m_operations.size()); }
 
@@ -168,13 +178,19 @@ public:
     void DeleteLink(int index);
 
     /// The first table of that TableName, ignoring ASCII letter case, or nullptr.
-    TDSTable *FindTable(const std::string &name) const;
+    TDSTable *FindTable(const std::string &name);
+    /// The same, read-only.
+    const TDSTable *FindTable(const std::string &name) const;
     /// The first field whose name of that kind matches, ignoring ASCII letter
     /// case, or nullptr. The filter kinds consider only fields that allow an
     /// operation.
-    TDSField *FindField(TDSNameKind kind, const std::string &name) const;
+    TDSField *FindField(TDSNameKind kind, const std::string &name);
+    /// The same, read-only.
+    const TDSField *FindField(TDSNameKind kind, const std::string &name) const;
     /// The first operation of that Name, ignoring ASCII letter case, or nullptr.
-    TDSOperat *FindOperation(const std::string &name) const;
+    TDSOperat *FindOperation(const std::string &name);
+    /// The same, read-only.
+    const TDSOperat *FindOperation(const std::string &name) const;
     /// Position of the operation object in the catalogue, -1 when absent.
     int IndexOfOperation(const TDSOperat *operat) const;
 
@@ -250,6 +266,10 @@ private:
     int AddLinkBetween(TDSTable *table1, TDSTable *table2, const std::string &fldName1,
                        const std::string &fldName2, std::uint8_t linkType);
     void ReadContent(const StringList &lines);
+    // Positions for the lookups, so that both forms of each share one search.
+    int TablePosition(const std::string &name) const;
+    int FieldPosition(TDSNameKind kind, const std::string &name) const;
+    int OperationPosition(const std::string &name) const;
 
     std::vector<StructureUser *> m_users; // Not owned; not part of the swapped content.
     int m_notifying = 0;
