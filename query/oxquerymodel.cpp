@@ -175,19 +175,29 @@ void TOxQueryModel::StructureDestroyed(TOxDBStructure &structure)
     }
 }
 
+namespace {
+
+// Visits the rows below the bracket in tree order: a bracket before its rows.
+template<typename F> void WalkRows(TFilterBracket &bracket, F &f)
+{
+    for (const auto &child : bracket.RowList()) {
+        f(*child);
+        if (child->IsBracket())
+            WalkRows(*child->AsBracket(), f);
+    }
+}
+
+} // namespace
+
 template<typename F> void TOxQueryModel::ForEachCond(F f)
 {
     if (!m_root)
         return;
-    const auto walk = [&f](auto &self, TFilterBracket &bracket) -> void {
-        for (const auto &child : bracket.RowList()) {
-            if (TFilterBracket *inner = child->AsBracket())
-                self(self, *inner);
-            else
-                f(*child->AsCond());
-        }
+    auto cond = [&f](TFilterRow &row) {
+        if (TFilterCond *c = row.AsCond())
+            f(*c);
     };
-    walk(walk, *m_root);
+    WalkRows(*m_root, cond);
 }
 
 void TOxQueryModel::StructureAboutToBeReplaced(TOxDBStructure &structure)
@@ -326,20 +336,6 @@ void TOxQueryModel::ShowHeader()
     m_root->SetLineIndex(0);
     m_root->SetVisible(true);
 }
-
-namespace {
-
-// Visits the rows below the bracket in tree order: a bracket before its rows.
-template<typename F> void WalkRows(TFilterBracket &bracket, F &f)
-{
-    for (const auto &child : bracket.RowList()) {
-        f(*child);
-        if (child->IsBracket())
-            WalkRows(*child->AsBracket(), f);
-    }
-}
-
-} // namespace
 
 void TOxQueryModel::ShowRows()
 {
