@@ -29,7 +29,7 @@ run() {
     "./fuzz/$target" -seed="${TESSERA_FUZZ_SEED:-1}" -max_total_time="$seconds" -runs="${TESSERA_FUZZ_RUNS:--1}" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 "corpus/$target" "seeds/$target") >"$log" 2>&1 || status=$?
   # The last status line carries the coverage (cov: edges, ft: features).
-  grep -E '^#[0-9]+ .*cov:' "$log" | tail -n 1 || true
+  grep -E '^#[0-9]+[[:space:]].*cov:' "$log" | tail -n 1 || true
   grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec)' "$log" || true
   if [ "$status" -ne 0 ]; then
     tail -n 60 "$log"
