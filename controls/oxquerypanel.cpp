@@ -200,18 +200,8 @@ void TOxQueryPanelPrivate::RowChanged(TFilterRow &row, TRowChange what)
         if (what == TRowChange::rcVisible && !row.Visible())
             ScheduleContentFit();
     }
-    switch (what) {
-    case TRowChange::rcLinkType:
-    case TRowChange::rcField:
-    case TRowChange::rcOperat:
-    case TRowChange::rcValue1:
-    case TRowChange::rcValue2:
+    if (ChangesQueryContent(what))
         ContentChanged();
-        break;
-    default:
-        // Numbers, lines and visibility follow from the tree and activation.
-        break;
-    }
 }
 
 void TOxQueryPanelPrivate::RowAboutToBeDeleted(TFilterRow &row)

@@ -5,6 +5,7 @@
 #include "csvexport.h"
 #include "ui_mainform.h"
 
+#include <tessera/busycursor.h>
 #include <tessera/databaseconnections.h>
 #include <tessera/dlgdbstructeditor.h>
 #include <tessera/dropdownlabel.h>
@@ -38,21 +39,9 @@
 
 namespace tessera {
 
-
 namespace {
 
 const QString RecentQueriesKey = QStringLiteral("RecentQueries");
-
-// The application's busy cursor for as long as it lives, also when the
-// work fails: the cursor is back before the error is shown.
-class BusyCursor
-{
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 StringList ReadResource(const QString &path)
 {
@@ -99,18 +88,8 @@ public:
     void RowAboutToBeDeleted(TFilterRow &) override { m_form.QueryChanged(); }
     void RowChanged(TFilterRow &, TRowChange what) override
     {
-        switch (what) {
-        case TRowChange::rcLinkType:
-        case TRowChange::rcField:
-        case TRowChange::rcOperat:
-        case TRowChange::rcValue1:
-        case TRowChange::rcValue2:
+        if (ChangesQueryContent(what))
             m_form.QueryChanged();
-            break;
-        default:
-            // Numbering and placing rows change nothing the file keeps.
-            break;
-        }
     }
 
 private:

@@ -2,13 +2,13 @@
 
 #include "okcancelrow_p.h"
 
+#include <tessera/busycursor.h>
 #include <tessera/databaseconnections.h>
 #include <tessera/editorrules.h>
 #include <tessera/errordisplay.h>
 #include <tessera/qtstrings.h>
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -27,16 +27,6 @@ QStringList Sorted(const QStringList &names)
     SortNames(sorted);
     return ToQStringList(sorted);
 }
-
-// The busy cursor for as long as it lives, also when the work fails.
-class BusyCursor
-{
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 } // namespace
 

@@ -22,6 +22,23 @@ enum class TRowChange {
     rcValue2, ///< Condition: Value2.
 };
 
+/// Whether a change of that kind alters what the query asks (and what its
+/// text keeps): link words, fields, operations and values. Numbers, lines,
+/// visibility and titles follow from the tree, its activation and the model.
+constexpr bool ChangesQueryContent(TRowChange what)
+{
+    switch (what) {
+    case TRowChange::rcLinkType:
+    case TRowChange::rcField:
+    case TRowChange::rcOperat:
+    case TRowChange::rcValue1:
+    case TRowChange::rcValue2:
+        return true;
+    default:
+        return false;
+    }
+}
+
 /// Follows a query model (TOxQueryModel::AddObserver). Only rows that belong
 /// to the model's tree (the root bracket and what hangs below it) are
 /// reported; rows being built aside, for example while a query text is read,
