@@ -7,6 +7,8 @@
 #include <tessera/oxquerymodel.h>
 #include <tessera/queryresult.h>
 
+#include <functional>
+
 using namespace tessera;
 
 namespace {
@@ -50,19 +52,39 @@ struct Setup
     fuzz::Database Db { *Structure };
 };
 
+// What a load gives: the saved text, or the message of the failure.
+std::string Outcome(TOxQueryModel &model, const std::function<void()> &load)
+{
+    try {
+        load();
+        StringList saved;
+        model.SaveToStrings(saved);
+        return JoinLines(saved);
+    } catch (const Exception &e) {
+        return "error: " + e.Message();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static Setup setup;
-    const StringList text = SplitLines(std::string_view(reinterpret_cast<const char *>(data), size));
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const StringList text = SplitLines(bytes);
     TOxQueryModel model;
     model.SetDbStruct(setup.Structure.get());
-    try {
-        model.LoadFromStrings(text);
-    } catch (const Exception &) {
+    // The text read a line at a time and the lines read through the section
+    // index must give the same query, or fail alike.
+    TOxQueryModel streamed;
+    streamed.SetDbStruct(setup.Structure.get());
+    const std::string byLines = Outcome(model, [&] { model.LoadFromStrings(text); });
+    const std::string byText = Outcome(streamed, [&] { streamed.LoadFromText(bytes); });
+    if (byLines != byText)
+        fuzz::Fail("the text reads otherwise than its lines",
+                   byLines + "\n---- as text ----\n" + byText);
+    if (byLines.rfind("error: ", 0) == 0 && !model.Active())
         return 0;
-    }
     StringList saved;
     try {
         model.SaveToStrings(saved);

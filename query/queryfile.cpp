@@ -7,17 +7,17 @@
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerymodel.h>
 #include <tessera/queryresult.h>
+#include <tessera/textencoding.h>
+#include "queryreading_p.h"
 #include "querysections_p.h"
+#include "querytextstream_p.h"
 
-#include <algorithm>
 #include <charconv>
-#include <unordered_map>
+#include <cstring>
 
 namespace tessera {
 
 namespace {
-
-constexpr int MaxRowDepth = 256;
 
 bool IsDateTimeType(int fieldType)
 {
@@ -57,18 +57,14 @@ std::string DisplayDateTime(const std::string &stored, const LocaleServices &loc
     return locale.FormatDateTime(*dt, dt->HasTime());
 }
 
-// Builds the rows of a query text into a bracket that is not yet the
-// model's root, so a text that fails half way changes nothing.
+// Walks the row sections of a query text through the section index, which
+// has linked each to the one a level up, in whatever order the text has them.
 class RowReader
 {
 public:
-    RowReader(TOxQueryModel &model, const QuerySections &index, const std::string &bracketTitle,
-              bool storedValues)
-        : m_model(model)
-        , m_structure(*model.DbStruct())
+    RowReader(RowBuilder &builder, const QuerySections &index)
+        : m_builder(builder)
         , m_index(index)
-        , m_bracketTitle(bracketTitle)
-        , m_storedValues(storedValues)
     { }
 
     // Returns whether the text has a top row section.
@@ -82,129 +78,24 @@ public:
     }
 
 private:
-    static std::string SectionName(const QuerySections::Section &section)
-    {
-        return "[" + std::string(section.Name) + "]";
-    }
-
     void ReadRow(const QuerySections::Section &section, TFilterBracket *target, TFilterBracket &top,
                  int depth)
     {
         if (section.Begin == section.End)
             return;
-        static constexpr std::array<std::string_view, 7> keys { "RowType", "LinkType", "RowCount",
-                                                                "FldName", "Operator", "Value1",
-                                                                "Value2" };
-        const auto [rowTypeText, linkTypeText, rowCountText, fieldName, operatName, value1Text,
-                    value2Text]
-            = m_index.ValueViews(&section, keys);
-        const int rowType = StrToInt(rowTypeText);
-        if (rowType == 1) {
-            TFilterBracket *bracket = &top;
-            if (target) {
-                if (depth > MaxRowDepth)
-                    throw Exception("Rows are nested deeper than " + std::to_string(MaxRowDepth)
-                                    + " levels in section " + SectionName(section));
-                auto made = std::make_unique<TFilterBracket>(&m_model, m_bracketTitle);
-                bracket = made.get();
-                target->AddRow(std::move(made));
-            }
-            const int linkType = StrToInt(linkTypeText);
-            if (linkType < 0 || linkType > 255)
-                throw Exception("Invalid link type " + std::to_string(linkType) + " in section "
-                                + SectionName(section));
-            bracket->SetLinkType(std::uint8_t(linkType));
-            const int rowCount = StrToInt(rowCountText);
-            for (const QuerySections::Section *child = section.FirstChild;
-                 child && child->RowNumber <= rowCount; child = child->NextSibling)
-                ReadRow(*child, bracket, top, depth + 1);
+        int rowCount = 0;
+        TFilterBracket *bracket = m_builder.Add(m_index.ValueViews(&section, RowKeys), section.Name,
+                                                target, top, depth, rowCount);
+        if (!bracket)
             return;
-        }
-        if (!target)
-            throw Exception("The top row section [Row] must describe a bracket");
-        TDSField *field = FindField(fieldName);
-        TDSOperat *operat = FindOperation(operatName);
-        auto made = std::make_unique<TFilterCond>(&m_model, field);
-        TFilterCond *cond = made.get();
-        target->AddRow(std::move(made));
-        cond->SetOperat(operat);
-        // Names the structure does not hold stay as text, written back as read.
-        if (!field || !operat)
-            cond->SetUnresolvedNames(field ? std::string() : std::string(fieldName),
-                                     operat ? std::string() : std::string(operatName));
-        const std::string value1(value1Text);
-        const std::string value2(value2Text);
-        if (m_storedValues) {
-            m_model.SetStoredValues(value1, value2, *cond);
-        } else {
-            cond->SetValue(1, value1);
-            cond->SetValue(2, value2);
-        }
+        for (const QuerySections::Section *child = section.FirstChild;
+             child && child->RowNumber <= rowCount; child = child->NextSibling)
+            ReadRow(*child, bracket, top, depth + 1);
     }
 
-    // A query names the same few fields and operations over and over.
-    // Keyed by views into the text, which outlives the reader.
-    TDSField *FindField(std::string_view name)
-    {
-        auto it = m_fields.find(name);
-        if (it == m_fields.end())
-            it = m_fields
-                     .emplace(name,
-                              m_structure.FindField(TDSNameKind::nkFullName, std::string(name)))
-                     .first;
-        return it->second;
-    }
-
-    TDSOperat *FindOperation(std::string_view name)
-    {
-        auto it = m_operations.find(name);
-        if (it == m_operations.end())
-            it = m_operations.emplace(name, m_structure.FindOperation(std::string(name))).first;
-        return it->second;
-    }
-
-    TOxQueryModel &m_model;
-    TOxDBStructure &m_structure;
+    RowBuilder &m_builder;
     const QuerySections &m_index;
-    const std::string &m_bracketTitle;
-    bool m_storedValues;
-    std::unordered_map<std::string_view, TDSField *> m_fields;
-    std::unordered_map<std::string_view, TDSOperat *> m_operations;
 };
-
-// The result field sections alone, when the text has every one its Count
-// promises: the result field list then reads just what it needs instead of
-// indexing every row section of a large query once more. Any other text goes
-// over whole, so its errors stay the list's own.
-StringList ResultFieldText(const QuerySections &index, std::span<const std::string_view> lines)
-{
-    const auto whole = [lines] { return StringList(lines.begin(), lines.end()); };
-    const QuerySections::Section *list = index.Find("RFields");
-    if (!list)
-        return whole();
-    int count = 0;
-    const std::string countText = Trim(index.Value(list, "Count"));
-    const auto [end, ec]
-        = std::from_chars(countText.data(), countText.data() + countText.size(), count);
-    if (ec != std::errc() || end != countText.data() + countText.size() || count < 0
-        || std::size_t(count) > lines.size())
-        return whole();
-    StringList text { "[RFields]" };
-    const StringList listLines = index.Lines(list);
-    text.insert(text.end(), listLines.begin(), listLines.end());
-    text.emplace_back();
-    for (int i = 1; i <= count; ++i) {
-        const std::string name = "RField" + std::to_string(i);
-        const QuerySections::Section *field = index.Find(name);
-        if (!field)
-            return whole();
-        text.push_back("[" + name + "]");
-        const StringList fieldLines = index.Lines(field);
-        text.insert(text.end(), fieldLines.begin(), fieldLines.end());
-        text.emplace_back();
-    }
-    return text;
-}
 
 } // namespace
 
@@ -346,6 +237,17 @@ void TOxQueryModel::LoadFromStrings(const StringList &lines)
 
 void TOxQueryModel::LoadFromText(std::string_view text)
 {
+    if (!m_dbStruct)
+        throw Exception("DBStruct property must be specified");
+    {
+        QueryTextStream stream(*this, m_titles);
+        ForEachLineView(text, [&stream](std::string_view line) { stream.Line(line); });
+        if (std::optional<QueryTextStream::Result> read = stream.Finish()) {
+            m_qResult->RFields().LoadFromStrings(read->ResultFields);
+            AdoptRead(std::move(read->Head), *read->Top, read->HasTop);
+            return;
+        }
+    }
     LoadFromLines(SplitLineViews(text));
 }
 
@@ -357,37 +259,29 @@ void TOxQueryModel::LoadFromLines(std::span<const std::string_view> lines)
     // Everything is read aside first; the model changes only once the whole
     // text has been read.
     const QuerySections index(lines);
-    StringList titles = m_titles;
-    if (SaveTitles) {
-        const QuerySections::Section *section = index.Find("Titles");
-        for (int i = 0; i < TitleCount; ++i) {
-            std::string title = index.Value(section, "Title" + std::to_string(i));
-            if (!title.empty())
-                titles[std::size_t(i)] = std::move(title);
-        }
-    }
-    const QuerySections::Section *mainSection = index.Find("Main");
-    const std::string versionText = index.Value(mainSection, "Version");
-    const double version = versionText.empty() ? 1.1 : StrToFloat(versionText);
-    const std::string mainTableName = index.Value(mainSection, "MainTable");
-    StringList description = index.Lines(index.Find("Description"));
-
-    if (titles[0].find('@') == std::string::npos)
+    QueryHead head = ReadQueryHead(index, m_titles, SaveTitles);
+    if (head.Titles[0].find('@') == std::string::npos)
         throw Exception("Invalid filter title");
-    TFilterBracket top(this, titles[1]);
-    RowReader reader(*this, index, titles[1], version >= 1.2);
-    const bool hasTop = reader.ReadTop(top);
+    TFilterBracket top(this, head.Titles[1]);
+    RowBuilder builder(*this, head.Titles[1], head.Version >= 1.2);
+    const bool hasTop = RowReader(builder, index).ReadTop(top);
 
     // Reads all or nothing itself; the last step that can fail.
-    m_qResult->RFields().LoadFromStrings(ResultFieldText(index, lines));
+    const std::optional<StringList> resultFields = ResultFieldSections(index, lines.size());
+    m_qResult->RFields().LoadFromStrings(resultFields ? *resultFields
+                                                      : StringList(lines.begin(), lines.end()));
+    AdoptRead(std::move(head), top, hasTop);
+}
 
+void TOxQueryModel::AdoptRead(QueryHead &&head, TFilterBracket &top, bool hasTop)
+{
     SetActive(false);
-    const bool titlesChanged = titles != m_titles;
-    m_titles.swap(titles);
-    m_version = version;
-    m_mainTableName = mainTableName;
-    m_mainTable = m_dbStruct->FindTable(mainTableName);
-    m_description.swap(description);
+    const bool titlesChanged = head.Titles != m_titles;
+    m_titles.swap(head.Titles);
+    m_version = head.Version;
+    m_mainTableName = std::move(head.MainTableName);
+    m_mainTable = m_dbStruct->FindTable(m_mainTableName);
+    m_description.swap(head.Description);
 
     m_root->Clear();
     if (hasTop)
@@ -416,8 +310,26 @@ void TOxQueryModel::SaveToFile(const std::string &fileName) const
 
 void TOxQueryModel::LoadFromFile(const std::string &fileName)
 {
-    // Read in one piece and parsed in place: on large queries a string per
-    // line cost more than everything else the reading does.
+    // Read through a small buffer and taken a line at a time: a large query
+    // is then never held whole. A file that is not UTF-8 (its code page is
+    // known only at its end) or that the stream cannot take is read again
+    // whole.
+    {
+        QueryTextStream stream(*this, m_titles);
+        const bool streamed = ReadFileInPieces(fileName, [&](std::string_view piece) {
+            if (!m_dbStruct || std::memchr(piece.data(), 0, piece.size()) || !IsValidUtf8(piece))
+                return false;
+            ForEachLineView(piece, [&stream](std::string_view line) { stream.Line(line); });
+            return !stream.NeedsWholeText();
+        });
+        if (streamed && m_dbStruct) {
+            if (std::optional<QueryTextStream::Result> read = stream.Finish()) {
+                m_qResult->RFields().LoadFromStrings(read->ResultFields);
+                AdoptRead(std::move(read->Head), *read->Top, read->HasTop);
+                return;
+            }
+        }
+    }
     LoadFromText(ReadTextFromFile(fileName));
 }
 

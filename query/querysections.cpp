@@ -6,12 +6,10 @@
 
 namespace tessera {
 
-namespace {
-
 // "Row2.13." is row 13 of "Row2.": the parent's name, the number and the
 // depth (the number of "."). Numbers count only in the form the writer gives
 // them (no sign, no leading zero); anything else is no row section.
-bool ParseRowName(std::string_view name, QuerySections::Section &row)
+bool QuerySections::ReadRowName(std::string_view name, Section &row)
 {
     if (name.size() < 5 || name.substr(0, 3) != "Row" || name.back() != '.')
         return false;
@@ -35,8 +33,6 @@ bool ParseRowName(std::string_view name, QuerySections::Section &row)
     return true;
 }
 
-} // namespace
-
 QuerySections::QuerySections(std::span<const std::string_view> lines)
     : m_lines(lines)
 {
@@ -57,7 +53,7 @@ QuerySections::QuerySections(std::span<const std::string_view> lines)
         if (trimmed.size() >= 2 && trimmed.back() == ']') {
             current = &m_sections.emplace_back();
             current->Name = trimmed.substr(1, trimmed.size() - 2);
-            if (ParseRowName(current->Name, *current))
+            if (ReadRowName(current->Name, *current))
                 m_rowSections.push_back(current);
             else
                 m_named.try_emplace(current->Name, current);

@@ -46,6 +46,10 @@ public:
 
     explicit QuerySections(std::span<const std::string_view> lines);
 
+    // Whether the name is a numbered row section's; fills in its number,
+    // depth and parent's name.
+    static bool ReadRowName(std::string_view name, Section &row);
+
     // Any section but the numbered row sections ("Row", "Main", "RField1" ...).
     const Section *Find(std::string_view name) const;
     // The key value rule; empty without the section or the key.

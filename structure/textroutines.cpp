@@ -342,14 +342,11 @@ StringList SplitLines(std::string_view text)
     return lines;
 }
 
-LineViews SplitLineViews(std::string_view text)
+void ForEachLineView(std::string_view text, void (*lineFn)(void *context, std::string_view line),
+                     void *context)
 {
     if (const auto nul = text.find('\0'); nul != std::string_view::npos)
         text = text.substr(0, nul);
-    LineViews lines;
-    // Stored texts run to a few dozen characters a line; reserving for short
-    // lines costs address space only, never touched.
-    lines.reserve(text.size() / 8 + 1);
     const char *const end = text.data() + text.size();
     const char *start = text.data();
 #if defined(__SSE2__)
@@ -369,7 +366,7 @@ LineViews SplitLineViews(std::string_view text)
                 const char *at = chunk + std::countr_zero(mask);
                 if (at < start)
                     continue;
-                lines.emplace_back(start, std::size_t(at - start));
+                lineFn(context, std::string_view(start, std::size_t(at - start)));
                 start = *at == '\r' && at + 1 < end && at[1] == '\n' ? at + 2 : at + 1;
             }
             chunk += 16;
@@ -388,13 +385,22 @@ LineViews SplitLineViews(std::string_view text)
                                      std::memchr(start, '\r', std::size_t(lineEnd - start)))
                                : nullptr;
         if (cr) {
-            lines.emplace_back(start, std::size_t(cr - start));
+            lineFn(context, std::string_view(start, std::size_t(cr - start)));
             start = cr + 1 == lf ? lf + 1 : cr + 1;
             continue;
         }
-        lines.emplace_back(start, std::size_t(lineEnd - start));
+        lineFn(context, std::string_view(start, std::size_t(lineEnd - start)));
         start = lf ? lf + 1 : end;
     }
+}
+
+LineViews SplitLineViews(std::string_view text)
+{
+    LineViews lines;
+    // Stored texts run to a few dozen characters a line; reserving for short
+    // lines costs address space only, never touched.
+    lines.reserve(text.size() / 8 + 1);
+    ForEachLineView(text, [&lines](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
@@ -441,6 +447,39 @@ std::string ReadTextFromFile(const std::string &fileName)
     // Stored texts are UTF-8; one written in an 8-bit code page is read as
     // Windows-1252 rather than handed on as broken UTF-8.
     return DecodeStoredText(std::move(text));
+}
+
+bool ReadFileInPieces(const std::string &fileName,
+                      const std::function<bool(std::string_view piece)> &piece)
+{
+    std::error_code ignored;
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in || std::filesystem::is_directory(fileName, ignored))
+        throw Exception("Cannot open file \"" + fileName + "\"");
+    // Small enough to stay in the cache and to cost few page faults, large
+    // enough that a read per piece does not count; a longer line grows it.
+    std::vector<char> buffer(std::size_t(256) * 1024);
+    std::size_t held = 0;
+    for (;;) {
+        if (held == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        in.read(buffer.data() + held, std::streamsize(buffer.size() - held));
+        held += std::size_t(in.gcount());
+        if (in.bad())
+            throw Exception("Cannot open file \"" + fileName + "\"");
+        const bool atEnd = !in;
+        std::size_t cut = held;
+        if (!atEnd) {
+            while (cut > 0 && buffer[cut - 1] != '\n')
+                --cut;
+        }
+        if (cut > 0 && !piece(std::string_view(buffer.data(), cut)))
+            return false;
+        std::memmove(buffer.data(), buffer.data() + cut, held - cut);
+        held -= cut;
+        if (atEnd)
+            return true;
+    }
 }
 
 StringList ReadLinesFromFile(const std::string &fileName)

@@ -56,12 +56,39 @@ StringList BracketSection(const std::string &rowNo, int linkType, int rowCount)
              "RowCount=" + std::to_string(rowCount), "" };
 }
 
+StringList Replaced(StringList text, const std::string &from, const std::string &to)
+{
+    for (std::string &line : text)
+        if (line == from)
+            line = to;
+    return text;
+}
+
 StringList Join(std::initializer_list<StringList> parts)
 {
     StringList all;
     for (const StringList &p : parts)
         all.insert(all.end(), p.begin(), p.end());
     return all;
+}
+
+// The two readers of query texts: a list of lines goes through the section
+// index; a text (and a file) is read a line at a time, handing over to the
+// index when the text is not in the order the model writes. Both must read
+// every text alike.
+enum class ReadWay { Lines, Text };
+
+void Load(TOxQueryModel &model, const StringList &text, ReadWay way)
+{
+    if (way == ReadWay::Lines)
+        model.LoadFromStrings(text);
+    else
+        model.LoadFromText(JoinLines(text));
+}
+
+const char *WayName(ReadWay way)
+{
+    return way == ReadWay::Lines ? "as lines" : "as text";
 }
 
 class QueryFileTest : public ::testing::Test
@@ -164,11 +191,23 @@ struct ReadCase
 
 class QueryFileReadTest : public QueryFileTest, public ::testing::WithParamInterface<ReadCase>
 {
+protected:
+    void CheckRead(TOxQueryModel &model);
 };
 
 TEST_P(QueryFileReadTest, Reads)
 {
-    model.LoadFromStrings(GetParam().text);
+    for (const ReadWay way : { ReadWay::Lines, ReadWay::Text }) {
+        SCOPED_TRACE(WayName(way));
+        TOxQueryModel model;
+        model.SetDbStruct(structure.get());
+        Load(model, GetParam().text, way);
+        CheckRead(model);
+    }
+}
+
+void QueryFileReadTest::CheckRead(TOxQueryModel &model)
+{
     EXPECT_EQ(Layout(*model.RootBracket()), GetParam().layout);
     if (!GetParam().condition.empty()) {
         TFilterRow *row = model.RootBracket()->Rows(0);
@@ -283,6 +322,50 @@ INSTANTIATE_TEST_SUITE_P(
                                     BracketSection("", 0, 1), BracketSection("1.", 0, 1) })),
                    "1.@1 1.1.@2",
                    { "CUSTOMER.Company", "EqualTo", "a", "" },
+                   {} },
+        // The head read after the rows still counts: here the version says
+        // the dates are stored as typed.
+        ReadCase { "main_section_after_the_rows",
+                   Join({ { "[Description]", "", "[RFields]", "Count=0", "" },
+                          BracketSection("", 0, 1),
+                          CondSection("1.", "ORDERS.SaleDate", "EqualTo", "12/31/95", ""),
+                          { "[Main]", "Version=1.1", "MainTable=ORDERS", "" } }),
+                   "1.@1",
+                   { "ORDERS.SaleDate", "EqualTo", "12/31/95", "" },
+                   {} },
+        ReadCase { "empty_sections_and_children_of_a_condition_are_no_rows",
+                   QueryText(Join({ BracketSection("", 0, 3),
+                                    CondSection("1.", "CUSTOMER.Company", "EqualTo", "a", ""),
+                                    CondSection("1.1.", "CUSTOMER.Company", "EqualTo", "x", ""),
+                                    { "[Row2.]", "" },
+                                    BracketSection("2.1.", 0, 0),
+                                    { "[Row3.]" } })),
+                   "1.@1",
+                   { "CUSTOMER.Company", "EqualTo", "a", "" },
+                   {} },
+        // The result field list then reads the whole text itself.
+        ReadCase { "result_field_count_beyond_its_sections",
+                   Replaced(QueryText(Join({ BracketSection("", 0, 1),
+                                             CondSection("1.", "CUSTOMER.Company", "EqualTo",
+                                                         "a", "") })),
+                            "Count=0", "Count=1"),
+                   "1.@1",
+                   {},
+                   {} },
+        ReadCase { "keys_in_any_order_and_case_first_of_each_counts",
+                   QueryText({ "[Row]", "rowcount=1", "ROWTYPE=1", "LinkType=1", "RowType=0", "",
+                               "[Row1.]", "Value1=a", "operator=EqualTo", "RowType=0",
+                               "FldName=CUSTOMER.Company", "Value1=b", "Value2", "=c", "" }),
+                   "1.@1",
+                   { "CUSTOMER.Company", "EqualTo", "a", "" },
+                   {} },
+        ReadCase { "lines_before_the_first_header_and_broken_headers_are_passed_over",
+                   Join({ { "RowType=0", "[Row" },
+                          QueryText(Join({ BracketSection("", 0, 1), { "[Row1.", "RowType=1" },
+                                           CondSection("1.", "CUSTOMER.Company", "EqualTo", "a",
+                                                       "") })) }),
+                   "1.@1",
+                   { "CUSTOMER.Company", "EqualTo", "a", "" },
                    {} }),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -395,15 +478,9 @@ struct BadTextCase
 
 class QueryFileBadTextTest : public QueryFileTest, public ::testing::WithParamInterface<BadTextCase>
 {
+protected:
+    void CheckFails(TOxQueryModel &model, ReadWay way);
 };
-
-StringList Replaced(StringList text, const std::string &from, const std::string &to)
-{
-    for (std::string &line : text)
-        if (line == from)
-            line = to;
-    return text;
-}
 
 StringList DeepText(int depth)
 {
@@ -424,6 +501,16 @@ const StringList GoodRows = Join(
 // description, result fields, rows, Version and Active.
 TEST_P(QueryFileBadTextTest, FailsWithMessageAndChangesNothing)
 {
+    for (const ReadWay way : { ReadWay::Lines, ReadWay::Text }) {
+        SCOPED_TRACE(WayName(way));
+        TOxQueryModel model;
+        model.SetDbStruct(structure.get());
+        CheckFails(model, way);
+    }
+}
+
+void QueryFileBadTextTest::CheckFails(TOxQueryModel &model, ReadWay way)
+{
     model.LoadFromFile(SampleFile);
     model.SetTitle(5, "not every");
     model.SetActive(false);
@@ -433,7 +520,7 @@ TEST_P(QueryFileBadTextTest, FailsWithMessageAndChangesNothing)
     model.AddObserver(&log);
 
     try {
-        model.LoadFromStrings(GetParam().text);
+        Load(model, GetParam().text, way);
         FAIL() << "no exception";
     } catch (const Exception &e) {
         if (GetParam().message.back() == '*')
@@ -495,7 +582,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase { "garbage",
                       { "\x01\x02garbage", "=", "[", "]]", "[Row]", "RowType=1", "LinkType=0",
                         "RowCount=-5" },
-                      "'' is not a valid integer value" }),
+                      "'' is not a valid integer value" },
+        // Read in the text's order, row 2 fails first; the rows are read
+        // by number, and row 1's error is the one to report.
+        BadTextCase { "first_error_by_row_number_when_out_of_order",
+                      QueryText(Join({ BracketSection("", 0, 2),
+                                       Replaced(CondSection("2.", "CUSTOMER.Company", "EqualTo",
+                                                            "b", ""),
+                                                "RowType=0", "RowType=two"),
+                                       Replaced(CondSection("1.", "CUSTOMER.Company", "EqualTo",
+                                                            "a", ""),
+                                                "RowType=0", "RowType=one") })),
+                      "'one' is not a valid integer value" },
+        BadTextCase { "title_checked_before_any_row",
+                      Join({ { "[Titles]", "Title0=Choose records", "" },
+                             QueryText(Replaced(GoodRows, "RowType=0", "RowType=cond")) }),
+                      "Invalid filter title" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(QueryFileTest, ReadingWithoutStructureFails)
@@ -611,11 +713,11 @@ TEST_F(QueryFileTest, MangledTextsReadOrFailCleanly)
     };
     // A version 1.1 text may hold date values that are no dates in the
     // user's form: such a query reads but cannot be written.
-    auto Snapshot = [this] {
-        StringList state { Layout(*model.RootBracket()), std::to_string(model.Version()),
-                           model.Active() ? "active" : "inactive" };
+    auto Snapshot = [this](const TOxQueryModel &m) {
+        StringList state { Layout(*m.RootBracket()), std::to_string(m.Version()),
+                           m.Active() ? "active" : "inactive" };
         try {
-            StringList saved = Saved(model);
+            StringList saved = Saved(m);
             state.insert(state.end(), saved.begin(), saved.end());
         } catch (const EConvertError &e) {
             state.push_back(e.Message());
@@ -644,18 +746,66 @@ TEST_F(QueryFileTest, MangledTextsReadOrFailCleanly)
             if (text.empty())
                 text.push_back("");
         }
-        const StringList before = Snapshot();
+        const StringList before = Snapshot(model);
+        std::string outcome;
         try {
             model.LoadFromStrings(text);
             ++read;
-        } catch (const Exception &) {
-            ASSERT_EQ(Snapshot(), before) << "round " << round;
+            outcome = JoinLines(Snapshot(model));
+        } catch (const Exception &e) {
+            ASSERT_EQ(Snapshot(model), before) << "round " << round;
+            outcome = e.Message();
+        }
+        // Read as a text, the same query or the same error.
+        TOxQueryModel other;
+        other.SetDbStruct(structure.get());
+        try {
+            other.LoadFromText(JoinLines(text));
+            ASSERT_EQ(JoinLines(Snapshot(other)), outcome) << "round " << round;
+        } catch (const Exception &e) {
+            ASSERT_EQ(e.Message(), outcome) << "round " << round;
         }
     }
     EXPECT_GT(read, 0);
 }
 
 } // namespace
+
+// A file is read a piece at a time: a large query, its lines across many
+// pieces, reads as its lines do; a NUL ends the text.
+TEST_F(QueryFileTest, LargeFileReadsAsItsLines)
+{
+    StringList rows = BracketSection("", 1, 8000);
+    for (int i = 1; i <= 8000; ++i) {
+        const std::string no = std::to_string(i) + ".";
+        const StringList row = i % 50 == 0
+            ? BracketSection(no, 0, 0)
+            : CondSection(no, i % 2 ? "CUSTOMER.Company" : "ORDERS.SaleDate", "EqualTo",
+                          i % 2 ? "Company " + no : std::to_string(35000 + i), "");
+        rows.insert(rows.end(), row.begin(), row.end());
+    }
+    const StringList text = QueryText(rows);
+    TOxQueryModel fromLines;
+    fromLines.SetDbStruct(structure.get());
+    fromLines.LoadFromStrings(text);
+    ASSERT_EQ(fromLines.RootBracket()->Count(), 8000);
+
+    const std::filesystem::path dir
+        = std::filesystem::temp_directory_path() / "tessera-queryfile-large-test";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "large.qry").string();
+    std::string bytes = JoinLines(text);
+    ASSERT_GT(bytes.size(), std::size_t(512) * 1024);
+    std::ofstream(file, std::ios::binary) << bytes;
+    model.LoadFromFile(file);
+    EXPECT_EQ(Saved(model), Saved(fromLines));
+
+    bytes.insert(bytes.find("[Row4000.]"), std::string(1, '\0'));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    model.LoadFromFile(file);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(model.RootBracket()->Count(), 3999);
+}
 
 // A query written by an 8-bit program: its bytes are Windows-1252.
 TEST_F(QueryFileTest, EightBitFileReadsAsWindows1252AndSavesAsUtf8)

@@ -239,14 +239,57 @@ TEST_F(LineFiles, WriteReplacesTheFileAndLeavesNoTemporary)
               1);
 }
 
+// Pieces end right after an LF, so no line is ever cut: here lines cross
+// every buffer boundary, and one is longer than the buffer.
+TEST_F(LineFiles, FileReadInPiecesOfWholeLines)
+{
+    std::string bytes;
+    for (int i = 0; bytes.size() < 700 * 1024; ++i)
+        bytes += "Key" + std::to_string(i) + "=" + std::string(std::size_t(i % 97), 'v')
+            + (i % 3 ? "\r\n" : "\n");
+    bytes += std::string(600 * 1024, 'x') + "\r\nlast line without an end";
+    const std::string file = (m_dir / "big.qry").string();
+    std::ofstream(file, std::ios::binary) << bytes;
+
+    std::string joined;
+    int pieces = 0;
+    EXPECT_TRUE(ReadFileInPieces(file, [&](std::string_view piece) {
+        ++pieces;
+        joined.append(piece);
+        EXPECT_TRUE(joined.size() == bytes.size() || piece.back() == '\n');
+        return true;
+    }));
+    EXPECT_EQ(joined, bytes);
+    EXPECT_GT(pieces, 2);
+
+    int calls = 0;
+    EXPECT_FALSE(ReadFileInPieces(file, [&](std::string_view) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2);
+
+    const std::string empty = (m_dir / "empty.qry").string();
+    std::ofstream(empty, std::ios::binary).flush();
+    EXPECT_TRUE(ReadFileInPieces(empty, [](std::string_view) {
+        ADD_FAILURE() << "an empty file has no piece";
+        return true;
+    }));
+}
+
 TEST_F(LineFiles, FailuresNameTheFile)
 {
     const std::string missing = (m_dir / "missing.dbs").string();
-    try {
-        ReadLinesFromFile(missing);
-        ADD_FAILURE();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Cannot open file \"" + missing + "\"");
+    for (const std::string &name : { missing, m_dir.string() }) {
+        try {
+            ReadLinesFromFile(name);
+            ADD_FAILURE();
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), "Cannot open file \"" + name + "\"");
+        }
+        try {
+            ReadFileInPieces(name, [](std::string_view) { return true; });
+            ADD_FAILURE();
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), "Cannot open file \"" + name + "\"");
+        }
     }
     // A folder in the target's place cannot be replaced; it must survive and
     // no temporary file may be left beside it.

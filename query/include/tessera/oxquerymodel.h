@@ -19,6 +19,7 @@ namespace tessera {
 
 class TDSTable;
 class TQueryResult;
+struct QueryHead;
 
 /// The options of a query panel (TOxQueryModel::Options).
 enum TQPOption : std::uint8_t {
@@ -381,6 +382,7 @@ private:
     void NotifyAboutToBeDeletedTree(TFilterRow &row);
     void ReplaceRoot(std::unique_ptr<TFilterBracket> root);
     void LoadFromLines(std::span<const std::string_view> lines);
+    void AdoptRead(QueryHead &&head, TFilterBracket &top, bool hasTop);
     void ShowHeader();
 
     // Not owned. Mutable so that a const notification can sweep the slots

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tessera {
@@ -89,6 +91,19 @@ using LineViews = std::vector<std::string_view>;
 /// The lines of SplitLines as views into the text, which must outlive them: a
 /// large text is split without a string per line.
 LineViews SplitLineViews(std::string_view text);
+/// Hands each line of SplitLines to lineFn, as a view into the text, without
+/// making a list of them.
+void ForEachLineView(std::string_view text, void (*lineFn)(void *context, std::string_view line),
+                     void *context);
+template<typename F> void ForEachLineView(std::string_view text, F &&f)
+{
+    ForEachLineView(
+        text,
+        [](void *context, std::string_view line) {
+            (*static_cast<std::remove_reference_t<F> *>(context))(line);
+        },
+        &f);
+}
 /// Joins lines, each followed by CR LF, as stored files are written.
 std::string JoinLines(const StringList &lines);
 
@@ -96,6 +111,13 @@ std::string JoinLines(const StringList &lines);
 /// are not valid UTF-8 are read as Windows-1252. Throws Exception
 /// `Cannot open file "NAME"` when it cannot be read or is a folder.
 std::string ReadTextFromFile(const std::string &fileName);
+/// Reads a file through a small buffer, in pieces of raw bytes (not
+/// decoded) that end right after an LF, all but the last: every line of the
+/// file lies whole in one piece. A piece is valid only during the call.
+/// Reading stops when piece returns false, and so does the function. Throws
+/// as ReadTextFromFile.
+bool ReadFileInPieces(const std::string &fileName,
+                      const std::function<bool(std::string_view piece)> &piece);
 /// Reads a whole file as lines (SplitLines); the same errors.
 StringList ReadLinesFromFile(const std::string &fileName);
 /// Writes the lines as they are held, UTF-8, CR LF after each, through a
