@@ -187,6 +187,15 @@ private:
     std::size_t m_used = 0; // lines of WhereLines written by this build
 };
 
+// The most condition lines a bracket gives: one per condition, two per bracket.
+std::size_t WhereLineBound(const TFilterBracket &bracket)
+{
+    std::size_t count = 2;
+    for (const auto &row : bracket.RowList())
+        count += row->IsBracket() ? WhereLineBound(*row->AsBracket()) : 1;
+    return count;
+}
+
 void DropTrailingSeparator(std::string &text)
 {
     if (!text.empty())
@@ -254,8 +263,12 @@ void TOxQueryModel::BuildQuery(ValueForm form)
             DropTrailingSeparator(result.GroupBy);
         }
 
-        if (m_active && m_root)
+        if (m_active && m_root) {
+            // Sized once: grown line by line, a large tree's lines were
+            // moved again and again, touching twice the memory they need.
+            result.WhereLines.reserve(WhereLineBound(*m_root));
             builder.AddBracketLines(*m_root);
+        }
         builder.Finish();
     } catch (...) {
         result.WhereLines.clear();
