@@ -20,7 +20,7 @@ namespace {
 
 // Blocks are aligned to their size, so a row finds its block's header by
 // masking its own address.
-constexpr std::size_t BlockSize = std::size_t(64) * 1024;
+constexpr std::size_t BlockSize = std::size_t(1024) * 1024;
 constexpr std::size_t Alignment = alignof(std::max_align_t);
 
 struct alignas(std::max_align_t) BlockHeader
