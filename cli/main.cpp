@@ -18,6 +18,7 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -277,6 +278,15 @@ std::string ValuesJson(const std::vector<BoundValue> &values)
     return out;
 }
 
+// Ends the process once its output is out. The model and structure are
+// left for the system to free, which it does at once: taking a large query
+// apart row by row took a tenth of the whole run. Only stdio carries the
+// output, so flushing stdout is all that exit would have done for it.
+[[noreturn]] void ExitAfterOutput()
+{
+    std::quick_exit(std::fflush(stdout) == 0 ? 0 : 1);
+}
+
 int Run(const Arguments &args)
 {
     TOxDBStructure structure;
@@ -301,14 +311,14 @@ int Run(const Arguments &args)
         StringList lines;
         model.SaveToStrings(lines);
         PrintLines(lines, "\r\n");
-        break;
+        ExitAfterOutput();
     }
     case Mode::Statement: {
         TOxQueryModel model;
         BuildStatement(model, structure, args,
                        ChosenDialect(args));
         PrintStatement(model.QResult());
-        break;
+        ExitAfterOutput();
     }
     case Mode::Params: {
         TOxQueryModel model;
@@ -317,7 +327,7 @@ int Run(const Arguments &args)
                        ValueForm::Placeholders);
         PrintStatement(model.QResult());
         PrintLines({ ValuesJson(model.QResult().Parameters) }, "\n");
-        break;
+        ExitAfterOutput();
     }
     case Mode::Run: {
 #ifdef TESSERA_SQL_RUN
