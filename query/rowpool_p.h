@@ -6,9 +6,11 @@ namespace tessera {
 
 // Storage for condition rows. A large query makes and drops rows by the
 // hundred thousand; taking each from the general heap cost as much as reading
-// them. Rows are cut one after the other from 64 KB blocks, and a block goes
-// back to the heap as a whole once every row cut from it is gone, so a tree
-// torn down releases its memory block by block.
+// them. Rows are cut one after the other from 1 MB blocks, and a block goes
+// back to the system as a whole once every row cut from it is gone, so a tree
+// torn down releases its memory block by block. A block that size is mapped
+// for itself, so its pages cost nothing until rows are cut from them (cut
+// aligned out of the heap, smaller blocks left a half-used gap beside each).
 //
 // Rows are still made, moved and destroyed one by one through
 // std::unique_ptr<TFilterRow> (TFilterRow routes its operator new and delete
