@@ -173,9 +173,9 @@ void PrintLines(const StringList &lines, const char *lineEnd)
     }
 }
 
-// Streamed rather than assembled first: a large query's statement is
-// written without a copy of its condition lines.
-void PrintStatement(TQueryResult &result)
+// Built and streamed rather than assembled first: a large query's statement
+// is written without a string per condition line.
+void PrintStatement(TOxQueryModel &model, ValueForm form)
 {
     // Gathered into large pieces: a call into stdio per line cost more than
     // the line itself.
@@ -184,7 +184,7 @@ void PrintStatement(TQueryResult &result)
         std::fwrite(pending.data(), 1, pending.size(), stdout);
         pending.clear();
     };
-    result.WriteSQL([&](std::string_view head, std::string_view tail) {
+    model.WriteQuery(form, [&](std::string_view head, std::string_view tail) {
         pending.append(head).append(tail).push_back('\n');
         if (pending.size() >= 60000)
             flush();
@@ -209,10 +209,10 @@ std::shared_ptr<const SqlDialect> ChosenDialect(const Arguments &args)
     return SqlDialect::Standard();
 }
 
-// Builds the statement as an active (or, with --inactive, an inactive) panel does.
-void BuildStatement(TOxQueryModel &model, TOxDBStructure &structure, const Arguments &args,
-                    std::shared_ptr<const SqlDialect> dialect,
-                    ValueForm form = ValueForm::Literals)
+// Loads the query to be built as an active (or, with --inactive, an
+// inactive) panel builds it.
+void PrepareStatement(TOxQueryModel &model, TOxDBStructure &structure, const Arguments &args,
+                      std::shared_ptr<const SqlDialect> dialect)
 {
     model.Options.Set(poNewJoinsStyle, !args.oldJoins);
     model.Options.Set(poAsciiRFields, args.asciiNames);
@@ -220,7 +220,6 @@ void BuildStatement(TOxQueryModel &model, TOxDBStructure &structure, const Argum
     LoadQuery(model, structure, args);
     if (args.inactive)
         model.SetActive(false);
-    model.BuildQuery(form);
 }
 
 void AppendJsonString(std::string &out, std::string_view text)
@@ -315,17 +314,14 @@ int Run(const Arguments &args)
     }
     case Mode::Statement: {
         TOxQueryModel model;
-        BuildStatement(model, structure, args,
-                       ChosenDialect(args));
-        PrintStatement(model.QResult());
+        PrepareStatement(model, structure, args, ChosenDialect(args));
+        PrintStatement(model, ValueForm::Literals);
         ExitAfterOutput();
     }
     case Mode::Params: {
         TOxQueryModel model;
-        BuildStatement(model, structure, args,
-                       ChosenDialect(args),
-                       ValueForm::Placeholders);
-        PrintStatement(model.QResult());
+        PrepareStatement(model, structure, args, ChosenDialect(args));
+        PrintStatement(model, ValueForm::Placeholders);
         PrintLines({ ValuesJson(model.QResult().Parameters) }, "\n");
         ExitAfterOutput();
     }
@@ -340,7 +336,8 @@ int Run(const Arguments &args)
             database = "DBDEMOS";
         QueryRun run(database);
         TOxQueryModel model;
-        BuildStatement(model, structure, args, run.Dialect(), ValueForm::Placeholders);
+        PrepareStatement(model, structure, args, run.Dialect());
+        model.BuildQuery(ValueForm::Placeholders);
         const TQueryResult &result = model.QResult();
         std::vector<std::string> captions;
         for (int i = 0; i < result.RFields().Count(); ++i)

@@ -12,6 +12,7 @@
 #include <tessera/oxquerymodel.h>
 #include <tessera/queryresult.h>
 #include "conditiontemplate_p.h"
+#include "wheretext_p.h"
 
 namespace tessera {
 
@@ -34,16 +35,125 @@ void Prefetch(const TFilterRow *row)
 #endif
 }
 
+// Where the condition lines go: the result's WhereLines, or one text for a
+// caller that only writes the statement out.
+class LineSink
+{
+public:
+    // A point to go back to, the last line's length included: the builder
+    // adds the joining word to the last line before it knows whether the
+    // next row adds any line, and takes it back when it does not.
+    struct Mark
+    {
+        std::size_t Lines = 0;
+        std::size_t Size = 0;
+    };
+
+    virtual ~LineSink() = default;
+    virtual Mark Position() const = 0;
+    virtual void Push(std::string_view text) = 0;
+    // The next line, to be written into before Commit adds it.
+    virtual std::string &Next() = 0;
+    virtual void Commit() = 0;
+    virtual void AppendToLast(std::string_view text) = 0;
+    virtual void Restore(const Mark &mark) = 0;
+    virtual void Reserve(std::size_t lines) = 0;
+};
+
+// The lines of the previous build are written over rather than freed and
+// made again: on large trees the allocator's traffic, not the text, is
+// what costs.
+class WhereLinesSink : public LineSink
+{
+public:
+    explicit WhereLinesSink(StringList &lines)
+        : m_lines(lines)
+    { }
+
+    Mark Position() const override
+    {
+        return { m_used, m_used ? m_lines[m_used - 1].size() : 0 };
+    }
+    void Push(std::string_view text) override
+    {
+        Next().assign(text);
+        ++m_used;
+    }
+    std::string &Next() override
+    {
+        if (m_used == m_lines.size())
+            m_lines.emplace_back();
+        return m_lines[m_used];
+    }
+    void Commit() override { ++m_used; }
+    void AppendToLast(std::string_view text) override { m_lines[m_used - 1].append(text); }
+    void Restore(const Mark &mark) override
+    {
+        m_used = mark.Lines;
+        if (m_used)
+            m_lines[m_used - 1].resize(mark.Size);
+    }
+    void Reserve(std::size_t lines) override { m_lines.reserve(lines); }
+    // Drops the lines of the previous build that this one did not overwrite.
+    void Finish() { m_lines.resize(m_used); }
+
+private:
+    StringList &m_lines;
+    std::size_t m_used = 0;
+};
+
+class TextSink : public LineSink
+{
+public:
+    explicit TextSink(WhereText &where)
+        : m_where(where)
+    { }
+
+    Mark Position() const override { return { m_where.Ends.size(), m_where.Text.size() }; }
+    void Push(std::string_view text) override
+    {
+        m_where.Text.append(text);
+        m_where.Ends.push_back(m_where.Text.size());
+    }
+    std::string &Next() override { return m_line; }
+    void Commit() override { Push(m_line); }
+    void AppendToLast(std::string_view text) override
+    {
+        m_where.Text.append(text);
+        m_where.Ends.back() = m_where.Text.size();
+    }
+    void Restore(const Mark &mark) override
+    {
+        m_where.Ends.resize(mark.Lines);
+        m_where.Text.resize(mark.Size);
+        if (mark.Lines)
+            m_where.Ends.back() = mark.Size;
+    }
+    void Reserve(std::size_t lines) override
+    {
+        m_where.Ends.reserve(lines);
+        // Room for long lines costs address space only: pages never written
+        // are never touched. Grown step by step, the text was copied again
+        // and again into fresh memory.
+        m_where.Text.reserve(lines * 64);
+    }
+
+private:
+    WhereText &m_where;
+    std::string m_line;
+};
+
 class QueryBuilder
 {
 public:
     QueryBuilder(TOxDBStructure &structure, const std::string &mainTableName, TQueryResult &result,
-                 ValueForm form)
+                 ValueForm form, LineSink &sink)
         : m_structure(structure)
         , m_mainTableName(mainTableName)
         , m_result(result)
         , m_tables(result.RTables())
         , m_form(form)
+        , m_sink(sink)
     { }
 
     // The owner's label is made only for the message: this runs once per condition.
@@ -85,10 +195,9 @@ public:
         if (linkType > 3)
             throw Exception(RowLabel(bracket) + " has the invalid link type "
                             + std::to_string(linkType));
-        StringList &lines = m_result.WhereLines;
-        const std::size_t openLine = m_used;
-        PushLine(opening[linkType]);
-        std::size_t lastLineOfPrevious = std::string::npos;
+        const LineSink::Mark open = m_sink.Position();
+        m_sink.Push(opening[linkType]);
+        bool anyAdded = false;
         const auto &rows = bracket.RowList();
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const TFilterRow *row = rows[i].get();
@@ -98,42 +207,28 @@ public:
                 Prefetch(rows[i + 2].get());
             if (i == 0 && rows.size() > 1)
                 Prefetch(rows[1].get());
+            const LineSink::Mark before = m_sink.Position();
+            if (anyAdded)
+                m_sink.AppendToLast(joining[linkType]);
             bool added = true;
             if (row->IsBracket())
                 added = AddBracketLines(*static_cast<const TFilterBracket *>(row));
             else
                 AddConditionLine(*static_cast<const TFilterCond *>(row));
-            if (!added)
-                continue;
-            if (lastLineOfPrevious != std::string::npos)
-                lines[lastLineOfPrevious] += joining[linkType];
-            lastLineOfPrevious = m_used - 1;
+            if (added)
+                anyAdded = true;
+            else
+                m_sink.Restore(before);
         }
-        if (lastLineOfPrevious == std::string::npos) {
-            m_used = openLine;
+        if (!anyAdded) {
+            m_sink.Restore(open);
             return false;
         }
-        PushLine(")");
+        m_sink.Push(")");
         return true;
     }
 
-    // Drops the lines of the previous build that this one did not overwrite.
-    void Finish() { m_result.WhereLines.resize(m_used); }
-
 private:
-    // The lines of the previous build are written over rather than freed and
-    // made again: on large trees the allocator's traffic, not the text, is
-    // what costs.
-    void PushLine(std::string_view text)
-    {
-        StringList &lines = m_result.WhereLines;
-        if (m_used < lines.size())
-            lines[m_used].assign(text);
-        else
-            lines.emplace_back(text);
-        ++m_used;
-    }
-
     void AddConditionLine(const TFilterCond &cond)
     {
         const TDSField *field = cond.Field();
@@ -149,13 +244,10 @@ private:
                                     + cond.UnresolvedOperatName());
         EnsureTableOf(*field, [&cond] { return RowLabel(cond); });
         try {
-            StringList &lines = m_result.WhereLines;
-            if (m_used == lines.size())
-                lines.emplace_back();
-            m_templates.Write(lines[m_used], *operat, *field, cond.Value1(), cond.Value2(),
+            m_templates.Write(m_sink.Next(), *operat, *field, cond.Value1(), cond.Value2(),
                               m_result.Dialect(), m_result.Locale(),
                               m_form == ValueForm::Placeholders ? &m_result.Parameters : nullptr);
-            ++m_used;
+            m_sink.Commit();
         } catch (const EConvertError &e) {
             throw EConditionValueError(e.Message(), cond, FailingValue(*operat, *field, cond),
                                        cond.RowNo());
@@ -183,8 +275,8 @@ private:
     TQueryResult &m_result;
     TRTableList &m_tables;
     ValueForm m_form;
+    LineSink &m_sink;
     ConditionTemplates m_templates;
-    std::size_t m_used = 0; // lines of WhereLines written by this build
 };
 
 // The most condition lines a bracket gives: one per condition, two per bracket.
@@ -202,29 +294,31 @@ void DropTrailingSeparator(std::string &text)
         text.resize(text.size() >= 2 ? text.size() - 2 : 0);
 }
 
-} // namespace
-
-void TOxQueryModel::BuildQuery(ValueForm form)
+// What a build needs before it may change anything.
+void CheckBuildable(const TOxQueryModel &model)
 {
-    if (m_mainTableName.empty())
+    if (model.MainTableName().empty())
         throw Exception("Main table must be set");
-    if (!m_dbStruct)
+    if (!model.DbStruct())
         throw Exception("DBStruct property must be specified");
-    if (!m_mainTable)
-        throw EDBSError("No such table " + m_mainTableName);
+    if (!model.MainTable())
+        throw EDBSError("No such table " + model.MainTableName());
+}
 
-    TQueryResult &result = *m_qResult;
-    result.NewJoinsStyle = Options.Contains(poNewJoinsStyle);
-    result.AsciiRFields = Options.Contains(poAsciiRFields);
+// Everything BuildQuery does once CheckBuildable passed, the condition lines
+// going to the sink.
+void Build(TOxQueryModel &model, ValueForm form, LineSink &sink)
+{
+    TQueryResult &result = model.QResult();
+    result.NewJoinsStyle = model.Options.Contains(poNewJoinsStyle);
+    result.AsciiRFields = model.Options.Contains(poAsciiRFields);
     result.OrderBy.clear();
     result.GroupBy.clear();
     result.RTables().Clear();
-    result.RTables().AddTable(m_mainTable, nullptr);
+    result.RTables().AddTable(model.MainTable(), nullptr);
     result.Parameters.clear();
-    // WhereLines keeps its lines for the builder to write over; a failed
-    // build leaves it empty.
     try {
-        QueryBuilder builder(*m_dbStruct, m_mainTableName, result, form);
+        QueryBuilder builder(*model.DbStruct(), model.MainTableName(), result, form, sink);
 
         // Renamed first, so that ORDER BY names the columns the SELECT list has.
         if (result.AsciiRFields)
@@ -263,18 +357,44 @@ void TOxQueryModel::BuildQuery(ValueForm form)
             DropTrailingSeparator(result.GroupBy);
         }
 
-        if (m_active && m_root) {
+        if (model.Active() && model.RootBracket()) {
             // Sized once: grown line by line, a large tree's lines were
             // moved again and again, touching twice the memory they need.
-            result.WhereLines.reserve(WhereLineBound(*m_root));
-            builder.AddBracketLines(*m_root);
+            sink.Reserve(WhereLineBound(*model.RootBracket()));
+            builder.AddBracketLines(*model.RootBracket());
         }
-        builder.Finish();
     } catch (...) {
-        result.WhereLines.clear();
         result.Parameters.clear();
         throw;
     }
+}
+
+} // namespace
+
+void TOxQueryModel::BuildQuery(ValueForm form)
+{
+    CheckBuildable(*this);
+    // WhereLines keeps its lines for the builder to write over; a failed
+    // build leaves it empty.
+    WhereLinesSink sink(m_qResult->WhereLines);
+    try {
+        Build(*this, form, sink);
+    } catch (...) {
+        m_qResult->WhereLines.clear();
+        throw;
+    }
+    sink.Finish();
+}
+
+void TOxQueryModel::WriteQuery(
+    ValueForm form, const std::function<void(std::string_view head, std::string_view tail)> &line)
+{
+    CheckBuildable(*this);
+    m_qResult->WhereLines.clear();
+    WhereText where;
+    TextSink sink(where);
+    Build(*this, form, sink);
+    m_qResult->WriteSQL(line, &where);
 }
 
 } // namespace tessera

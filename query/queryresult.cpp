@@ -1,4 +1,5 @@
 #include <tessera/queryresult.h>
+#include "wheretext_p.h"
 
 #include <tessera/formulacheck.h>
 
@@ -173,6 +174,13 @@ const StringList &TQueryResult::GetSQL()
 void TQueryResult::WriteSQL(
     const std::function<void(std::string_view head, std::string_view tail)> &line)
 {
+    WriteSQL(line, nullptr);
+}
+
+void TQueryResult::WriteSQL(
+    const std::function<void(std::string_view head, std::string_view tail)> &line,
+    const WhereText *where)
+{
     if (m_rTables.Count() == 0)
         throw Exception("Main table must be set");
     RenameNonAsciiFields();
@@ -190,8 +198,9 @@ void TQueryResult::WriteSQL(
     const std::string selectLine = GetSelectLine();
     const StringList &fromLines = GetFromLines();
     StringList joins;
-    const bool hasWhere = (!NewJoinsStyle && CommaJoins) || !WhereLines.empty();
-    if (hasWhere && !NewJoinsStyle && AddLinkConditions(joins) && !WhereLines.empty())
+    const bool anyWhereLine = where ? !where->Ends.empty() : !WhereLines.empty();
+    const bool hasWhere = (!NewJoinsStyle && CommaJoins) || anyWhereLine;
+    if (hasWhere && !NewJoinsStyle && AddLinkConditions(joins) && anyWhereLine)
         joins.back() += " and";
 
     line(selectLine, {});
@@ -201,8 +210,17 @@ void TQueryResult::WriteSQL(
         line("Where ", {});
         for (const std::string &join : joins)
             line(join, {});
-        for (const std::string &where : WhereLines)
-            line(where, {});
+        if (where) {
+            const std::string_view text = where->Text;
+            std::size_t start = 0;
+            for (const std::size_t end : where->Ends) {
+                line(text.substr(start, end - start), {});
+                start = end;
+            }
+        } else {
+            for (const std::string &whereLine : WhereLines)
+                line(whereLine, {});
+        }
     }
     if (!GroupBy.empty())
         line("Group By ", GroupBy);

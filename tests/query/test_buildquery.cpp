@@ -68,6 +68,16 @@ protected:
         return names;
     }
 
+    // The statement as WriteQuery hands it over, a line each.
+    StringList Written(ValueForm form = ValueForm::Literals)
+    {
+        StringList lines;
+        model.WriteQuery(form, [&lines](std::string_view head, std::string_view tail) {
+            lines.push_back(std::string(head).append(tail));
+        });
+        return lines;
+    }
+
     std::string BuildError()
     {
         try {
@@ -202,6 +212,14 @@ TEST_F(BuildQueryTest, FailedBuildLeavesNoValues)
     EXPECT_THROW(model.BuildQuery(ValueForm::Placeholders), EConvertError);
     EXPECT_TRUE(model.QResult().WhereLines.empty());
     EXPECT_TRUE(model.QResult().Parameters.empty());
+
+    // Written straight out, a failure writes nothing.
+    bool wrote = false;
+    EXPECT_THROW(model.WriteQuery(ValueForm::Placeholders,
+                                  [&wrote](std::string_view, std::string_view) { wrote = true; }),
+                 EConvertError);
+    EXPECT_FALSE(wrote);
+    EXPECT_TRUE(model.QResult().Parameters.empty());
 }
 
 TEST_F(BuildQueryTest, InactivePanelAndEmptyRootGiveNoWhere)
@@ -240,6 +258,20 @@ TEST_P(BuildQueryWhereTest, Lines)
     model.BuildQuery();
     EXPECT_EQ(model.QResult().WhereLines, GetParam().whereLines);
     EXPECT_EQ(Tables(), GetParam().tables);
+    // Written straight out, the same statement and values in both join
+    // styles, and no condition lines kept.
+    for (const bool newJoins : { true, false }) {
+        SCOPED_TRACE(newJoins ? "new joins" : "old joins");
+        model.Options.Set(poNewJoinsStyle, newJoins);
+        for (const ValueForm form : { ValueForm::Literals, ValueForm::Placeholders }) {
+            model.BuildQuery(form);
+            const StringList built = model.QResult().GetSQL();
+            const std::vector<BoundValue> values = model.QResult().Parameters;
+            EXPECT_EQ(Written(form), built);
+            EXPECT_EQ(model.QResult().Parameters, values);
+            EXPECT_TRUE(model.QResult().WhereLines.empty());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -251,6 +252,14 @@ public:
     /// resolved, and EConvertError for a value that does not fit its field
     /// (ConditionText). A failed build leaves WhereLines and Parameters empty.
     void BuildQuery(ValueForm form = ValueForm::Literals);
+    /// BuildQuery followed by QResult().WriteSQL(line), for a caller that
+    /// only writes the statement out: the condition lines are gathered in
+    /// one text instead of a string each, which on a large query is most of
+    /// the memory a build takes, and WhereLines is left empty. Parameters
+    /// are filled as by BuildQuery. Throws as both; nothing is written when
+    /// either fails.
+    void WriteQuery(ValueForm form,
+                    const std::function<void(std::string_view head, std::string_view tail)> &line);
 
     /// Replaces lines with the query text (version 1.2): titles when
     /// SaveTitles is set, main table, description, result fields and rows.

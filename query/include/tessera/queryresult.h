@@ -16,6 +16,8 @@
 namespace tessera {
 
 class TOxDBStructure;
+class TOxQueryModel;
+struct WhereText;
 
 /// The parts of one SELECT statement and their assembly into lines. The build
 /// step fills RTables (main table first), WhereLines, OrderBy and GroupBy;
@@ -94,6 +96,12 @@ public:
     const LocaleServices &Locale() const { return *m_locale; }
 
 private:
+    friend class TOxQueryModel;
+
+    // WriteSQL with the condition lines taken from where, when given,
+    // instead of WhereLines.
+    void WriteSQL(const std::function<void(std::string_view head, std::string_view tail)> &line,
+                  const WhereText *where);
     // Which entries the old style writes after a comma, with their join
     // condition in the WHERE part; the others are JOIN lines. Independent of
     // NewJoinsStyle.
