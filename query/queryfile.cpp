@@ -243,8 +243,7 @@ void TOxQueryModel::LoadFromText(std::string_view text)
         QueryTextStream stream(*this, m_titles);
         ForEachLineView(text, [&stream](std::string_view line) { stream.Line(line); });
         if (std::optional<QueryTextStream::Result> read = stream.Finish()) {
-            m_qResult->RFields().LoadFromStrings(read->ResultFields);
-            AdoptRead(std::move(read->Head), *read->Top, read->HasTop);
+            AdoptRead(std::move(read->Head), *read->Top, read->HasTop, read->ResultFields);
             return;
         }
     }
@@ -266,15 +265,17 @@ void TOxQueryModel::LoadFromLines(std::span<const std::string_view> lines)
     RowBuilder builder(*this, head.Titles[1], head.Version >= 1.2);
     const bool hasTop = RowReader(builder, index).ReadTop(top);
 
-    // Reads all or nothing itself; the last step that can fail.
     const std::optional<StringList> resultFields = ResultFieldSections(index, lines.size());
-    m_qResult->RFields().LoadFromStrings(resultFields ? *resultFields
-                                                      : StringList(lines.begin(), lines.end()));
-    AdoptRead(std::move(head), top, hasTop);
+    AdoptRead(std::move(head), top, hasTop,
+              resultFields ? *resultFields : StringList(lines.begin(), lines.end()));
 }
 
-void TOxQueryModel::AdoptRead(QueryHead &&head, TFilterBracket &top, bool hasTop)
+void TOxQueryModel::AdoptRead(QueryHead &&head, TFilterBracket &top, bool hasTop,
+                              const StringList &resultFields)
 {
+    // Reads all or nothing itself; the last step that can fail.
+    m_qResult->RFields().LoadFromStrings(resultFields);
+
     SetActive(false);
     const bool titlesChanged = head.Titles != m_titles;
     m_titles.swap(head.Titles);
@@ -324,8 +325,7 @@ void TOxQueryModel::LoadFromFile(const std::string &fileName)
         });
         if (streamed && m_dbStruct) {
             if (std::optional<QueryTextStream::Result> read = stream.Finish()) {
-                m_qResult->RFields().LoadFromStrings(read->ResultFields);
-                AdoptRead(std::move(read->Head), *read->Top, read->HasTop);
+                AdoptRead(std::move(read->Head), *read->Top, read->HasTop, read->ResultFields);
                 return;
             }
         }

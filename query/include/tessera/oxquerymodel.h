@@ -391,7 +391,10 @@ private:
     void NotifyAboutToBeDeletedTree(TFilterRow &row);
     void ReplaceRoot(std::unique_ptr<TFilterBracket> root);
     void LoadFromLines(std::span<const std::string_view> lines);
-    void AdoptRead(QueryHead &&head, TFilterBracket &top, bool hasTop);
+    // Takes what a reader read aside: the result fields first (the last
+    // step that can fail), then the head and the rows below top.
+    void AdoptRead(QueryHead &&head, TFilterBracket &top, bool hasTop,
+                   const StringList &resultFields);
     void ShowHeader();
 
     // Not owned. Mutable so that a const notification can sweep the slots
