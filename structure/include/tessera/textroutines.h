@@ -95,6 +95,7 @@ LineViews SplitLineViews(std::string_view text);
 /// making a list of them.
 void ForEachLineView(std::string_view text, void (*lineFn)(void *context, std::string_view line),
                      void *context);
+/// The same with any callable taking a std::string_view.
 template<typename F> void ForEachLineView(std::string_view text, F &&f)
 {
     ForEachLineView(
