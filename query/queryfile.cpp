@@ -313,24 +313,31 @@ void TOxQueryModel::LoadFromFile(const std::string &fileName)
 {
     // Read through a small buffer and taken a line at a time: a large query
     // is then never held whole. A file that is not UTF-8 (its code page is
-    // known only at its end) or that the stream cannot take is read again
-    // whole.
-    {
+    // known only at its end) is read again whole and decoded; one the stream
+    // hands over goes to the section index.
+    bool plainUtf8 = true;
+    if (m_dbStruct) {
         QueryTextStream stream(*this, m_titles);
         const bool streamed = ReadFileInPieces(fileName, [&](std::string_view piece) {
-            if (!m_dbStruct || std::memchr(piece.data(), 0, piece.size()) || !IsValidUtf8(piece))
+            if (std::memchr(piece.data(), 0, piece.size()) || !IsValidUtf8(piece)) {
+                plainUtf8 = false;
                 return false;
+            }
             ForEachLineView(piece, [&stream](std::string_view line) { stream.Line(line); });
             return !stream.NeedsWholeText();
         });
-        if (streamed && m_dbStruct) {
+        if (streamed) {
             if (std::optional<QueryTextStream::Result> read = stream.Finish()) {
                 AdoptRead(std::move(read->Head), *read->Top, read->HasTop, read->ResultFields);
                 return;
             }
         }
     }
-    LoadFromText(ReadTextFromFile(fileName));
+    const std::string text = ReadTextFromFile(fileName);
+    if (plainUtf8)
+        LoadFromLines(SplitLineViews(text));
+    else
+        LoadFromText(text);
 }
 
 } // namespace tessera

@@ -324,21 +324,8 @@ std::string FloatToStr(double value)
 
 StringList SplitLines(std::string_view text)
 {
-    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
-        text = text.substr(0, nul);
     StringList lines;
-    std::size_t p = 0;
-    const std::size_t n = text.size();
-    while (p < n) {
-        const std::size_t start = p;
-        while (p < n && text[p] != '\r' && text[p] != '\n')
-            ++p;
-        lines.emplace_back(text.substr(start, p - start));
-        if (p < n && text[p] == '\r')
-            ++p;
-        if (p < n && text[p] == '\n')
-            ++p;
-    }
+    ForEachLineView(text, [&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
@@ -418,17 +405,28 @@ std::string JoinLines(const StringList &lines)
     return text;
 }
 
-std::string ReadTextFromFile(const std::string &fileName)
+namespace {
+
+// A folder opens like a file here but reads as nothing: taken for an empty
+// text it would replace whatever the caller loads it into.
+std::ifstream OpenForReading(const std::string &fileName)
 {
-    // A folder opens like a file here but reads as nothing: taken for an
-    // empty text it would replace whatever the caller loads it into.
     std::error_code ignored;
     std::ifstream in(fileName, std::ios::binary);
     if (!in || std::filesystem::is_directory(fileName, ignored))
         throw Exception("Cannot open file \"" + fileName + "\"");
+    return in;
+}
+
+} // namespace
+
+std::string ReadTextFromFile(const std::string &fileName)
+{
+    std::ifstream in = OpenForReading(fileName);
     // Sized once and read in one call: a large query file is then one
     // allocation, not a stream's buffer copied into a string.
     std::string text;
+    std::error_code ignored;
     const auto size = std::filesystem::file_size(fileName, ignored);
     if (!ignored && size > 0) {
         text.resize(std::size_t(size));
@@ -452,10 +450,7 @@ std::string ReadTextFromFile(const std::string &fileName)
 bool ReadFileInPieces(const std::string &fileName,
                       const std::function<bool(std::string_view piece)> &piece)
 {
-    std::error_code ignored;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in || std::filesystem::is_directory(fileName, ignored))
-        throw Exception("Cannot open file \"" + fileName + "\"");
+    std::ifstream in = OpenForReading(fileName);
     // Small enough to stay in the cache and to cost few page faults, large
     // enough that a read per piece does not count; a longer line grows it.
     std::vector<char> buffer(std::size_t(256) * 1024);
