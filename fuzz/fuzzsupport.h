@@ -188,10 +188,11 @@ inline std::vector<std::string> Skeleton(const std::string &sql)
                 ++i;
             tokens.push_back("LIT");
         } else if (std::isalpha(c) || c == '_' || c >= 128) {
+            // As in SQLite, "$" continues a name ("\xe0$FROM" is one word).
             std::string word;
             while (i < sql.size()
                    && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_'
-                       || static_cast<unsigned char>(sql[i]) >= 128))
+                       || sql[i] == '$' || static_cast<unsigned char>(sql[i]) >= 128))
                 word += char(std::toupper(static_cast<unsigned char>(sql[i++])));
             tokens.push_back("W:" + word);
         } else {
