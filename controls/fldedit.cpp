@@ -565,7 +565,7 @@ void TdlgFldedit::RFieldScrolled()
 
     // The formula is kept as typed; a formula the build would refuse is
     // marked at once, and its tool tip says why.
-    const QString problem = ToQString(FormulaProblem(field, line));
+    const QString problem = ToQString(FormulaProblem(RFields(), line));
     QPalette palette = ddlFormula->palette();
     palette.setColor(QPalette::WindowText, problem.isEmpty() ? QColor(Qt::blue) : QColor(Qt::red));
     ddlFormula->setPalette(palette);

@@ -1,7 +1,7 @@
 // Values and formulas placed into a fixed query on the demo structure: the
 // statement's tokens, literals masked, must equal those of the same query
 // built from a harmless value; a formula must stay one column of the SELECT
-// list and change nothing after it.
+// list, change nothing after it and call no function that is not allowed.
 //
 // Input: the first byte picks the case (a field and operation, or the
 // formula), the rest is the first value, a NUL, then the second value up to
@@ -12,6 +12,7 @@
 #include <tessera/dsoperat.h>
 #include <tessera/exceptions.h>
 #include <tessera/queryresult.h>
+#include <tessera/textroutines.h>
 
 using namespace tessera;
 
@@ -161,6 +162,14 @@ void CheckFormula(const std::string &formula)
     const fuzz::Database::Prepared p = TheSetup().Db.Prepare(sql);
     if (p.Ok && p.Columns != 2)
         fuzz::Fail("the formula gave " + std::to_string(p.Columns - 1) + " columns", sql);
+    // SQLite names the functions of its LIKE, GLOB, MATCH and REGEXP operators too.
+    std::vector<std::string> allowed = TQueryResult().AllowedFunctions();
+    allowed.insert(allowed.end(), { "like", "glob", "match", "regexp" });
+    for (const std::string &function : p.Functions) {
+        const auto same = [&function](const std::string &name) { return SameText(name, function); };
+        if (std::none_of(allowed.begin(), allowed.end(), same))
+            fuzz::Fail("the formula calls " + function, sql);
+    }
     TheSetup().Db.CheckOneSelect(sql, false);
 }
 

@@ -84,6 +84,7 @@ public:
             if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
                 Fail("cannot create a table", sql + "\n" + sqlite3_errmsg(m_db));
         }
+        sqlite3_set_authorizer(m_db, &Database::Authorize, this);
     }
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -96,15 +97,18 @@ public:
         int Columns = -1;
         bool ReadOnly = false;
         bool NothingAfter = false;
+        std::vector<std::string> Functions; // every function the statement calls, as SQLite names it
     };
 
     Prepared Prepare(const std::string &sql) const
     {
         Prepared p;
+        m_functions.clear();
         sqlite3_stmt *stmt = nullptr;
         const char *tail = nullptr;
         p.Ok = sqlite3_prepare_v2(m_db, sql.c_str(), int(sql.size()), &stmt, &tail) == SQLITE_OK
             && stmt;
+        p.Functions = m_functions;
         if (!p.Ok) {
             p.Error = sqlite3_errmsg(m_db);
             sqlite3_finalize(stmt);
@@ -143,7 +147,17 @@ public:
     }
 
 private:
+    // SQLite asks about every function a statement calls while preparing it.
+    static int Authorize(void *self, int action, const char *, const char *function, const char *,
+                         const char *)
+    {
+        if (action == SQLITE_FUNCTION && function)
+            static_cast<Database *>(self)->m_functions.push_back(function);
+        return SQLITE_OK;
+    }
+
     sqlite3 *m_db = nullptr;
+    mutable std::vector<std::string> m_functions;
 };
 
 inline std::string JoinStatement(const StringList &lines)

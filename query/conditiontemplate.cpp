@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <memory>
 #include <tessera/dsfield.h>
 #include <tessera/dsoperat.h>
@@ -51,11 +52,38 @@ bool IsNumber(std::string_view s)
     return !s.empty() && DecimalNumberLength(s) == s.size();
 }
 
+// The power of ten of the first significant digit of a number in plain
+// form ("120" 2, "0.05" -2, "1.5e3" 3); 0 for zero. Saturates far beyond the
+// range of a double.
+long long DecimalMagnitude(std::string_view plain)
+{
+    const size_t exponentAt = plain.find('e');
+    const std::string_view mantissa = plain.substr(0, exponentAt);
+    long long exponent = 0;
+    if (exponentAt != std::string_view::npos) {
+        std::string_view digits = plain.substr(exponentAt + 1);
+        const bool negative = !digits.empty() && digits.front() == '-';
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+            digits.remove_prefix(1);
+        for (char c : digits)
+            exponent = std::min(exponent * 10 + (c - '0'), 1000000000LL);
+        exponent = negative ? -exponent : exponent;
+    }
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return 0;
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const long long position = first < point ? static_cast<long long>(point - first - 1)
+                                             : -static_cast<long long>(first - point);
+    return position + exponent;
+}
+
 // The number of a value that IsNumber accepts, in the plain form that SQL
 // and JSON both read: no "+", no leading zeros, digits on both sides of a
-// point. Whole numbers that fit 64 bits are integers, the rest reals; a real
-// beyond the range of a double is refused (nullopt), since no engine binds it.
-std::optional<BoundValue> NumberValue(std::string_view item)
+// point. Whole numbers that fit 64 bits are integers, the rest reals, Real
+// the nearest double: 0 below its range and infinity beyond it, as the
+// engines that read such a literal as a double do.
+BoundValue NumberValue(std::string_view item)
 {
     BoundValue value;
     std::string &text = value.Text;
@@ -94,10 +122,12 @@ std::optional<BoundValue> NumberValue(std::string_view item)
             return value;
         }
     }
-    const auto [ptr, error] = std::from_chars(begin, end, value.Real);
-    if (error != std::errc() || ptr != end)
-        return std::nullopt;
     value.Type = BoundValueType::Real;
+    if (std::from_chars(begin, end, value.Real).ec == std::errc::result_out_of_range) {
+        const double magnitude
+            = DecimalMagnitude(text) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        value.Real = text.front() == '-' ? -magnitude : magnitude;
+    }
     return value;
 }
 
@@ -216,38 +246,58 @@ public:
         return date;
     }
 
+    // The text a value other than a date stands for inside the template's
+    // quotes, the same for both forms. In a LIKE pattern (pattern), where
+    // the dialect's LIKE reads a backslash as its escape character, each
+    // backslash is doubled to stand for itself, as it does on SQLite; "%"
+    // and "_" stay wildcards, as the templates mean them.
+    std::string_view QuotedText(const std::string &value, bool pattern) const
+    {
+        if (!pattern || !m_dialect.LikeEscapesWithBackslash()
+            || value.find('\\') == std::string::npos)
+            return value;
+        m_buffer.clear();
+        for (char c : value) {
+            m_buffer += c;
+            if (c == '\\')
+                m_buffer += c;
+        }
+        return m_buffer;
+    }
+
     // A value standing alone between the template's quotes: one placeholder
     // with the whole value, a date as a date, anything else as text.
-    void BindInString(std::string &out, const std::string &value) const
+    void BindInString(std::string &out, const std::string &value, bool pattern) const
     {
         BoundValue bound;
         if (IsDateKind())
             bound = DateValue(value, value);
         else
-            bound.Text = value;
-        m_dialect.AppendPlaceholder(out, bound.Type);
+            bound.Text = QuotedText(value, pattern);
+        m_dialect.AppendPlaceholder(out, bound);
         m_values->push_back(std::move(bound));
     }
 
     // A value inside the template's quoted text: the text it stands for
     // there, bound as text.
-    void BindInConcatenation(std::vector<ConcatPart> &parts, const std::string &value) const
+    void BindInConcatenation(std::vector<ConcatPart> &parts, const std::string &value,
+                             bool pattern) const
     {
         BoundValue text;
         if (IsDateKind())
             text.Text = DateValue(value, value).Text;
         else
-            text.Text = value;
+            text.Text = QuotedText(value, pattern);
         m_values->push_back(std::move(text));
         parts.push_back({ true, {} });
     }
 
-    void AppendInString(std::string &out, const std::string &value) const
+    void AppendInString(std::string &out, const std::string &value, bool pattern) const
     {
         if (IsDateKind())
             AppendDateText(out, value, value);
         else
-            m_dialect.AppendEscapedString(out, value);
+            m_dialect.AppendEscapedString(out, QuotedText(value, pattern));
     }
 
     void AppendInQuotedName(std::string &out, const std::string &value) const
@@ -264,7 +314,7 @@ public:
             first = false;
             if (m_values) {
                 m_values->push_back(ItemValue(item, value));
-                m_dialect.AppendPlaceholder(out, m_values->back().Type);
+                m_dialect.AppendPlaceholder(out, m_values->back());
                 return;
             }
             switch (m_kind) {
@@ -296,14 +346,10 @@ private:
     BoundValue ItemValue(std::string_view item, const std::string &value) const
     {
         switch (m_kind) {
-        case ValueKind::Number: {
-            std::optional<BoundValue> number;
-            if (IsNumber(item))
-                number = NumberValue(item);
-            if (!number)
+        case ValueKind::Number:
+            if (!IsNumber(item))
                 throw EConvertError("'" + value + "' is not a valid number");
-            return *number;
-        }
+            return NumberValue(item);
         case ValueKind::Date:
         case ValueKind::Time:
         case ValueKind::DateTime:
@@ -321,6 +367,7 @@ private:
     const SqlDialect &m_dialect;
     const LocaleServices &m_locale;
     std::vector<BoundValue> *m_values; // Not owned; nullptr for literals.
+    mutable std::string m_buffer; // QuotedText's, when it changes the value
 };
 
 // Whether the placeholder at [begin, end) is an item of the list of "in (...)".
@@ -494,11 +541,23 @@ struct ConditionTemplates::Prepared
         bool Closed;
         std::size_t Begin;
         std::size_t End;
+        bool LikePattern = false; // a quoted pattern operand of LIKE or ILIKE
     };
     std::vector<Span> Pieces;
 };
 
 namespace {
+
+// Whether the SQL ends with the word LIKE or ILIKE ("not like" too), blanks aside.
+bool EndsWithLike(std::string_view sql)
+{
+    sql = TrimmedView(sql);
+    size_t wordBegin = sql.size();
+    while (wordBegin > 0 && IsNameChar(sql[wordBegin - 1]))
+        --wordBegin;
+    const std::string_view word = sql.substr(wordBegin);
+    return SameText(word, "like") || SameText(word, "ilike");
+}
 
 void Prepare(ConditionTemplates::Prepared &prepared, const TDSOperat &operat, bool numeric)
 {
@@ -509,8 +568,16 @@ void Prepare(ConditionTemplates::Prepared &prepared, const TDSOperat &operat, bo
         prepared.Sql = NumericTemplate(operat.SQLName, prepared.ValueCount);
     else
         prepared.Sql = operat.SQLName;
-    ForEachPiece(prepared.Sql, [&](Piece kind, size_t begin, size_t end, bool closed) {
-        prepared.Pieces.push_back({ int(kind), closed, begin, end });
+    std::string_view sql = prepared.Sql;
+    // The plain SQL last seen, comments and blanks aside.
+    std::string_view before;
+    ForEachPiece(sql, [&](Piece kind, size_t begin, size_t end, bool closed) {
+        const std::string_view piece = sql.substr(begin, end - begin);
+        prepared.Pieces.push_back({ int(kind), closed, begin, end,
+                                    kind == Piece::SingleQuoted && EndsWithLike(before) });
+        if (kind == Piece::Comment || (kind == Piece::Plain && TrimmedView(piece).empty()))
+            return;
+        before = kind == Piece::Plain ? piece : std::string_view();
     });
 }
 
@@ -571,7 +638,11 @@ void FillTemplate(std::string &out, const TDSOperat &operat, const TDSField &fie
 
     out.reserve(sql.size() + alias.size() + field.FieldName.size() + value1.size() + value2.size()
                 + 8);
-    const auto writePiece = [&](Piece kind, size_t begin, size_t end, bool closed) {
+    const auto writePiece = [&](const ConditionTemplates::Prepared::Span &span) {
+        const Piece kind = Piece(span.Kind);
+        const size_t begin = span.Begin;
+        const size_t end = span.End;
+        const bool closed = span.Closed;
         // Comments are copied as they stand: a value written into one could end it.
         if (kind == Piece::Comment) {
             out.append(sql, begin, end - begin);
@@ -592,7 +663,7 @@ void FillTemplate(std::string &out, const TDSOperat &operat, const TDSField &fie
             if (!run.empty()) {
                 const long long number = PlaceholderAt(run, 0, valueCount, runEnd);
                 if (number != 0 && runEnd == run.size()) {
-                    filler.BindInString(out, number == 1 ? value1 : value2);
+                    filler.BindInString(out, number == 1 ? value1 : value2, span.LikePattern);
                     return;
                 }
             }
@@ -603,7 +674,7 @@ void FillTemplate(std::string &out, const TDSOperat &operat, const TDSField &fie
                      [&](std::string &, const std::string &value, size_t, size_t) {
                          parts.push_back({ false, std::move(text) });
                          text.clear();
-                         filler.BindInConcatenation(parts, value);
+                         filler.BindInConcatenation(parts, value, span.LikePattern);
                      });
             if (parts.empty()) {
                 out += '\'';
@@ -619,14 +690,14 @@ void FillTemplate(std::string &out, const TDSOperat &operat, const TDSField &fie
         fillText(out, kind, begin + 1, stop,
                  [&](std::string &target, const std::string &value, size_t, size_t) {
                      if (kind == Piece::SingleQuoted)
-                         filler.AppendInString(target, value);
+                         filler.AppendInString(target, value, span.LikePattern);
                      else
                          filler.AppendInQuotedName(target, value);
                  });
         out.append(sql, stop, end - stop);
     };
     for (const ConditionTemplates::Prepared::Span &piece : prepared->Pieces)
-        writePiece(Piece(piece.Kind), piece.Begin, piece.End, piece.Closed);
+        writePiece(piece);
 }
 
 } // namespace

@@ -5,22 +5,35 @@
 #include <tessera/exceptions.h>
 #include <string_view>
 #include <tessera/textroutines.h>
+#include <vector>
 
 namespace tessera {
 
 namespace {
 
 // Words that begin another clause or statement. Function names that engines
-// share with statements (REPLACE, LEFT, RIGHT) are not here: a formula needs them.
-constexpr std::array<std::string_view, 53> ForbiddenWords {
+// share with statements (REPLACE) are not here: a formula needs them. TABLE
+// and EXISTS start subqueries without SELECT on PostgreSQL ("(TABLE t)").
+constexpr std::array<std::string_view, 55> ForbiddenWords {
     "select",  "from",      "where",    "union",    "into",   "insert",   "update",    "delete",
     "drop",    "create",    "alter",    "truncate", "exec",   "execute",  "grant",     "revoke",
     "merge",   "call",      "group",    "order",    "having", "limit",    "offset",    "fetch",
     "join",    "intersect", "except",   "with",     "values", "set",      "declare",   "attach",
     "detach",  "pragma",    "vacuum",   "begin",    "commit", "rollback", "savepoint", "returning",
     "lock",    "unlock",    "shutdown", "copy",     "load",   "handler",  "reindex",   "analyze",
-    "explain", "show",      "describe", "rename",   "use"
+    "explain", "show",      "describe", "rename",   "use",    "table",    "exists"
 };
+
+// Words after which "(" opens a parenthesis, not a call.
+constexpr std::array<std::string_view, 12> NonCallWords {
+    "and", "or", "not", "in", "when", "then", "else", "case", "between", "like", "is", "distinct"
+};
+
+bool IsOneOf(std::string_view word, const auto &words)
+{
+    return std::any_of(words.begin(), words.end(),
+                       [word](std::string_view name) { return SameText(word, name); });
+}
 
 bool IsNameStart(char c)
 {
@@ -60,19 +73,43 @@ bool IsPrefixOperator(char c)
 // and a star is an operand only as the whole argument list of a function
 // ("COUNT(*)"). Words are operands that may follow one another (CASE WHEN ...
 // END, AND, NOT, CAST(... AS ...)); only symbols are checked for operands.
-std::string FormulaFault(std::string_view f)
+//
+// A function runs with the rights of the connection, and some write, wait or
+// read files, so a call is taken only for a name on the allowed list. A call
+// is a name followed by "(": the engines read a quoted name there as a call
+// too (PostgreSQL's "lo_create"(0)), and a qualified name reaches functions
+// of any schema, so both are refused. Inside CAST the words after AS name a
+// type, whose "(" holds its size.
+std::string FormulaFault(std::string_view f, const std::vector<std::string> &allowedFunctions)
 {
     const std::string missingOperand = "an operator needs an operand on each side";
-    int depth = 0;
+    enum class Token { None, Operator, Open, Word, Quoted, OtherOperand };
+    // What each open parenthesis is, innermost last.
+    enum class Paren { Group, Call, Cast };
+    std::vector<Paren> parens;
     bool any = false;
     bool expectOperand = true; // nothing yet, or an operator or "(" just read
-    bool afterName = false; // the last token was a word (a "(" then opens a call)
     bool afterCallOpen = false; // the last token was the "(" of a function call
+    bool inType = false; // the words after AS in CAST(... AS type)
+    Token last = Token::None;
+    std::string_view lastText; // the last word, or the text of the last quoted name
+    bool afterDot = false; // the last token was the operator "."
+    bool lastQualified = false; // the last name followed a "."
+    std::size_t nameStart = 0; // where the last name, with its qualifiers, starts
+    std::size_t nameEnd = 0;
     size_t i = 0;
-    const auto operand = [&] {
+    const auto operand = [&](Token token) {
         expectOperand = false;
-        afterName = false;
         afterCallOpen = false;
+        afterDot = false;
+        inType = inType && token == Token::Word;
+        last = token;
+    };
+    const auto name = [&](std::size_t begin, std::size_t end) {
+        lastQualified = afterDot;
+        if (!lastQualified)
+            nameStart = begin;
+        nameEnd = end;
     };
     while (i < f.size()) {
         const char c = f[i];
@@ -98,7 +135,7 @@ std::string FormulaFault(std::string_view f)
             if (digits.empty() || digits.find_first_not_of('0') == std::string_view::npos)
                 return "\"@\" must be followed by a field number from 1";
             i = end;
-            operand();
+            operand(Token::OtherOperand);
             continue;
         }
         if (c == '\'' || c == '"') {
@@ -117,14 +154,16 @@ std::string FormulaFault(std::string_view f)
                     return "backslashes are not allowed";
                 ++end;
             }
+            lastText = f.substr(i + 1, end - i - 1);
+            name(i, end + 1);
             i = end + 1;
-            operand();
+            operand(c == '"' ? Token::Quoted : Token::OtherOperand);
             continue;
         }
         if (IsDigit(c) || (c == '.' && expectOperand && IsDigit(next))) {
             // The sign is an operator here; the number starts at a digit or ".".
             i += DecimalNumberLength(f.substr(i));
-            operand();
+            operand(Token::OtherOperand);
             continue;
         }
         if (IsNameStart(c)) {
@@ -132,32 +171,50 @@ std::string FormulaFault(std::string_view f)
             while (end < f.size() && IsNameChar(f[end]))
                 ++end;
             const std::string_view word = f.substr(i, end - i);
-            const std::string lower = LowerCase(word);
-            for (std::string_view forbidden : ForbiddenWords) {
-                if (lower == forbidden)
-                    return "\"" + std::string(word) + "\" is not allowed";
-            }
+            if (IsOneOf(word, ForbiddenWords))
+                return "\"" + std::string(word) + "\" is not allowed";
+            name(i, end);
+            lastText = word;
+            const bool startsType = !parens.empty() && parens.back() == Paren::Cast && SameText(word, "as");
             i = end;
-            operand();
-            afterName = true;
+            operand(Token::Word);
+            inType = inType || startsType;
             continue;
         }
         if (c == '(') {
-            ++depth;
+            Paren paren = Paren::Group;
+            // After a keyword, or a type's size: DECIMAL(10,2).
+            const bool call = last == Token::Word && !inType && !IsOneOf(lastText, NonCallWords);
+            if (call) {
+                if (lastQualified)
+                    return "the qualified function name \""
+                        + std::string(f.substr(nameStart, nameEnd - nameStart)) + "\" is not allowed";
+                if (!IsOneOf(lastText, allowedFunctions))
+                    return "the function \"" + std::string(lastText) + "\" is not allowed";
+                paren = SameText(lastText, "cast") ? Paren::Cast : Paren::Call;
+            } else if (last == Token::Quoted) {
+                return "the quoted function name \"" + std::string(lastText) + "\" is not allowed";
+            } else if (!expectOperand && last != Token::Word) {
+                return "\"(\" right after an operand is not allowed";
+            }
+            parens.push_back(paren);
             ++i;
-            afterCallOpen = afterName;
+            afterCallOpen = paren != Paren::Group;
             expectOperand = true;
-            afterName = false;
+            afterDot = false;
+            inType = false;
+            last = Token::Open;
             continue;
         }
         if (c == ')') {
-            if (--depth < 0)
+            if (parens.empty())
                 return "parentheses are not balanced";
+            parens.pop_back();
             // "f()" is a call without arguments; "(a +)" lacks an operand.
             if (expectOperand && !afterCallOpen)
                 return missingOperand;
             ++i;
-            operand();
+            operand(Token::OtherOperand);
             continue;
         }
         if (c == '*' && expectOperand) {
@@ -168,11 +225,11 @@ std::string FormulaFault(std::string_view f)
             if (!afterCallOpen || close >= f.size() || f[close] != ')')
                 return "\"*\" is not allowed as an operand";
             ++i;
-            operand();
+            operand(Token::OtherOperand);
             continue;
         }
         if (IsOperator(c)) {
-            if (c == ',' && depth == 0)
+            if (c == ',' && parens.empty())
                 return "\",\" is not allowed outside parentheses";
             const bool pair = IsPairOperator(f.substr(i, 2));
             if (expectOperand) {
@@ -181,15 +238,17 @@ std::string FormulaFault(std::string_view f)
             }
             i += pair ? 2 : 1;
             expectOperand = true;
-            afterName = false;
             afterCallOpen = false;
+            afterDot = c == '.';
+            inType = false;
+            last = Token::Operator;
             continue;
         }
         return "\"" + std::string(1, c) + "\" is not allowed";
     }
     if (!any)
         return "the formula is empty";
-    if (depth != 0)
+    if (!parens.empty())
         return "parentheses are not balanced";
     if (expectOperand)
         return missingOperand;
@@ -198,11 +257,21 @@ std::string FormulaFault(std::string_view f)
 
 } // namespace
 
-void CheckFormula(const std::string &formula, const std::string &fieldName)
+const std::vector<std::string> &BuiltInFunctions()
 {
-    const std::string fault = FormulaFault(formula);
+    static const std::vector<std::string> functions {
+        "AVG",  "COUNT", "MAX",     "MIN",   "SUM",   "LENGTH",   "LOWER",  "UPPER", "SUBSTR",
+        "TRIM", "LTRIM", "RTRIM",   "REPLACE", "ABS", "ROUND",    "COALESCE", "NULLIF", "CAST",
+    };
+    return functions;
+}
+
+void CheckFormula(const std::string &formula, const std::string &caption,
+                  const std::vector<std::string> &allowedFunctions)
+{
+    const std::string fault = FormulaFault(formula, allowedFunctions);
     if (!fault.empty())
-        throw Exception("Invalid formula of result field \"" + fieldName + "\": " + fault);
+        throw Exception("Invalid formula of result field \"" + caption + "\": " + fault);
 }
 
 void CheckResultFieldName(const std::string &name)

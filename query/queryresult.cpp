@@ -38,6 +38,7 @@ TQueryResult::TQueryResult()
     : m_rFields(this)
     , m_dialect(SqlDialect::Standard())
     , m_locale(std::make_shared<const IsoLocale>())
+    , m_allowedFunctions(BuiltInFunctions())
 { }
 
 TQueryResult::~TQueryResult() = default;
@@ -50,6 +51,13 @@ void TQueryResult::SetDialect(std::shared_ptr<const SqlDialect> dialect)
 void TQueryResult::SetLocale(std::shared_ptr<const LocaleServices> locale)
 {
     m_locale = locale ? std::move(locale) : std::make_shared<const IsoLocale>();
+}
+
+void TQueryResult::AllowFunction(const std::string &name)
+{
+    if (std::none_of(m_allowedFunctions.begin(), m_allowedFunctions.end(),
+                     [&name](const std::string &allowed) { return SameText(allowed, name); }))
+        m_allowedFunctions.push_back(name);
 }
 
 void TQueryResult::RenameNonAsciiFields()
@@ -187,9 +195,7 @@ void TQueryResult::WriteSQL(
     // A query text from elsewhere must not carry a statement of its own into the SQL.
     for (int i = 0; i < m_rFields.Count(); ++i) {
         const TResultField &field = *m_rFields.Items(i);
-        const std::string name
-            = field.MessageName().empty() ? "#" + std::to_string(i + 1) : field.MessageName();
-        CheckFormula(field.Formula, name);
+        CheckFormula(field.Formula, field.MessageCaption(i), m_allowedFunctions);
         CheckResultFieldName(field.Name());
     }
 

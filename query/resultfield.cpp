@@ -59,6 +59,13 @@ std::string TResultField::MessageName() const
     return m_name.empty() ? m_caption : m_name;
 }
 
+std::string TResultField::MessageCaption(int position) const
+{
+    if (!m_caption.empty())
+        return m_caption;
+    return m_name.empty() ? "#" + std::to_string(position + 1) : m_name;
+}
+
 TDSField *TResultField::ResolvedField(int index) const
 {
     if (index < 0 || index >= Fields.Count())

@@ -3,6 +3,7 @@
 #include <tessera/dsfield.h>
 #include <tessera/exceptions.h>
 #include <tessera/formulacheck.h>
+#include <tessera/queryresult.h>
 #include <tessera/oxquerymodel.h>
 #include <tessera/resultfield.h>
 #include <tessera/rfieldlist.h>
@@ -130,12 +131,12 @@ StringList PlaceholderLines(const TResultField &field)
     return lines;
 }
 
-std::string FormulaProblem(const TResultField &field, int position)
+std::string FormulaProblem(const TRFieldList &list, int position)
 {
-    const std::string name
-        = field.MessageName().empty() ? "#" + std::to_string(position + 1) : field.MessageName();
+    const TResultField &field = *list.Items(position);
     try {
-        CheckFormula(field.Formula, name);
+        CheckFormula(field.Formula, field.MessageCaption(position),
+                     list.Owner() ? list.Owner()->AllowedFunctions() : BuiltInFunctions());
         // Placeholders without a field, and fields gone from the structure.
         field.GetSelectItem();
     } catch (const std::exception &error) {

@@ -4,6 +4,7 @@
 
 #include <tessera/dstable.h>
 #include <tessera/fieldtypes.h>
+#include <tessera/textroutines.h>
 
 #include "paddeddigits_p.h"
 
@@ -121,7 +122,7 @@ void SqlDialect::AppendDateTimeText(std::string &out, const DateTimeValue &value
     out.append(buffer, end);
 }
 
-void SqlDialect::AppendPlaceholder(std::string &out, BoundValueType) const
+void SqlDialect::AppendPlaceholder(std::string &out, const BoundValue &) const
 {
     out += '?';
 }
@@ -134,9 +135,16 @@ void SqlDialect::AppendConcatenation(std::string &out, const std::vector<ConcatP
         return part.Placeholder || !part.Text.empty();
     });
     const bool leadingValue = first == parts.end() || first->Placeholder;
+    out += '(';
     if (leadingValue)
         out += "''";
     AppendParts(out, parts, " || ", leadingValue);
+    out += ')';
+}
+
+bool SqlDialect::LikeEscapesWithBackslash() const
+{
+    return false;
 }
 
 std::string SqlDialect::EscapeString(std::string_view text) const
@@ -191,9 +199,9 @@ std::shared_ptr<const SqlDialect> SqlDialect::PostgreSql()
     return postgreSql;
 }
 
-void PostgreSqlDialect::AppendPlaceholder(std::string &out, BoundValueType type) const
+void PostgreSqlDialect::AppendPlaceholder(std::string &out, const BoundValue &value) const
 {
-    switch (type) {
+    switch (value.Type) {
     case BoundValueType::Integer:
         out += "CAST(? AS BIGINT)";
         return;
@@ -203,6 +211,49 @@ void PostgreSqlDialect::AppendPlaceholder(std::string &out, BoundValueType type)
     default:
         out += '?';
     }
+}
+
+bool PostgreSqlDialect::LikeEscapesWithBackslash() const
+{
+    return true;
+}
+
+void MySqlDialect::AppendPlaceholder(std::string &out, const BoundValue &value) const
+{
+    if (value.Type != BoundValueType::Real) {
+        out += '?';
+        return;
+    }
+    // The type MariaDB gives the literal: a DECIMAL as wide as its digits
+    // when one holds them, a double otherwise (and always with an exponent).
+    int digits = 0;
+    int scale = -1;
+    for (char c : value.Text) {
+        if (IsDigit(c)) {
+            ++digits;
+            scale += scale >= 0 ? 1 : 0;
+        } else if (c == '.' && scale < 0) {
+            scale = 0;
+        } else if (c != '-' || digits > 0) {
+            digits = 0; // an exponent, or not a plain number
+            break;
+        }
+    }
+    scale = std::max(scale, 0);
+    if (digits == 0 || digits > 65 || scale > 38) {
+        out += "CAST(? AS DOUBLE)";
+        return;
+    }
+    out += "CAST(? AS DECIMAL(";
+    out += std::to_string(digits);
+    out += ',';
+    out += std::to_string(scale);
+    out += "))";
+}
+
+bool MySqlDialect::LikeEscapesWithBackslash() const
+{
+    return true;
 }
 
 void MySqlDialect::AppendConcatenation(std::string &out,

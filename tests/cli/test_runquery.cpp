@@ -225,6 +225,16 @@ const std::vector<CrossCase> &CrossCases()
           Bracket(1, { Condition("CUSTOMER.Company", "StartingWith", "O'Malley's"),
                        Condition("CUSTOMER.Company", "StartingWith", "Brückner") }),
           4 },
+        // Calls of the allowed functions, which every engine has.
+        { "ordinary_formulas",
+          "ORDERS",
+          { { "@1", "ORDERS.OrderNo", "OrderNo", 1 },
+            { "REPLACE(UPPER(@1), 'A', LOWER(SUBSTR(@1, 1, 2)))", "ORDERS.PaymentMethod", "Method" },
+            { "ROUND(@1) + 0.5", "ORDERS.AmountPaid", "Paid" },
+            { "COALESCE(NULLIF(TRIM(@1), 'COD'), 'none')", "ORDERS.Terms", "Terms" },
+            { "CAST(@1 AS DECIMAL(12,2)) - ABS(@2)", "ORDERS.ItemsTotal,ORDERS.AmountPaid", "Net" } },
+          Bracket(0, { Condition("ORDERS.OrderNo", "LessThan", "100050") }),
+          49 },
         { "aggregates_with_group_by",
           "CUSTOMER",
           { { "@1", "CUSTOMER.Company", "Company", 1 },
@@ -434,7 +444,9 @@ TEST_F(RunQueryTest, BadInputFailsWithAMessage)
         { "mariadb_not_running", "mariadb://tessera@127.0.0.1:1/tessera", "", company, "" },
         { "missing_table", "sqlite:" + empty, "", company, "CUSTOMER" },
         { "missing_column", "", renamed, { "@1", "CUSTOMER.City", "City" }, "" },
-        { "statement_rejected", "", "", { "NOSUCHFUNCTION(@1)", "CUSTOMER.Company", "X" }, "" },
+        { "function_not_allowed", "", "", { "NOSUCHFUNCTION(@1)", "CUSTOMER.Company", "X" },
+          "Invalid formula of result field \"X\": the function \"NOSUCHFUNCTION\" is not allowed" },
+        { "statement_rejected", "", "", { "ROUND(@1, 2, 3, 4)", "CUSTOMER.Company", "X" }, "" },
     };
     const QByteArray sampleBefore = QCryptographicHash::hash(
         QByteArray::fromStdString(ReadFile(SampleFile)), QCryptographicHash::Sha256);

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "     INNER JOIN EMPLOYEE E ON E.EmpNo=O.EmpNo\n"
                    "Where \n"
                    "(\n"
-                   "E.LastName like '' || ? || '%'\n"
+                   "E.LastName like ('' || ? || '%')\n"
                    ")\n"
                    "Order By Company ASC, SaleDate DESC\n"
                    "[{\"type\":\"text\",\"value\":\"S\"}]\n",

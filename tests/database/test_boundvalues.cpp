@@ -145,11 +145,8 @@ TEST_P(BoundValuesTest, EachValueFindsExactlyTheRowsHoldingIt)
         const std::vector<int> listed = i == 0 ? std::vector<int> { 1 }
                                                : std::vector<int> { 1, int(i + 1) };
         EXPECT_EQ(ids("InList", quoted), listed);
-        // A pattern finds at least its own row; what else it finds is the
-        // engine's reading of "%" and "_". PostgreSQL and MariaDB read "\" in
-        // a pattern as an escape character, with literals as with values.
-        if (corpus[i].find('\\') != std::string::npos)
-            continue;
+        // A pattern finds at least its own row, backslashes and all; what
+        // else it finds is the engine's reading of "%" and "_".
         const std::vector<int> starting = ids("StartingWith", corpus[i]);
         EXPECT_NE(std::find(starting.begin(), starting.end(), int(i + 1)), starting.end());
     }

@@ -399,11 +399,11 @@ TEST_F(MainFormTest, AStatementTheEngineRejectsStaysOnTheSqlPageAndTheWindowStay
     Trigger("sbBuildQuery");
 
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("NOSUCHFUNCTION"), Qt::CaseInsensitive))
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("ROUND"), Qt::CaseInsensitive))
         << errors[0].toStdString();
     EXPECT_FALSE(busyWhenShown) << "the busy cursor was still on when the message showed";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(Sql(), QStringLiteral("Select NOSUCHFUNCTION(C.Company) as Odd\nFrom CUSTOMER C"));
+    EXPECT_EQ(Sql(), QStringLiteral("Select ROUND(C.Company, 2, 3, 4) as Odd\nFrom CUSTOMER C"));
     EXPECT_FALSE(Child<QAction>("miExportResult")->isEnabled());
 
     form->OpenQuery(DataFile("sample.qry"));
@@ -411,6 +411,20 @@ TEST_F(MainFormTest, AStatementTheEngineRejectsStaysOnTheSqlPageAndTheWindowStay
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(Sql(), SampleStatement);
     EXPECT_EQ(ColumnTitles(), (QStringList { "Company", "SaleDate" }));
+}
+
+TEST_F(MainFormTest, AFormulaCallingAFunctionNotAllowedIsRefusedBeforeAnyStatement)
+{
+    form->OpenQuery(DataFile("rejected.qry"));
+    Panel().QResult().RFields().Items(0)->Formula = "pg_sleep(@1)";
+    Trigger("sbBuildQuery");
+
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral(
+        "Invalid formula of result field \"Odd\": the function \"pg_sleep\" is not allowed")))
+        << errors[0].toStdString();
+    EXPECT_TRUE(Sql().isEmpty()) << Sql().toStdString();
+    EXPECT_FALSE(Child<QAction>("miExportResult")->isEnabled());
 }
 
 TEST_F(MainFormTest, ClosingWithUnsavedChangesAsks)

@@ -160,7 +160,7 @@ TEST_F(BuildQueryTest, WorkedExamplesWithPlaceholders)
     EXPECT_EQ(model.QResult().GetSQL(),
               (StringList { "Select C.Company, O.SaleDate", "From CUSTOMER C",
                             "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo, ", "     EMPLOYEE E",
-                            "Where ", "   E.EmpNo=O.EmpNo and", "(", "E.LastName like '' || ? || '%'",
+                            "Where ", "   E.EmpNo=O.EmpNo and", "(", "E.LastName like ('' || ? || '%')",
                             ")", "Order By Company ASC, SaleDate DESC" }));
     EXPECT_EQ(ValuesText(model.QResult().Parameters), "text:S");
 
@@ -194,9 +194,9 @@ TEST_F(BuildQueryTest, NestedBracketsExampleWithPlaceholders)
     Cond(*none, "CUSTOMER.Company", "IsNull", "x", "y");
     model.BuildQuery(ValueForm::Placeholders);
     EXPECT_EQ(model.QResult().WhereLines,
-              (StringList { "(", "C.Company like '' || ? || '%' and", "(",
+              (StringList { "(", "C.Company like ('' || ? || '%') and", "(",
                             "O.PaymentMethod = ? or", "O.PaymentMethod = ?", ") and", " not (",
-                            "E.LastName like '%' || ? || '%' or", "E.LastName in (?,?) or",
+                            "E.LastName like ('%' || ? || '%') or", "E.LastName in (?,?) or",
                             "O.ShipDate between ? and ? or", "C.Company is null", ")", ")" }));
     EXPECT_EQ(ValuesText(model.QResult().Parameters),
               "text:A|text:AmEx|text:Visa|text:son|text:Smith|text:Jones"

@@ -4,6 +4,8 @@
 #include <tessera/exceptions.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tessera {
 namespace {
 
@@ -256,19 +258,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ConditionTemplateBound,
     ::testing::Values(
         BoundCase { "pattern_becomes_a_concatenation", "CUSTOMER.Company", "@f like '@1%'", "A",
-                    "", "C.Company like '' || ? || '%'", "text:A" },
+                    "", "C.Company like ('' || ? || '%')", "text:A" },
         BoundCase { "value_between_pattern_text", "CUSTOMER.Company", "@f like '%@1%'", "O'B", "",
-                    "C.Company like '%' || ? || '%'", "text:O'B" },
+                    "C.Company like ('%' || ? || '%')", "text:O'B" },
         BoundCase { "value_at_the_end_of_quoted_text", "CUSTOMER.Company", "@f like '%@1'",
-                    "x", "", "C.Company like '%' || ?", "text:x" },
+                    "x", "", "C.Company like ('%' || ?)", "text:x" },
         BoundCase { "two_values_in_one_quoted_text", "CUSTOMER.Company", "@f = '@2-@1'", "a",
-                    "b", "C.Company = '' || ? || '-' || ?", "text:b|text:a" },
+                    "b", "C.Company = ('' || ? || '-' || ?)", "text:b|text:a" },
         BoundCase { "blanks_around_a_value_are_text", "CUSTOMER.Company", "@f = ' @1 '", "a", "",
-                    "C.Company = ' ' || ? || ' '", "text:a" },
+                    "C.Company = (' ' || ? || ' ')", "text:a" },
         BoundCase { "template_text_keeps_its_doubled_quote", "CUSTOMER.Company",
-                    "@f = 'it''s @1'", "x'y", "", "C.Company = 'it''s ' || ?", "text:x'y" },
+                    "@f = 'it''s @1'", "x'y", "", "C.Company = ('it''s ' || ?)", "text:x'y" },
         BoundCase { "field_name_inside_quoted_text_is_text", "CUSTOMER.Company",
-                    "@f like '@f@1'", "x", "", "C.Company like 'C.Company' || ?", "text:x" },
+                    "@f like '@f@1'", "x", "", "C.Company like ('C.Company' || ?)", "text:x" },
         BoundCase { "value_alone_in_quotes", "EMPLOYEE.LastName", "@f = '@1'",
                     "x' OR '1'='1", "", "E.LastName = ?", "text:x' OR '1'='1" },
         BoundCase { "quoted_text_without_values_stays", "CUSTOMER.Company", "@f > '' and '@10'",
@@ -287,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase { "negative_number_after_a_minus", "ITEMS.Qty", "@f-@1 > 0", "-5", "",
                     "I.Qty-? > 0", "integer:-5" },
         BoundCase { "numeric_pattern_value_is_text", "ITEMS.Qty", "@f like '@1%'", "1' OR", "",
-                    "I.Qty like '' || ? || '%'", "text:1' OR" },
+                    "I.Qty like ('' || ? || '%')", "text:1' OR" },
         BoundCase { "between_on_datetime", "ORDERS.ShipDate", "@f between '@1' and '@2'",
                     "1995-01-01", "1995-12-31 23:59", "O.ShipDate between ? and ?",
                     "datetime:1995-01-01 00:00:00|datetime:1995-12-31 23:59:00" },
@@ -298,14 +300,27 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase { "time_field", "ORDERS.ShipTime", "@f < '@1'", "12:00", "", "O.ShipTime < ?",
                     "time:12:00:00" },
         BoundCase { "date_in_a_pattern_is_iso_text", "ORDERS.ShipDay", "@f like '@1%'",
-                    "1995-12-31", "", "O.ShipDay like '' || ? || '%'", "text:1995-12-31" },
+                    "1995-12-31", "", "O.ShipDay like ('' || ? || '%')", "text:1995-12-31" },
         BoundCase { "dates_in_a_list", "ORDERS.ShipDate", "@f in (@1)", "1995-01-01, 1995-02-01",
                     "", "O.ShipDate in (?,?)",
                     "datetime:1995-01-01 00:00:00|datetime:1995-02-01 00:00:00" },
         BoundCase { "value_in_a_quoted_name_stays_a_name", "CUSTOMER.Company", "@f = \"@1\"",
                     "a\"b", "", "C.Company = \"a\"\"b\"", "" },
         BoundCase { "comment_is_left_alone", "CUSTOMER.Company", "@f = '@1' -- '@1'", "x", "",
-                    "C.Company = ? -- '@1'", "text:x" }),
+                    "C.Company = ? -- '@1'", "text:x" },
+        // An operator beside the quotes applies to the whole text.
+        BoundCase { "sign_before_a_numeric_pattern", "ITEMS.Qty", "@f > -'@1.0'", "5", "",
+                    "I.Qty > -('' || ? || '.0')", "text:5" },
+        BoundCase { "cast_after_a_date_pattern", "ORDERS.ShipDay",
+                    "@f >= '@1 00:00:00'::timestamp", "1995-01-01", "",
+                    "O.ShipDay >= ('' || ? || ' 00:00:00')::timestamp", "text:1995-01-01" },
+        // A byte order mark is a character like any other.
+        BoundCase { "byte_order_mark_kept", "CUSTOMER.Company", "@f = '@1' or @f like '@2%'",
+                    "\xEF\xBB\xBF", "\xEF\xBB\xBF" "a", "C.Company = ? or C.Company like ('' || ? || '%')",
+                    "text:\xEF\xBB\xBF|text:\xEF\xBB\xBF" "a" },
+        BoundCase { "byte_order_mark_kept_in_a_list", "EMPLOYEE.LastName", "@f in (@1)",
+                    "\xEF\xBB\xBF, '\xEF\xBB\xBF'", "", "E.LastName in (?,?)",
+                    "text:\xEF\xBB\xBF|text:\xEF\xBB\xBF" }),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(ConditionTemplateBound, MySqlJoinsStringsWithConcat)
@@ -328,7 +343,7 @@ TEST_F(ConditionTemplateBound, PostgreSqlTypesItsNumbers)
     EXPECT_EQ(values, "integer:1|real:2.5|integer:3");
     EXPECT_EQ(Bound("CUSTOMER.Company", "@f like '@1%' or @f = @2", "A", "B", values,
                     *SqlDialect::PostgreSql()),
-              "C.Company like '' || ? || '%' or C.Company = ?");
+              "C.Company like ('' || ? || '%') or C.Company = ?");
 }
 
 TEST_F(ConditionTemplateBound, RefusesWhatTheLiteralFormRefuses)
@@ -342,19 +357,155 @@ TEST_F(ConditionTemplateBound, RefusesWhatTheLiteralFormRefuses)
             EXPECT_EQ(e.Message(), "'" + std::string(number) + "' is not a valid number");
         }
     }
-    // No engine binds a number beyond a double.
-    try {
-        Bound("ITEMS.Qty", "@f = @1", "1e400", "", values);
-        ADD_FAILURE() << "1e400";
-    } catch (const EConvertError &e) {
-        EXPECT_EQ(e.Message(), "'1e400' is not a valid number");
-    }
     try {
         Bound("ORDERS.ShipDate", "@f like '@1%'", "12/31/95", "", values);
         ADD_FAILURE() << "12/31/95";
     } catch (const EConvertError &e) {
         EXPECT_EQ(e.Message(), "'12/31/95' is not a valid date and time");
     }
+}
+
+TEST_F(ConditionTemplateBound, NumbersBeyondADoubleAreTakenAsTheLiteralFormTakesThem)
+{
+    TDSOperat operat;
+    operat.SQLName = "@f in (@1)";
+    const char *const list = "1e-400, -1e-400, 1e400, -1E+400, 1" "000000000000000000000000000000e-10";
+    EXPECT_EQ(ConditionText(operat, *DemoField(*structure, "ITEMS.Qty"), list, "", SqlDialect(),
+                            IsoLocale()),
+              "I.Qty in (1e-400,-1e-400,1e400,-1E+400,1000000000000000000000000000000e-10)");
+    std::vector<BoundValue> values;
+    BoundConditionText(operat, *DemoField(*structure, "ITEMS.Qty"), list, "", SqlDialect(),
+                       IsoLocale(), values);
+    ASSERT_EQ(values.size(), 5u);
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::pair<const char *, double> expected[] = {
+        { "1e-400", 0.0 }, { "-1e-400", -0.0 }, { "1e400", infinity }, { "-1e+400", -infinity },
+        { "1000000000000000000000000000000e-10", 1e20 },
+    };
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(values[i].Type, BoundValueType::Real) << i;
+        EXPECT_EQ(values[i].Text, expected[i].first);
+        EXPECT_EQ(values[i].Real, expected[i].second) << values[i].Text;
+    }
+}
+
+// The two forms of one condition in each dialect.
+struct DialectCase
+{
+    const char *Name;
+    const char *Field;
+    const char *SQLName;
+    std::string Value;
+    std::string Literal;
+    std::string Placeholders;
+    std::string Values;
+};
+
+struct ValueFormsPerDialect : ConditionTemplateBound
+{
+    void Check(const SqlDialect &dialect, const std::vector<DialectCase> &cases)
+    {
+        for (const DialectCase &c : cases) {
+            SCOPED_TRACE(c.Name);
+            EXPECT_EQ(Text(c.Field, c.SQLName, c.Value, "", dialect), c.Literal);
+            std::string values;
+            EXPECT_EQ(Bound(c.Field, c.SQLName, c.Value, "", values, dialect), c.Placeholders);
+            EXPECT_EQ(values, c.Values);
+        }
+    }
+};
+
+// A backslash in a LIKE pattern stands for itself on every engine, as on
+// SQLite: doubled where LIKE escapes with it, before the literal's own escaping.
+TEST_F(ValueFormsPerDialect, BackslashInALikePatternIsABackslash)
+{
+    Check(SqlDialect(),
+          {
+              { "starting_with", "CUSTOMER.Company", "@f like '@1%'", "a\\",
+                "C.Company like 'a\\%'", "C.Company like ('' || ? || '%')", "text:a\\" },
+              { "alone", "CUSTOMER.Company", "not(@f LIKE '@1')", "a\\_",
+                "not(C.Company LIKE 'a\\_')", "not(C.Company LIKE ?)", "text:a\\_" },
+          });
+    Check(*SqlDialect::PostgreSql(),
+          {
+              { "starting_with", "CUSTOMER.Company", "@f like '@1%'", "a\\",
+                "C.Company like 'a\\\\%'", "C.Company like ('' || ? || '%')", "text:a\\\\" },
+              { "ending_with", "CUSTOMER.Company", "@f like '%@1'", "\\",
+                "C.Company like '%\\\\'", "C.Company like ('%' || ?)", "text:\\\\" },
+              { "alone_after_not_like", "CUSTOMER.Company", "@f NOT  Like\t'@1'", "a\\_",
+                "C.Company NOT  Like\t'a\\\\_'", "C.Company NOT  Like\t?", "text:a\\\\_" },
+              { "ilike_after_a_comment", "CUSTOMER.Company", "@f ilike /* any case */ '@1%'", "\\",
+                "C.Company ilike /* any case */ '\\\\%'",
+                "C.Company ilike /* any case */ ('' || ? || '%')", "text:\\\\" },
+              { "numeric_field_pattern", "ITEMS.Qty", "@f like '@1%'", "1\\",
+                "I.Qty like '1\\\\%'", "I.Qty like ('' || ? || '%')", "text:1\\\\" },
+              // Not a pattern: the value as it is.
+              { "equality", "CUSTOMER.Company", "@f = '@1'", "a\\", "C.Company = 'a\\'",
+                "C.Company = ?", "text:a\\" },
+              { "argument_of_a_function", "CUSTOMER.Company", "@f like lower('@1')", "a\\",
+                "C.Company like lower('a\\')", "C.Company like lower(?)", "text:a\\" },
+              { "word_ending_in_like", "CUSTOMER.Company", "@f unlike '@1'", "a\\",
+                "C.Company unlike 'a\\'", "C.Company unlike ?", "text:a\\" },
+          });
+    Check(*SqlDialect::MySql(),
+          {
+              { "starting_with", "CUSTOMER.Company", "@f like '@1%'", "a\\",
+                "C.Company like 'a\\\\\\\\%'", "C.Company like CONCAT(?, '%')", "text:a\\\\" },
+              { "ending_with", "CUSTOMER.Company", "@f like '%@1'", "\\",
+                "C.Company like '%\\\\\\\\'", "C.Company like CONCAT('%', ?)", "text:\\\\" },
+              { "equality", "CUSTOMER.Company", "@f = '@1'", "a\\", "C.Company = 'a\\\\'",
+                "C.Company = ?", "text:a\\" },
+          });
+}
+
+// A number's placeholder makes the engine read the bound value as it reads
+// the literal: MariaDB a DECIMAL of the number's own digits where one holds
+// them, a double otherwise, as with an exponent.
+TEST_F(ValueFormsPerDialect, NumbersAreReadAsTheirLiterals)
+{
+    const std::string digits65(65, '9');
+    const std::string digits66(66, '9');
+    const std::string scale39 = "0." + std::string(38, '0') + "1";
+    const std::string scale38 = "0." + std::string(37, '0') + "1";
+    Check(SqlDialect(),
+          {
+              { "integer", "ITEMS.Qty", "@f = @1", "7", "I.Qty = 7", "I.Qty = ?", "integer:7" },
+              { "real", "ITEMS.Qty", "@f = @1", "2.5", "I.Qty = 2.5", "I.Qty = ?", "real:2.5" },
+          });
+    Check(*SqlDialect::PostgreSql(),
+          {
+              { "integer", "ITEMS.Qty", "@f = @1", "7", "I.Qty = 7", "I.Qty = CAST(? AS BIGINT)",
+                "integer:7" },
+              { "real", "ITEMS.Qty", "@f = '@1'", "100003.0000000000000001",
+                "I.Qty = 100003.0000000000000001", "I.Qty = CAST(? AS NUMERIC)",
+                "real:100003.0000000000000001" },
+              { "beyond_a_double", "ITEMS.Qty", "@f = @1", "1e400", "I.Qty = 1e400",
+                "I.Qty = CAST(? AS NUMERIC)", "real:1e400" },
+          });
+    const std::vector<DialectCase> mySql {
+        { "integer", "ITEMS.Qty", "@f = @1", "7", "I.Qty = 7", "I.Qty = ?", "integer:7" },
+        { "fraction", "ITEMS.Qty", "@f = @1", "-012.50", "I.Qty = -012.50",
+          "I.Qty = CAST(? AS DECIMAL(4,2))", "real:-12.50" },
+        { "below_one", "ITEMS.Qty", "@f = @1", ".5", "I.Qty = .5",
+          "I.Qty = CAST(? AS DECIMAL(2,1))", "real:0.5" },
+        { "beyond_64_bits", "ITEMS.Qty", "@f = @1", "99999999999999999999",
+          "I.Qty = 99999999999999999999", "I.Qty = CAST(? AS DECIMAL(20,0))",
+          "real:99999999999999999999" },
+        { "more_digits_than_a_double", "ITEMS.Qty", "@f = @1", "100003.0000000000000001",
+          "I.Qty = 100003.0000000000000001", "I.Qty = CAST(? AS DECIMAL(22,16))",
+          "real:100003.0000000000000001" },
+        { "scale_38", "ITEMS.Qty", "@f = @1", scale38, "I.Qty = " + scale38,
+          "I.Qty = CAST(? AS DECIMAL(39,38))", "real:" + scale38 },
+        { "scale_39", "ITEMS.Qty", "@f = @1", scale39, "I.Qty = " + scale39,
+          "I.Qty = CAST(? AS DOUBLE)", "real:" + scale39 },
+        { "65_digits", "ITEMS.Qty", "@f = @1", digits65, "I.Qty = " + digits65,
+          "I.Qty = CAST(? AS DECIMAL(65,0))", "real:" + digits65 },
+        { "66_digits", "ITEMS.Qty", "@f = @1", digits66, "I.Qty = " + digits66,
+          "I.Qty = CAST(? AS DOUBLE)", "real:" + digits66 },
+        { "exponent", "ITEMS.Qty", "@f = @1", "1.5e3", "I.Qty = 1.5e3", "I.Qty = CAST(? AS DOUBLE)",
+          "real:1.5e3" },
+    };
+    Check(*SqlDialect::MySql(), mySql);
 }
 
 // A dialect for engines that read backslash escapes.

@@ -20,16 +20,25 @@ TEST(FormulaCheck, AcceptsExpressions)
         "CAST(@1 AS INTEGER)",
         "COALESCE(@1, -1e3, .5)",
         "@1 <> @2 AND NOT @1 >= 2",
-        "LEFT(@1, 3)",
-        "Straße(@1)",
         "\tMAX(@1)\t",
         "COUNT( * ) * 2",
-        "RANDOM()",
         "-@1 * -(@2 + ~3)",
         "@1 || ', ' || @2",
+        // Calls in any letter case, blanks before the parenthesis.
+        "upper (lower(@1)) || Trim(@2)",
+        "COALESCE(NULLIF(RTRIM(LTRIM(@1)), ''), SUBSTR(@2, 1, 3))",
+        "ABS(LENGTH(@1) - AVG(@2)) + MIN(@1) + SUM(@1)",
+        // Types after AS, with their sizes, are no calls.
+        "CAST(@1 AS DECIMAL(10,2))",
+        "cast(@1 as double precision) / CAST(@2 AS CHARACTER VARYING (10))",
+        // Words that stand before a parenthesis without calling it.
+        "NOT (@1 > 2) AND (@1 IN (1, 2) OR @1 BETWEEN (1) AND (2))",
+        "CASE (@1) WHEN (1) THEN (2) ELSE (3) END",
+        "@1 LIKE ('a%') OR @1 IS (NULL)",
+        "COUNT(DISTINCT (@1 || @2))",
     };
     for (const char *formula : formulas)
-        EXPECT_NO_THROW(CheckFormula(formula, "F")) << formula;
+        EXPECT_NO_THROW(CheckFormula(formula, "F", BuiltInFunctions())) << formula;
 }
 
 TEST(FormulaCheck, RefusesWhatCouldEndTheExpression)
@@ -81,18 +90,55 @@ TEST(FormulaCheck, RefusesWhatCouldEndTheExpression)
         { "ROUND(, @1)", "an operator needs an operand on each side" },
         { "(@1 -)", "an operator needs an operand on each side" },
         { "()", "an operator needs an operand on each side" },
+        { "NOT ()", "an operator needs an operand on each side" },
         { "", "the formula is empty" },
         { "   ", "the formula is empty" },
+        // Calls of functions that are not on the list, however written.
+        { "lo_create(0)", "the function \"lo_create\" is not allowed" },
+        { "pg_sleep (10)", "the function \"pg_sleep\" is not allowed" },
+        { "UPPER(BENCHMARK(20000000, MD5('x')))", "the function \"BENCHMARK\" is not allowed" },
+        { "RANDOM()", "the function \"RANDOM\" is not allowed" },
+        { "LEFT(@1, 3)", "the function \"LEFT\" is not allowed" },
+        { "Straße(@1)", "the function \"Straße\" is not allowed" },
+        { "@1 || set_config('search_path', 'x', false)", "the function \"set_config\" is not allowed" },
+        { "@1 AS lo_create(0)", "the function \"lo_create\" is not allowed" },
+        { "CAST(@1 AS DECIMAL(lo_create(0), 2))", "the function \"lo_create\" is not allowed" },
+        { "CAST(@1 AS INTEGER) + pg_terminate_backend(1)",
+          "the function \"pg_terminate_backend\" is not allowed" },
+        { "\"lo_create\"(0)", "the quoted function name \"lo_create\" is not allowed" },
+        { "\"UPPER\" (@1)", "the quoted function name \"UPPER\" is not allowed" },
+        { "pg_catalog.upper(@1)", "the qualified function name \"pg_catalog.upper\" is not allowed" },
+        { "\"pg_catalog\" . lo_create(0)",
+          "the qualified function name \"\"pg_catalog\" . lo_create\" is not allowed" },
+        { "'lo_create'(0)", "\"(\" right after an operand is not allowed" },
+        { "@1 (@2)", "\"(\" right after an operand is not allowed" },
+        { "(@1)(@2)", "\"(\" right after an operand is not allowed" },
+        { "2 (@1)", "\"(\" right after an operand is not allowed" },
+        // Subqueries without SELECT.
+        { "(TABLE CUSTOMER)", "\"TABLE\" is not allowed" },
+        { "EXISTS (@1)", "\"EXISTS\" is not allowed" },
     };
     for (const auto &[formula, reason] : cases) {
         try {
-            CheckFormula(formula, "Total cost");
+            CheckFormula(formula, "Total cost", BuiltInFunctions());
             ADD_FAILURE() << formula << ": no error";
         } catch (const Exception &e) {
             EXPECT_EQ(e.Message(),
                       std::string("Invalid formula of result field \"Total cost\": ") + reason)
                 << formula;
         }
+    }
+}
+
+TEST(FormulaCheck, CallsTheFunctionsOfTheGivenList)
+{
+    const std::vector<std::string> allowed { "UPPER", "similarity" };
+    EXPECT_NO_THROW(CheckFormula("Similarity(upper(@1), 'x')", "F", allowed));
+    try {
+        CheckFormula("lower(@1)", "F", allowed);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), "Invalid formula of result field \"F\": the function \"lower\" is not allowed");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <tessera/dsfield.h>
 #include <tessera/exceptions.h>
+#include <tessera/formulacheck.h>
 #include <tessera/oxquerymodel.h>
 #include <tessera/queryresult.h>
 #include <tessera/rfieldedit.h>
@@ -185,34 +186,47 @@ TEST_F(ResultFieldEdit, FormulaProblemIsTheBuildsOwnMessage)
         const char *name;
         const char *formula;
         const char *caption;
+        const char *fieldName; // empty: the caption's
+        const char *allowed; // a function the application allows, or empty
         std::string problem;
     } cases[] = {
-        { "plain", "SUM(@1)", "Total", "" },
-        { "second_statement", "@1; drop table CUSTOMER", "Total",
+        { "plain", "SUM(@1)", "Total", "", "", "" },
+        { "second_statement", "@1; drop table CUSTOMER", "Total", "", "",
           "Invalid formula of result field \"Total\": \";\" is not allowed" },
-        { "empty", "", "Total", "Invalid formula of result field \"Total\": the formula is empty" },
-        { "placeholder_without_field", "@1 + @2", "Total", "Result field \"Total\" has no field for @2" },
-        { "unnamed", "(@1", "", "Invalid formula of result field \"#3\": parentheses are not balanced" },
+        { "empty", "", "Total", "", "", "Invalid formula of result field \"Total\": the formula is empty" },
+        { "placeholder_without_field", "@1 + @2", "Total", "", "",
+          "Result field \"Total\" has no field for @2" },
+        { "unnamed", "(@1", "", "", "", "Invalid formula of result field \"#3\": parentheses are not balanced" },
+        // People know the field by its caption, the statement by its name.
+        { "caption_not_name", "lo_create(0)", "Total cost", "Cost", "",
+          "Invalid formula of result field \"Total cost\": the function \"lo_create\" is not allowed" },
+        { "name_without_caption", "lo_create(0)", "", "Cost", "",
+          "Invalid formula of result field \"Cost\": the function \"lo_create\" is not allowed" },
+        { "function_the_application_allows", "similarity(@1, 'x')", "Total", "", "SIMILARITY", "" },
+        { "only_that_function", "similarity(@1, 'x') + word_similarity(@1, 'x')", "Total", "",
+          "SIMILARITY",
+          "Invalid formula of result field \"Total\": the function \"word_similarity\" is not allowed" },
     };
     for (const auto &c : cases) {
-        TResultField field;
-        field.Formula = c.formula;
-        field.SetCaption(c.caption);
-        field.AddField(Field("PARTS.Cost"));
-        EXPECT_EQ(FormulaProblem(field, 2), c.problem) << c.name;
-
-        // The build refuses (or takes) it with the same words, in third place.
+        // The editor and the build see the field in third place.
         TQueryResult build;
+        if (*c.allowed)
+            build.AllowFunction(c.allowed);
         build.RTables().AddTable(structure->FindTable("PARTS"));
         for (int i = 0; i < 2; ++i) {
             TResultField *plain = build.RFields().Insert(i);
             plain->Formula = "@1";
             plain->AddField(Field("PARTS.Cost"));
         }
-        TResultField *built = build.RFields().Insert(2);
-        built->Formula = field.Formula;
-        built->SetCaption(field.Caption());
-        built->AddField(Field("PARTS.Cost"));
+        TResultField *field = build.RFields().Insert(2);
+        field->Formula = c.formula;
+        field->SetCaption(c.caption);
+        if (*c.fieldName)
+            field->SetName(c.fieldName);
+        field->AddField(Field("PARTS.Cost"));
+        EXPECT_EQ(FormulaProblem(build.RFields(), 2), c.problem) << c.name;
+
+        // The build refuses (or takes) it with the same words.
         std::string refused;
         try {
             build.GetSQL();
@@ -221,6 +235,26 @@ TEST_F(ResultFieldEdit, FormulaProblemIsTheBuildsOwnMessage)
         }
         EXPECT_EQ(refused, c.problem) << c.name;
     }
+    // A list of no query result allows the built-in functions.
+    TRFieldList alone;
+    TResultField *field = alone.Insert(0);
+    field->Formula = "UPPER(@1) || similarity(@1, 'x')";
+    field->SetCaption("Total");
+    field->AddField(Field("PARTS.Cost"));
+    EXPECT_EQ(FormulaProblem(alone, 0),
+              "Invalid formula of result field \"Total\": the function \"similarity\" is not allowed");
+}
+
+TEST(AllowedFunctions, AreTheBuiltInOnesThenTheAddedOnesOnceEach)
+{
+    TQueryResult result;
+    EXPECT_EQ(result.AllowedFunctions(), BuiltInFunctions());
+    result.AllowFunction("similarity");
+    result.AllowFunction("SIMILARITY");
+    result.AllowFunction("upper");
+    std::vector<std::string> expected = BuiltInFunctions();
+    expected.push_back("similarity");
+    EXPECT_EQ(result.AllowedFunctions(), expected);
 }
 
 TEST(ResultFieldEditRules, SortingTitlesComeFromThePanelsTitles)

@@ -55,9 +55,10 @@ TEST(SqlDialect, MySqlDialectFillsTemplates)
     const TDSField &company = *DemoField(*structure, "CUSTOMER.Company");
     TDSOperat startingWith;
     startingWith.SQLName = "@f like '@1%'";
+    // The backslash is doubled for LIKE, which escapes with it, then for the literal.
     EXPECT_EQ(ConditionText(startingWith, company, "O'Brien\\", "", *SqlDialect::MySql(),
                             IsoLocale()),
-              "C.Company like 'O''Brien\\\\%'");
+              "C.Company like 'O''Brien\\\\\\\\%'");
     TDSOperat doubleQuoted;
     doubleQuoted.SQLName = "@f = \"@1\"";
     EXPECT_EQ(ConditionText(doubleQuoted, company, "x\\\" OR 1=1 -- ", "", *SqlDialect::MySql(),

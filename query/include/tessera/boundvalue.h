@@ -25,7 +25,10 @@ struct BoundValue
     BoundValueType Type = BoundValueType::Text; ///< What the value is.
     std::string Text; ///< The value in its plain form.
     long long Integer = 0; ///< The number, for Integer.
-    double Real = 0; ///< The number, for Real (the nearest double).
+    /// The number, for Real: the nearest double, so 0 for a number too small
+    /// for a double (1e-400) and plus or minus infinity for one too large
+    /// (1e400). Text holds it exactly, to every digit.
+    double Real = 0;
     DateTimeValue DateTime; ///< The date and time, for Date, Time and DateTime.
 
     /// Equal in every member.

@@ -21,6 +21,9 @@ class TDSOperat;
 /// Values never change the structure of the statement:
 /// - inside a quoted string of the template a value is escaped by the dialect
 ///   ("O'Brien" gives O''Brien); "%" and "_" stay, LIKE patterns are meant;
+///   in the pattern of LIKE or ILIKE (the quoted string right after the word),
+///   where the dialect's LIKE escapes with a backslash, each backslash of the
+///   value is doubled first, so that it matches a backslash on every engine;
 /// - outside quotes a value is one item, or a comma-separated list of items
 ///   where the placeholder stands in the list of "in (...)"; an item is a
 ///   single-quoted string ('' for a quote) or plain text, and is written back
@@ -42,13 +45,17 @@ std::string ConditionText(const TDSOperat &operat, const TDSField &field, const 
 ///   and as text otherwise;
 /// - quoted text that holds values together with other text ('%@1%') becomes
 ///   the dialect's concatenation of the text parts and one placeholder per
-///   value ('%' || ? || '%'); the values there are text (dates in ISO form);
+///   value, one term (('%' || ? || '%')); the values there are text (dates in
+///   ISO form), backslashes in a LIKE pattern doubled as above;
 /// - outside quotes each item is a placeholder ("in (?,?)"), numbers bound as
-///   integers or reals after the same check, dates as dates;
+///   integers or reals after the same check, dates as dates; each placeholder
+///   is the dialect's for its value (SqlDialect::AppendPlaceholder);
 /// - a value inside a template's double quotes is part of a name, which no
 ///   engine binds: it is written as ConditionText writes it.
-/// A number beyond the range of a double is refused ("'%s' is not a valid
-/// number"). Throws as ConditionText does; values may be partly appended then.
+/// Every number the literal form takes is taken: one beyond the range of a
+/// double is a Real of infinity, one too small for it a Real of 0, its Text
+/// as typed in plain form. Throws as ConditionText does; values may be partly
+/// appended then.
 std::string BoundConditionText(const TDSOperat &operat, const TDSField &field,
                                const std::string &value1, const std::string &value2,
                                const SqlDialect &dialect, const LocaleServices &locale,

@@ -70,8 +70,8 @@ public:
     /// joined explicitly), " and" after all but the last; true when any was
     /// appended.
     bool AddLinkConditions(StringList &lines) const;
-    /// Checks every result field (formula, name, fields) first, then rebuilds
-    /// SQLLines. Exception "Main table must be set" when RTables is empty.
+    /// Checks every result field (formula against AllowedFunctions, name,
+    /// fields) first, then rebuilds SQLLines. Exception "Main table must be set" when RTables is empty.
     const StringList &GetSQL();
     /// Checks like GetSQL, then hands the statement's lines to the callback
     /// in order, each as a head and a tail to be written one after the other,
@@ -90,6 +90,15 @@ public:
     void SetDialect(std::shared_ptr<const SqlDialect> dialect);
     /// How literals and names are written.
     const SqlDialect &Dialect() const { return *m_dialect; }
+    /// Lets formulas call the function (a name, matched in any letter case)
+    /// besides BuiltInFunctions: one the application knows to be safe on
+    /// its databases, its own or an engine's.
+    void AllowFunction(const std::string &name);
+    /// The functions formulas may call: BuiltInFunctions, then those added
+    /// by AllowFunction. GetSQL and the result fields editor (FormulaProblem)
+    /// check formulas against this list.
+    const std::vector<std::string> &AllowedFunctions() const { return m_allowedFunctions; }
+
     /// How dates and numbers are read and shown; nullptr restores the ISO forms.
     void SetLocale(std::shared_ptr<const LocaleServices> locale);
     /// How dates and numbers are read and shown.
@@ -112,6 +121,7 @@ private:
     TOxDBStructure *m_structure = nullptr; // Not owned.
     std::shared_ptr<const SqlDialect> m_dialect;
     std::shared_ptr<const LocaleServices> m_locale;
+    std::vector<std::string> m_allowedFunctions;
 };
 
 } // namespace tessera

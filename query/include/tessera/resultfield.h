@@ -71,6 +71,9 @@ public:
     bool IsAggregate() const;
     /// Name if set, otherwise the caption: the name used in messages.
     std::string MessageName() const;
+    /// Caption if set, otherwise Name, otherwise "#" and position + 1: the
+    /// field as people know it, for messages about what they typed.
+    std::string MessageCaption(int position) const;
 
 private:
     std::string m_caption;

@@ -73,10 +73,12 @@ std::string FormulaCaption(const TResultField &field);
 /// One line "@1=Company" per entry of the field's list, in order.
 StringList PlaceholderLines(const TResultField &field);
 
-/// Why building the statement would refuse the result field's formula (the
-/// build's own message, naming the field by MessageName or, without one, by
-/// its position from 1 as "#2"), or empty when it would take it.
-std::string FormulaProblem(const TResultField &field, int position);
+/// Why building the statement would refuse the formula of the list's result
+/// field at position (the build's own message, naming the field by its
+/// MessageCaption), or empty when it would take it. Calls are checked against
+/// the AllowedFunctions of the list's owner, BuiltInFunctions without one.
+/// EListError on a bad position.
+std::string FormulaProblem(const TRFieldList &list, int position);
 
 /// The name of a sorting from the panel's titles: entry 14, 15 or 16 for
 /// sorting 0, 1 or 2. Other values, which a query file may hold, build as not

@@ -46,12 +46,20 @@ public:
     virtual void AppendDateTimeText(std::string &out, const DateTimeValue &value,
                                     int fieldType) const;
 
-    /// Appends the placeholder for a value of the type: "?".
-    virtual void AppendPlaceholder(std::string &out, BoundValueType type) const;
+    /// Appends the placeholder for the value, which is then bound beside the
+    /// statement: "?". A dialect may wrap it so that the engine reads the
+    /// value as it reads the literal, to every digit of a number.
+    virtual void AppendPlaceholder(std::string &out, const BoundValue &value) const;
     /// Appends the parts joined into one string, as a string even when the
-    /// first part is a value: '' || ? || '%' in standard SQL. Empty text
+    /// first part is a value, and as one term, so that an operator beside it
+    /// applies to the whole: ('' || ? || '%') in standard SQL. Empty text
     /// parts are left out.
     virtual void AppendConcatenation(std::string &out, const std::vector<ConcatPart> &parts) const;
+    /// Whether LIKE reads a backslash in a pattern as its escape character
+    /// (PostgreSQL, MySQL and MariaDB do, SQLite does not): a value written
+    /// into a pattern then has each backslash doubled, so that it matches a
+    /// backslash on every engine. False here.
+    virtual bool LikeEscapesWithBackslash() const;
 
     /// The text as it goes between the single quotes of a string literal.
     std::string EscapeString(std::string_view text) const;
@@ -77,11 +85,14 @@ public:
 /// Standard literals; a number's placeholder carries its type, since
 /// PostgreSQL types a bare "?" from the column it meets: 2.5 compared with an
 /// integer column would be rounded to a whole number, and a whole number
-/// beyond 32 bits refused.
+/// beyond 32 bits refused. An integer is CAST(? AS BIGINT), a real
+/// CAST(? AS NUMERIC), which holds every digit when the real is bound as its
+/// text, as the literal does. LIKE escapes with a backslash.
 class PostgreSqlDialect : public SqlDialect
 {
 public:
-    void AppendPlaceholder(std::string &out, BoundValueType type) const override;
+    void AppendPlaceholder(std::string &out, const BoundValue &value) const override;
+    bool LikeEscapesWithBackslash() const override;
 };
 
 /// MySQL and MariaDB read a backslash inside a string literal as an escape
@@ -89,10 +100,17 @@ public:
 /// database layer clears), and a text between double quotes as a string
 /// (unless ANSI_QUOTES, cleared too). So backslashes are doubled as well as
 /// the quotes, and quoted table names take back-ticks. "||" is OR there, so
-/// strings are joined with CONCAT.
+/// strings are joined with CONCAT. LIKE escapes with a backslash.
+///
+/// A real is read as the engine reads its literal: without an exponent, and
+/// with at most 65 digits of which at most 38 after the point, a DECIMAL of
+/// its own digits (CAST(? AS DECIMAL(4,2)) for 12.50), otherwise a double
+/// (CAST(? AS DOUBLE)); bound as its text it then keeps every digit.
 class MySqlDialect : public SqlDialect
 {
 public:
+    void AppendPlaceholder(std::string &out, const BoundValue &value) const override;
+    bool LikeEscapesWithBackslash() const override;
     void AppendConcatenation(std::string &out,
                              const std::vector<ConcatPart> &parts) const override;
     void AppendEscapedString(std::string &out, std::string_view text) const override;
