@@ -17,6 +17,8 @@
 #include "runquery.h"
 #endif
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -36,7 +38,8 @@ constexpr const char *UsageText
       "       tessera-sql --write-structure STRUCTURE.dbs\n"
       "       tessera-sql --write-query STRUCTURE.dbs QUERY.qry\n"
       "       tessera-sql --params [options] STRUCTURE.dbs QUERY.qry\n"
-      "       tessera-sql --run [--database=NAME] [--format=table|csv|tsv] STRUCTURE.dbs QUERY.qry\n"
+      "       tessera-sql --run [--database=NAME] [--format=table|csv|tsv] [--timeout=SECONDS]\n"
+      "                   STRUCTURE.dbs QUERY.qry\n"
       "\n"
       "Prints the SQL statement that the query gives on the structure, one line\n"
       "per statement line, as an active query panel builds it.\n"
@@ -55,6 +58,8 @@ constexpr const char *UsageText
       "                       database, since a structure file names none); a name\n"
       "                       from the aliases file or a URL, never with a password\n"
       "  --format=table|csv|tsv  how --run prints rows (default: table)\n"
+      "  --timeout=SECONDS    stop the statement of --run when it runs longer\n"
+      "                       (default: no time limit)\n"
       "  --joins=old|new      join style of the statement (default: new)\n"
       "  --dialect=standard|mysql|postgresql  string literals, quoted names and\n"
       "                       placeholders for standard SQL, for MySQL and MariaDB\n"
@@ -80,6 +85,7 @@ struct Arguments
     std::optional<std::string> mainTable;
     std::optional<std::string> database;
     std::optional<std::string> format;
+    std::optional<double> timeout;
     std::vector<std::string> files;
 };
 
@@ -117,6 +123,7 @@ Arguments Parse(int argc, char **argv)
     app.add_option("--main-table", args.mainTable);
     app.add_option("--database", args.database);
     app.add_option("--format", args.format)->check(CLI::IsMember({ "table", "csv", "tsv" }));
+    app.add_option("--timeout", args.timeout)->check(CLI::Range(0.001, 31536000.0));
     app.add_option("files", args.files);
     try {
         app.parse(argc, argv);
@@ -146,8 +153,8 @@ Arguments Parse(int argc, char **argv)
     if (args.mode == Mode::Run && dialect)
         throw UsageError { "tessera-sql: --dialect cannot be combined with --run, which uses the "
                            "dialect of the database's engine" };
-    if (args.mode != Mode::Run && (args.database || args.format))
-        throw UsageError { "tessera-sql: --database and --format need --run" };
+    if (args.mode != Mode::Run && (args.database || args.format || args.timeout))
+        throw UsageError { "tessera-sql: --database, --format and --timeout need --run" };
 #ifndef TESSERA_SQL_RUN
     if (args.mode == Mode::Run)
         throw UsageError { "tessera-sql: --run is not available in this build" };
@@ -335,6 +342,8 @@ int Run(const Arguments &args)
         else if (database.empty())
             database = "DBDEMOS";
         QueryRun run(database);
+        if (args.timeout)
+            run.SetTimeLimit(std::chrono::milliseconds(std::llround(*args.timeout * 1000)));
         TOxQueryModel model;
         PrepareStatement(model, structure, args, run.Dialect());
         model.BuildQuery(ValueForm::Placeholders);

@@ -171,6 +171,11 @@ std::shared_ptr<const SqlDialect> QueryRun::Dialect() const
     return m_connections->Dialect(FromCoreText(m_database));
 }
 
+void QueryRun::SetTimeLimit(std::chrono::milliseconds limit)
+{
+    m_connections->SetStatementTimeLimit(limit);
+}
+
 int QueryRun::Print(const StringList &statement, const std::vector<BoundValue> &values,
                     const std::vector<std::string> &captions, RunFormat format)
 {
@@ -208,7 +213,9 @@ int QueryRun::Print(const StringList &statement, const std::vector<BoundValue> &
     }
     const bool written = printer.Finish();
     if (query.lastError().isValid()) {
-        std::cerr << query.lastError().text().toStdString() << "\n";
+        std::cerr << m_connections->RunErrorText(FromCoreText(m_database), query.lastError())
+                         .toStdString()
+                  << "\n";
         return 1;
     }
     return written ? 0 : 1;

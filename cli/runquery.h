@@ -6,6 +6,7 @@
 #include <tessera/sqldialect.h>
 #include <tessera/textroutines.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,10 +33,13 @@ public:
     // The dialect of the database's engine.
     std::shared_ptr<const SqlDialect> Dialect() const;
 
+    // The time limit of the statement; zero for none.
+    void SetTimeLimit(std::chrono::milliseconds limit);
+
     // Runs the statement with the values bound to its placeholders and prints a header line (the captions; a column's
     // name where its caption is missing or empty) and one line a row.
-    // Returns the exit code: 0, or 1 after printing the engine's message on
-    // standard error.
+    // Returns the exit code: 0, or 1 after printing the engine's message (or
+    // that the time limit was reached) on standard error.
     int Print(const StringList &statement, const std::vector<BoundValue> &values,
               const std::vector<std::string> &captions, RunFormat format);
 

@@ -1,6 +1,7 @@
 #include <tessera/databaseconnections.h>
 
 #include "databaseschema_p.h"
+#include "runsession_p.h"
 
 #include <tessera/exceptions.h>
 #include <tessera/statementcheck.h>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 
+#include <algorithm>
 #include <atomic>
 
 namespace tessera {
@@ -127,20 +129,35 @@ QString MariaDbOptionFilePassword(const QString &file)
     return password;
 }
 
-QVariant BoundValueVariant(const BoundValue &value)
+QVariant BoundValueVariant(const BoundValue &value, DatabaseEngine engine)
 {
     switch (value.Type) {
     case BoundValueType::Integer:
         return QVariant(qlonglong(value.Integer));
     case BoundValueType::Real:
-        return QVariant(value.Real);
+        // A double would round what was typed; the other engines' dialects
+        // cast the text to an exact type.
+        if (engine == DatabaseEngine::SQLite)
+            return QVariant(value.Real);
+        break;
     case BoundValueType::Text:
     case BoundValueType::Date:
     case BoundValueType::Time:
     case BoundValueType::DateTime:
         break;
     }
-    return QVariant(QString::fromStdString(value.Text));
+    QString text = QString::fromUtf8(value.Text.data(), qsizetype(value.Text.size()));
+    if (value.Text.starts_with("\xEF\xBB\xBF")) {
+        // Qt's UTF-8 decoder may drop a byte order mark at the start, and
+        // SQLite drops one from a UTF-16 text bound to a statement, which
+        // is how Qt binds a text: a U+FEFF that is part of the value must
+        // survive both.
+        if (!text.startsWith(QChar(0xFEFF)))
+            text.prepend(QChar(0xFEFF));
+        if (engine == DatabaseEngine::SQLite)
+            text.prepend(QChar(0xFEFF));
+    }
+    return QVariant(text);
 }
 
 std::shared_ptr<const SqlDialect> DialectForEngine(DatabaseEngine engine)
@@ -199,6 +216,30 @@ void DatabaseConnections::SetPasswordProvider(PasswordProvider provider)
     m_passwordProvider = std::move(provider);
 }
 
+void DatabaseConnections::SetStatementTimeLimit(std::chrono::milliseconds limit)
+{
+    m_timeLimit = std::max(limit, std::chrono::milliseconds(0));
+}
+
+std::chrono::milliseconds DatabaseConnections::StatementTimeLimit() const
+{
+    return m_timeLimit;
+}
+
+QString DatabaseConnections::TimeLimitMessage(std::chrono::milliseconds limit)
+{
+    return TimeLimitText(limit);
+}
+
+QString DatabaseConnections::RunErrorText(const QString &name, const QSqlError &error)
+{
+    const auto named = m_names.find(name);
+    if (named != m_names.end()
+        && m_connections.at(named->second).Session->StoppedByTimeLimit(error))
+        return TimeLimitText(m_timeLimit);
+    return error.text().trimmed();
+}
+
 void DatabaseConnections::Close(const QString &name)
 {
     const auto found = m_names.find(name);
@@ -213,13 +254,17 @@ void DatabaseConnections::Close(const QString &name)
 
 const DatabaseConnections::Connection &DatabaseConnections::Open(const QString &name)
 {
-    if (const auto named = m_names.find(name); named != m_names.end())
-        return m_connections.at(named->second);
+    if (const auto named = m_names.find(name); named != m_names.end()) {
+        const Connection &connection = m_connections.at(named->second);
+        connection.Session->End();
+        return connection;
+    }
     const DatabaseLocation location = ResolveDatabaseName(name);
     // Another spelling of a database already open shares its connection.
     for (const auto &[qtName, connection] : m_connections) {
         if (connection.Location == location) {
             m_names.emplace(name, qtName);
+            connection.Session->End();
             return connection;
         }
     }
@@ -238,7 +283,10 @@ const DatabaseConnections::Connection &DatabaseConnections::Open(const QString &
     }
     ++m_opened;
     m_names.emplace(name, qtName);
-    return m_connections.emplace(qtName, Connection{ qtName, location.Engine, location })
+    return m_connections
+        .emplace(qtName,
+                 Connection { qtName, location.Engine, location,
+                              std::make_shared<RunSession>(qtName, location.Engine) })
         .first->second;
 }
 
@@ -303,17 +351,39 @@ QSqlQuery DatabaseConnections::Execute(const QString &name, const QString &state
 {
     const Connection &connection = Open(name);
     const QString checked = CheckSingleSelect(statement, connection.Engine);
+    RunSession &session = *connection.Session;
     const QSqlDatabase db = QSqlDatabase::database(connection.QtName, false);
+    // Also whatever was done on the handle outside a run is set right.
     ApplySessionSettings(db, connection.Engine, AccessMode::ReadOnly);
+    session.Begin(m_timeLimit);
     QSqlQuery query(db);
     query.setForwardOnly(forwardOnly);
+    const auto fail = [&] {
+        const QSqlError error = query.lastError();
+        const QString message = session.StoppedByTimeLimit(error) ? TimeLimitText(m_timeLimit)
+                                                                   : error.text().trimmed();
+        // Freed after the rollback: a failed transaction frees nothing.
+        query.finish();
+        try {
+            session.End();
+        } catch (const Exception &) {
+            // The statement's own message says more than a failed rollback
+            // on a connection that is likely broken.
+        }
+        query = QSqlQuery();
+        Fail(message);
+    };
     // Prepared even without values, so that every statement takes one path.
     if (!query.prepare(checked))
-        Fail(query.lastError().text().trimmed());
+        fail();
     for (const BoundValue &value : values)
-        query.addBindValue(BoundValueVariant(value));
+        query.addBindValue(BoundValueVariant(value, connection.Engine));
     if (!query.exec())
-        Fail(query.lastError().text().trimmed());
+        fail();
+    if (session.Streams(forwardOnly))
+        return session.StreamedQuery(std::move(query));
+    // A buffered result holds its rows already: the run ends now.
+    session.End();
     return query;
 }
 

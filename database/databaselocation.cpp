@@ -37,43 +37,66 @@ QString Decoded(const QString &text)
     return QUrl::fromPercentEncoding(text.toUtf8());
 }
 
+// Where the user information of a server URL ends: at its last "@", as URL
+// parsers read it, so that a password holding "/", "?" or "@" stays inside
+// it. -1 without user information.
+qsizetype UserInfoEnd(const QString &url, qsizetype restAt)
+{
+    const qsizetype at = url.lastIndexOf(QLatin1Char('@'));
+    return at >= restAt ? at : -1;
+}
+
+// The URL as messages show it: without its user information, which may hold
+// a password typed where it does not belong.
+QString UrlForMessages(const QString &url)
+{
+    const qsizetype schemeEnd = url.indexOf(QLatin1String("://"));
+    if (schemeEnd < 0)
+        return url;
+    const qsizetype at = UserInfoEnd(url, schemeEnd + 3);
+    if (at < 0)
+        return url;
+    return url.left(schemeEnd + 3) + QLatin1String("...") + url.mid(at);
+}
+
 // postgresql://user@host:port/dbname and the MariaDB forms. Parsed by hand:
 // QUrl refuses a host that decodes to a socket path.
 DatabaseLocation ParseServerUrl(DatabaseEngine engine, const QString &url, qsizetype restAt)
 {
     DatabaseLocation location;
     location.Engine = engine;
+    const QString shown = UrlForMessages(url);
+    const qsizetype userInfoEnd = UserInfoEnd(url, restAt);
+    if (userInfoEnd >= 0) {
+        const QString userInfo = url.mid(restAt, userInfoEnd - restAt);
+        if (userInfo.contains(QLatin1Char(':')))
+            Fail(PasswordRefused);
+        location.User = Decoded(userInfo);
+        if (location.User.contains(QLatin1Char('/')))
+            Fail(QStringLiteral("Database URL %1: the user name holds a '/'").arg(shown));
+        restAt = userInfoEnd + 1;
+    }
     QString rest = url.mid(restAt);
     const qsizetype queryAt = rest.indexOf(QLatin1Char('?'));
     if (queryAt >= 0) {
         if (rest.mid(queryAt).contains(QLatin1String("password"), Qt::CaseInsensitive))
             Fail(PasswordRefused);
         Fail(QStringLiteral("Database URL %1: parameters after '?' are not supported")
-                 .arg(url.left(restAt) + rest.left(queryAt)));
+                 .arg(UrlForMessages(url.left(restAt) + rest.left(queryAt))));
     }
     const qsizetype slash = rest.indexOf(QLatin1Char('/'));
-    const QString authority = slash < 0 ? rest : rest.left(slash);
+    const QString hostPort = slash < 0 ? rest : rest.left(slash);
     const QString path = slash < 0 ? QString() : rest.mid(slash + 1);
-
-    QString hostPort = authority;
-    const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
-    if (at >= 0) {
-        const QString userInfo = authority.left(at);
-        if (userInfo.contains(QLatin1Char(':')))
-            Fail(PasswordRefused);
-        location.User = Decoded(userInfo);
-        hostPort = authority.mid(at + 1);
-    }
     QString portText;
     if (hostPort.startsWith(QLatin1Char('['))) {
         const qsizetype close = hostPort.indexOf(QLatin1Char(']'));
         if (close < 0)
-            Fail(QStringLiteral("Database URL %1: unclosed '[' in the host").arg(url));
+            Fail(QStringLiteral("Database URL %1: unclosed '[' in the host").arg(shown));
         location.Host = hostPort.mid(1, close - 1);
         const QString after = hostPort.mid(close + 1);
         if (!after.isEmpty()) {
             if (!after.startsWith(QLatin1Char(':')))
-                Fail(QStringLiteral("Database URL %1: text after the host").arg(url));
+                Fail(QStringLiteral("Database URL %1: text after the host").arg(shown));
             portText = after.mid(1);
         }
     } else {
@@ -86,16 +109,16 @@ DatabaseLocation ParseServerUrl(DatabaseEngine engine, const QString &url, qsize
         bool ok = false;
         const int port = portText.toInt(&ok);
         if (!ok || port <= 0 || port > 65535)
-            Fail(QStringLiteral("Database URL %1: '%2' is not a port number").arg(url, portText));
+            Fail(QStringLiteral("Database URL %1: '%2' is not a port number").arg(shown, portText));
         location.Port = port;
     }
     location.DatabaseName = Decoded(path);
     if (location.DatabaseName.isEmpty())
         Fail(QStringLiteral("Database URL %1 names no database: add /DBNAME after the host")
-                 .arg(url));
+                 .arg(shown));
     if (location.DatabaseName.contains(QLatin1Char('/')))
         Fail(QStringLiteral("Database URL %1: '%2' is not a database name")
-                 .arg(url, location.DatabaseName));
+                 .arg(shown, location.DatabaseName));
     return location;
 }
 
@@ -180,9 +203,8 @@ DatabaseLocation ParseDatabaseUrl(const QString &url)
                             "mariadb://user@host:port/dbname)")
                  .arg(url));
     // Whatever the engine, a password in the text is refused without repeating it.
-    const QString authority = url.mid(schemeEnd + 3).section(QLatin1Char('/'), 0, 0);
-    const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
-    if (at >= 0 && authority.left(at).contains(QLatin1Char(':')))
+    const qsizetype userInfoEnd = UserInfoEnd(url, schemeEnd + 3);
+    if (userInfoEnd >= 0 && url.mid(schemeEnd + 3, userInfoEnd - schemeEnd - 3).contains(QLatin1Char(':')))
         Fail(PasswordRefused);
     const QString scheme = url.left(schemeEnd).toLower();
     if (scheme == QLatin1String("postgresql") || scheme == QLatin1String("postgres"))
@@ -191,7 +213,7 @@ DatabaseLocation ParseDatabaseUrl(const QString &url)
         return ParseServerUrl(DatabaseEngine::MariaDB, url, schemeEnd + 3);
     Fail(QStringLiteral("Database URL %1: unknown engine '%2' (use sqlite:, postgresql:// "
                         "or mariadb://)")
-             .arg(url, url.left(schemeEnd)));
+             .arg(UrlForMessages(url), url.left(schemeEnd)));
 }
 
 QString AliasesFilePath()
@@ -243,7 +265,8 @@ DatabaseLocation ResolveDatabaseName(const QString &name)
     }
     if (LooksLikeDatabaseUrl(name))
         return ParseDatabaseUrl(name);
-    Fail(QStringLiteral("Database %1 not found: define it in %2 or give a URL").arg(name, aliases));
+    Fail(QStringLiteral("Database %1 not found: define it in %2 or give a URL")
+             .arg(UrlForMessages(name), aliases));
 }
 
 QString DescribeLocation(const DatabaseLocation &location)

@@ -171,16 +171,6 @@ std::vector<ForeignKey> MariaDbForeignKeys(const QSqlDatabase &db, const QString
     return FoldKeys(query);
 }
 
-QStringList SqlModeWithout(const QString &mode, const QStringList &unwanted)
-{
-    QStringList kept;
-    for (const QString &item : mode.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        if (!unwanted.contains(item.trimmed(), Qt::CaseInsensitive))
-            kept << item.trimmed();
-    }
-    return kept;
-}
-
 } // namespace
 
 QSqlQuery ExecOrThrow(const QSqlDatabase &db, const QString &statement, const QVariantList &values)
@@ -214,21 +204,15 @@ void ApplySessionSettings(const QSqlDatabase &db, DatabaseEngine engine, AccessM
         if (mode == AccessMode::ReadOnly)
             ExecOrThrow(db, QStringLiteral("SET default_transaction_read_only = on"));
         break;
-    case DatabaseEngine::MariaDB: {
-        QSqlQuery current = ExecOrThrow(db, QStringLiteral("SELECT @@SESSION.sql_mode"));
-        const QString mode0 = current.next() ? Text(current, 0) : QString();
-        // ANSI stands for a set that includes ANSI_QUOTES.
-        const QStringList kept = SqlModeWithout(
-            mode0, { QStringLiteral("ANSI_QUOTES"), QStringLiteral("NO_BACKSLASH_ESCAPES"),
-                     QStringLiteral("ANSI") });
-        // Mode names are plain words, so the list can be written as it stands.
-        if (kept.join(QLatin1Char(',')) != mode0)
-            ExecOrThrow(db, QStringLiteral("SET SESSION sql_mode = '%1'")
-                                .arg(kept.join(QLatin1Char(','))));
+    case DatabaseEngine::MariaDB:
+        // The whole mode is Tessera's, never derived from the server's: a
+        // combination name such as ORACLE or MSSQL kept from the server's
+        // mode would switch ANSI_QUOTES back on, and the statement check and
+        // the server would then read a quoted text differently.
+        ExecOrThrow(db, QStringLiteral("SET SESSION sql_mode = '%1'").arg(QLatin1String(MariaDbSqlMode)));
         if (mode == AccessMode::ReadOnly)
             ExecOrThrow(db, QStringLiteral("SET SESSION TRANSACTION READ ONLY"));
         break;
-    }
     }
 }
 

@@ -11,9 +11,13 @@ namespace tessera {
 QSqlQuery ExecOrThrow(const QSqlDatabase &db, const QString &statement,
                       const QVariantList &values = {});
 
+// The sql_mode of every MariaDB session: the server's default without its
+// combination names, and neither ANSI_QUOTES nor NO_BACKSLASH_ESCAPES.
+inline constexpr char MariaDbSqlMode[]
+    = "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION";
+
 // Brings a session to the settings the statement check, the dialects and
-// read-only access rely on; run after opening and again before each
-// statement, since a statement may have changed them.
+// read-only access rely on; run after opening and again before each run.
 void ApplySessionSettings(const QSqlDatabase &db, DatabaseEngine engine, AccessMode mode);
 
 QStringList ReadTables(const QSqlDatabase &db, DatabaseEngine engine);

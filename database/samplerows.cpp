@@ -461,7 +461,6 @@ void SampleRows::Orders(RowSink &sink)
         Random rng = RowRandom(OrderSeed, i);
         // Order numbers rise with the sale date, from the first day on.
         const int saleDay = firstDay + int(std::int64_t(i) * days / count);
-        const int saleSecond = rng.Between(8 * 3600, 18 * 3600 - 1);
         const int customer = rng.Below(customers);
         const bool shipped = i < count - count / 50 && !rng.Percent(2);
 
@@ -481,11 +480,15 @@ void SampleRows::Orders(RowSink &sink)
 
         sink.Add(100001 + i);
         sink.Add(1001 + customer);
-        sink.Add(DateTimeText(saleDay, saleSecond));
-        sink.Add(shipped
-                     ? QVariant(DateTimeText(saleDay + rng.Between(1, 12),
-                                             rng.Between(9 * 3600, 17 * 3600 - 1)))
-                     : NullText());
+        // Sales and shipments are whole days, as a calendar picks them: a
+        // time of day would hide an order from "SaleDate is equal to" its day.
+        sink.Add(DateTimeText(saleDay, 0));
+        if (shipped) {
+            const int shipDay = saleDay + rng.Between(1, 12);
+            sink.Add(DateTimeText(shipDay, 0));
+        } else {
+            sink.Add(NullText());
+        }
         sink.Add(1 + rng.Below(employees));
         sink.Add(PickAny(FirstNames, rng) + u' ' + PickAny(LastNames, rng));
         sink.Add(QString::number(rng.Between(1, 240)) + u' ' + PickAny(Streets, rng));

@@ -14,11 +14,18 @@ bool IsNameChar(QChar c)
         || c.unicode() >= 0x80;
 }
 
-bool IsLineEnd(QChar c)
+// Where a "--" comment ends must be exactly where the engine ends it: a
+// check that ended it earlier would read a quote inside the comment as the
+// start of a literal and blank out statement text that follows it.
+bool EndsLineComment(QChar c, DatabaseEngine engine)
 {
-    // PostgreSQL also ends a comment at a carriage return; ending it early
-    // everywhere only makes more of the text count as statement text.
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    return c == QLatin1Char('\n') || (engine == DatabaseEngine::PostgreSQL && c == QLatin1Char('\r'));
+}
+
+// MariaDB takes "--" as a comment only before a blank or a control character.
+bool OpensMariaDbDashComment(QChar c)
+{
+    return c.isNull() || c.unicode() <= ' ' || c.unicode() == 0x7f;
 }
 
 class Blanker
@@ -76,7 +83,7 @@ private:
     void SkipLineComment()
     {
         qsizetype i = m_at;
-        while (i < m_text.size() && !IsLineEnd(m_text[i]))
+        while (i < m_text.size() && !EndsLineComment(m_text[i], m_engine))
             ++i;
         Blank(m_at, i);
         m_at = i;
@@ -187,38 +194,30 @@ private:
         } else if (c == QLatin1Char('#')) {
             SkipLineComment();
         } else if (c == QLatin1Char('-') && next == QLatin1Char('-')
-                   && (m_at + 2 >= m_text.size() || m_text[m_at + 2].unicode() <= ' ')) {
+                   && OpensMariaDbDashComment(At(m_at + 2))) {
             SkipLineComment();
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            // /*! ... */ and /*M! ... */ hold text the server runs: only the
-            // markers are blanked.
-            qsizetype i = m_at + 2;
-            if (At(i) == QLatin1Char('M') && At(i + 1) == QLatin1Char('!'))
-                ++i;
-            if (At(i) == QLatin1Char('!')) {
-                ++i;
-                while (At(i).isDigit())
-                    ++i;
-                Blank(m_at, i);
-                m_at = i;
-                m_inRunComment = true;
-            } else {
-                SkipBlockComment(false);
-            }
-        } else if (m_inRunComment && c == QLatin1Char('*') && next == QLatin1Char('/')) {
-            Blank(m_at, m_at + 2);
-            m_at += 2;
-            m_inRunComment = false;
+            // /*! ... */ and /*M! ... */ hold text the server runs, or skips
+            // when their version is above its own: no check can know which,
+            // so they are refused.
+            if (At(m_at + 2) == QLatin1Char('!')
+                || (At(m_at + 2) == QLatin1Char('M') && At(m_at + 3) == QLatin1Char('!')))
+                m_executableComment = true;
+            SkipBlockComment(false);
         } else {
             ++m_at;
         }
     }
 
+public:
+    bool ExecutableComment() const { return m_executableComment; }
+
+private:
     const QString &m_text;
     QString m_out;
     DatabaseEngine m_engine;
     qsizetype m_at = 0;
-    bool m_inRunComment = false;
+    bool m_executableComment = false;
 };
 
 QStringList Words(QStringView code)
@@ -247,7 +246,14 @@ QString StatementCodeOnly(const QString &statement, DatabaseEngine engine)
 
 QString CheckSingleSelect(const QString &statement, DatabaseEngine engine)
 {
-    const QString code = StatementCodeOnly(statement, engine);
+    // libpq sends a statement as a C string and would cut it at a NUL; the
+    // other engines read on. Either way the server would not read what was checked.
+    if (statement.contains(QChar(0)))
+        throw Exception("The statement holds a NUL character");
+    Blanker blanker(statement, engine);
+    const QString code = blanker.Run();
+    if (blanker.ExecutableComment())
+        throw Exception("Executable comments (/*! */) are not allowed in a statement");
     const qsizetype end = code.indexOf(QLatin1Char(';'));
     const QStringView body = end < 0 ? QStringView(code) : QStringView(code).left(end);
     if (end >= 0 && !QStringView(code).mid(end + 1).trimmed().isEmpty())

@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QInputDialog>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -116,6 +117,9 @@ TMainForm::TMainForm(QWidget *parent)
     m_watcher = std::make_unique<ChangeWatcher>(*this);
     ui->OxQueryPanel1->Model().AddObserver(m_watcher.get());
 
+    m_connections->SetStatementTimeLimit(std::chrono::seconds(
+        Settings().value(QStringLiteral("StatementTimeLimit"), qlonglong(DefaultTimeLimit.count()))
+            .toLongLong()));
     m_result = new ResultGridModel(m_connections, this);
     ui->DBGrid1->setModel(m_result);
     connect(m_result, &QAbstractItemModel::rowsInserted, this, &TMainForm::UpdateResultRows);
@@ -200,6 +204,31 @@ void TMainForm::SetUpActions()
     connect(ui->mDesc, &QPlainTextEdit::textChanged, this, &TMainForm::QueryChanged);
 
     ui->miExportResult->setEnabled(false);
+
+    auto *timeLimit = new QAction(QStringLiteral("&Time Limit..."), this);
+    timeLimit->setObjectName(QStringLiteral("miTimeLimit"));
+    ui->mnQuery->insertAction(ui->sbBuildQuery, timeLimit);
+    connect(timeLimit, &QAction::triggered, this, [this] {
+        bool ok = false;
+        const int seconds = QInputDialog::getInt(
+            this, QStringLiteral("Time Limit"),
+            QStringLiteral("Stop a statement that runs longer than (seconds, 0 for no limit):"),
+            int(std::chrono::duration_cast<std::chrono::seconds>(TimeLimit()).count()), 0,
+            7 * 24 * 3600, 1, &ok);
+        if (ok)
+            SetTimeLimit(std::chrono::seconds(seconds));
+    });
+}
+
+std::chrono::milliseconds TMainForm::TimeLimit() const
+{
+    return m_connections->StatementTimeLimit();
+}
+
+void TMainForm::SetTimeLimit(std::chrono::seconds limit)
+{
+    m_connections->SetStatementTimeLimit(limit);
+    Settings().setValue(QStringLiteral("StatementTimeLimit"), qlonglong(limit.count()));
 }
 
 TOxQueryPanel *TMainForm::OxQueryPanel1() const

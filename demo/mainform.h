@@ -5,6 +5,7 @@
 
 #include <tessera/boundvalue.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     // The caption of date values that are not dates.
     static inline const QString NoDateCaption = QStringLiteral("_____");
     static constexpr int MaxRecentQueries = 8;
+    // The time limit of a statement unless the settings give another.
+    static constexpr std::chrono::seconds DefaultTimeLimit { 300 };
 
     TOxDBStructure &OxDBStructure1() const { return *m_structure; }
     TOxQueryPanel *OxQueryPanel1() const;
@@ -66,6 +69,11 @@ public:
     // The query file shown, empty for a new query.
     QString QueryFileName() const { return m_fileName; }
     QStringList RecentQueries() const;
+
+    // The time limit of each statement the window runs (zero: none), kept
+    // in the settings.
+    std::chrono::milliseconds TimeLimit() const;
+    void SetTimeLimit(std::chrono::seconds limit);
 
     // The captions of the result fields joined by " , ", or "*" for none.
     QString RFieldsCaption() const;

@@ -13,7 +13,12 @@
 #   TESSERA_TEST_MARIADB_URL  mariadb://tessera@<socket file>/tessera
 # Both name an empty database "tessera" in which the user "tessera" (no
 # password) may create tables and write; the database layer itself always
-# connects read-only. Loading data into the servers goes after the eval in
+# connects read-only. Beside it, for the tests of what a statement may do:
+#   TESSERA_TEST_PGSQL_READER_URL    a role that may only read (SELECT on the
+#                                    tables "tessera" makes in public); "tessera"
+#                                    itself is the PostgreSQL superuser
+#   TESSERA_TEST_MARIADB_READER_URL  a user with SELECT on tessera.* only
+#   TESSERA_TEST_MARIADB_ADMIN_URL   a user with every privilege, FILE included Loading data into the servers goes after the eval in
 # scripts/test.sh, through these URLs. The lines are also kept in FOLDER/env.
 #
 # The servers refuse to run as root; as root they run as the system users
@@ -129,6 +134,11 @@ start_servers() {
     -o "-c listen_addresses='' -c unix_socket_directories='$root/pg/sock' -c fsync=off -c full_page_writes=off" \
     start >/dev/null || { cat "$root/pg/server.log" >&2; exit 1; }
   "$bin/createdb" -h "$root/pg/sock" -U tessera tessera
+  "$bin/psql" -q -h "$root/pg/sock" -U tessera -d tessera -v ON_ERROR_STOP=1 -c \
+    "CREATE ROLE tessera_reader LOGIN;
+     GRANT USAGE ON SCHEMA public TO tessera_reader;
+     ALTER DEFAULT PRIVILEGES FOR ROLE tessera IN SCHEMA public GRANT SELECT ON TABLES TO tessera_reader;" \
+    >/dev/null
 
   # MariaDB
   local me
@@ -158,11 +168,18 @@ start_servers() {
   mariadb --no-defaults --socket="$sock" -u "$me" -e \
     "CREATE DATABASE tessera CHARACTER SET utf8mb4;
      CREATE USER tessera@localhost;
-     GRANT ALL ON tessera.* TO tessera@localhost;"
+     GRANT ALL ON tessera.* TO tessera@localhost;
+     CREATE USER tessera_reader@localhost;
+     GRANT SELECT ON tessera.* TO tessera_reader@localhost;
+     CREATE USER tessera_admin@localhost;
+     GRANT ALL PRIVILEGES ON *.* TO tessera_admin@localhost WITH GRANT OPTION;"
 
   {
     echo "export TESSERA_TEST_PGSQL_URL=postgresql://tessera@$(percent_encode "$root/pg/sock")/tessera"
     echo "export TESSERA_TEST_MARIADB_URL=mariadb://tessera@$(percent_encode "$sock")/tessera"
+    echo "export TESSERA_TEST_PGSQL_READER_URL=postgresql://tessera_reader@$(percent_encode "$root/pg/sock")/tessera"
+    echo "export TESSERA_TEST_MARIADB_READER_URL=mariadb://tessera_reader@$(percent_encode "$sock")/tessera"
+    echo "export TESSERA_TEST_MARIADB_ADMIN_URL=mariadb://tessera_admin@$(percent_encode "$sock")/tessera"
   } >"$folder/env"
   cat "$folder/env"
 }

@@ -63,7 +63,8 @@ echo "Consumer against the installed package: OK"
 # UndefinedBehaviorSanitizer, so that a use after free of a row, a model or a
 # structure fails instead of passing by luck. The servers are stopped by now:
 # tests that need a server run above only.
-unset TESSERA_TEST_PGSQL_URL TESSERA_TEST_MARIADB_URL
+unset TESSERA_TEST_PGSQL_URL TESSERA_TEST_MARIADB_URL TESSERA_TEST_PGSQL_READER_URL \
+  TESSERA_TEST_MARIADB_READER_URL TESSERA_TEST_MARIADB_ADMIN_URL
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

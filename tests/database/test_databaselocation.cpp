@@ -81,6 +81,10 @@ TEST(DatabaseUrls, PasswordsAreRefusedWithoutBeingRepeated)
         "mysql://:s3cret@host/shop",
         "postgresql://ann@host/shop?password=s3cret",
         "oracle://ann:s3cret@host/shop",
+        // The user information ends at the last "@", whatever the password holds.
+        "postgresql://ann:s3cret/x@localhost/shop",
+        "mariadb://ann:s3c@ret@localhost/shop",
+        "postgresql://ann:s3c?ret@localhost/shop",
     };
     for (const char *url : urls) {
         SCOPED_TRACE(url);
@@ -96,8 +100,10 @@ TEST(DatabaseUrls, PasswordsAreRefusedWithoutBeingRepeated)
 TEST(DatabaseUrls, MalformedUrlsSayWhatIsWrong)
 {
     const std::pair<const char *, const char *> cases[] = {
-        { "postgresql://ann@host", "Database URL postgresql://ann@host names no database: add "
+        // Messages leave out the user information.
+        { "postgresql://ann@host", "Database URL postgresql://...@host names no database: add "
                                    "/DBNAME after the host" },
+
         { "postgresql://host:port/db",
           "Database URL postgresql://host:port/db: 'port' is not a port number" },
         { "mariadb://host:0/db", "Database URL mariadb://host:0/db: '0' is not a port number" },

@@ -8,6 +8,7 @@ namespace {
 constexpr const char *Accepted = "";
 constexpr const char *TwoStatements = "Only one statement can be run: the text holds more than one";
 constexpr const char *NotSelect = "Only a SELECT statement can be run";
+constexpr const char *Executable = "Executable comments (/*! */) are not allowed in a statement";
 
 struct StatementCase
 {
@@ -58,12 +59,24 @@ const StatementCase Cases[] = {
     { "hash_comment", "SELECT 1 # ; DROP\n", TwoStatements, TwoStatements, Accepted },
     { "dashes_without_blank", "SELECT 1 --; DROP TABLE t", Accepted, Accepted, TwoStatements },
     { "dashes_at_end", "SELECT 1 --", Accepted, Accepted, Accepted },
-    { "runnable_comment", "SELECT 1 /*! ; DROP TABLE t */", Accepted, Accepted, TwoStatements },
+    // MariaDB runs /*! */ text, or skips it when its version is above the
+    // server's: a quote inside could hide what follows from the check.
+    { "runnable_comment", "SELECT 1 /*! ; DROP TABLE t */", Accepted, Accepted, Executable },
     { "versioned_runnable_comment", "SELECT 1 /*!50001 ; DROP TABLE t */", Accepted, Accepted,
-      TwoStatements },
+      Executable },
+    { "mariadb_runnable_comment", "SELECT 1 /*M!100100 1 */", Accepted, Accepted, Executable },
+    { "skipped_comment_hides_into", "SELECT a FROM t /*!999999 ' */ INTO OUTFILE '/tmp/x' -- '",
+      NotSelect, NotSelect, Executable },
     { "unterminated_string", "SELECT 'a; DROP TABLE t", Accepted, Accepted, Accepted },
-    { "line_break_ends_comment", "SELECT 1 --x\r; DROP TABLE t", TwoStatements, TwoStatements,
+    // Only PostgreSQL ends a "--" comment at a carriage return.
+    { "carriage_return_in_comment", "SELECT 1 -- x\r; DROP TABLE t", Accepted, TwoStatements,
+      Accepted },
+    { "quote_after_carriage_return", "SELECT 1 -- \r'\n; DROP TABLE t; --'", TwoStatements,
+      Accepted, TwoStatements },
+    { "line_feed_ends_comment", "SELECT 1 -- x\n; DROP TABLE t", TwoStatements, TwoStatements,
       TwoStatements },
+    { "dashes_before_control_character", "SELECT 1 --\x01; DROP TABLE t", Accepted, Accepted,
+      Accepted },
     { "delete", "DELETE FROM t", NotSelect, NotSelect, NotSelect },
     { "set_session", "SET default_transaction_read_only = off", NotSelect, NotSelect,
       NotSelect },
@@ -92,6 +105,17 @@ TEST(StatementCheck, OneSelectPerEngine)
             EXPECT_EQ(message, *expected[e] ? expected[e] : "no exception");
         }
     }
+}
+
+TEST(StatementCheck, RefusesANulCharacterOnEveryEngine)
+{
+    QString text = QStringLiteral("SELECT 1 -- x");
+    text += QChar(0);
+    text += QStringLiteral("\n; DROP TABLE t");
+    for (DatabaseEngine engine :
+         { DatabaseEngine::SQLite, DatabaseEngine::PostgreSQL, DatabaseEngine::MariaDB })
+        EXPECT_EQ(MessageOf([&] { CheckSingleSelect(text, engine); }),
+                  "The statement holds a NUL character");
 }
 
 TEST(StatementCheck, ReturnsTheStatementWithoutWhatFollowsItsEnd)

@@ -10,12 +10,15 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 namespace tessera {
+
+class RunSession;
 
 /// One column of a table, in column order.
 struct ColumnDescription
@@ -45,10 +48,13 @@ enum class AccessMode {
 /// MySQL one (backslash escapes, back-tick names, CONCAT) for MariaDB.
 std::shared_ptr<const SqlDialect> DialectForEngine(DatabaseEngine engine);
 
-/// The value a query binds for a placeholder: text, integer or real as
-/// such; dates and times as the text of their ISO form, which every engine
-/// reads as the column's date type where it has one and SQLite stores as text.
-QVariant BoundValueVariant(const BoundValue &value);
+/// The value a query binds for a placeholder on the engine: text and
+/// integers as such; a real as a double on SQLite, which reads a literal the
+/// same way, and as the text of its digits elsewhere, where the dialect casts
+/// it to an exact type; dates and times as the text of their ISO form, which
+/// every engine reads as the column's date type where it has one and SQLite
+/// stores as text. Every character of a text is kept, a leading U+FEFF too.
+QVariant BoundValueVariant(const BoundValue &value, DatabaseEngine engine);
 
 /// The password of the MariaDB client option file (the last password= of its
 /// [client], [client-mariadb] and [mariadb-client] sections, without
@@ -63,8 +69,9 @@ QString MariaDbOptionFilePassword(const QString &file);
 /// read-only (a missing file is an error, never created) and makes the
 /// servers' sessions read-only; ReadWrite is for programs that load data.
 /// Every connection gets the session settings the statement check and the
-/// dialects rely on (standard_conforming_strings on for PostgreSQL; no
-/// ANSI_QUOTES or NO_BACKSLASH_ESCAPES in MariaDB's sql_mode).
+/// dialects rely on (standard_conforming_strings on for PostgreSQL; for
+/// MariaDB an sql_mode that Tessera sets whole, without ANSI_QUOTES or
+/// NO_BACKSLASH_ESCAPES).
 /// The password, when given, is used for this open only and not kept.
 /// Throws tessera::Exception "Cannot open database LOCATION: " + the engine's
 /// message on failure (the connection name is then free again), and a
@@ -87,6 +94,15 @@ QSqlDatabase OpenDatabase(const DatabaseLocation &location, const QString &conne
 /// Queries and models made from a connection must be gone before the object
 /// that made it: share it with std::shared_ptr, as DatabaseTableAccessor and
 /// ResultGridModel do. Use from one thread only (Qt SQL's rule).
+///
+/// Every run leaves the session as it found it, so that a kept connection
+/// behaves the same on its hundredth run as on its first: on PostgreSQL and
+/// MariaDB each statement runs in a read-only transaction of its own that
+/// ends with a rollback, after which session locks are released (SQLite
+/// files are open read-only). A streamed result (Run on PostgreSQL) keeps its
+/// transaction while it is read: until its last row was read, or the query
+/// is finished or destroyed, or the next call for the same database, after
+/// which the query reads nothing more.
 class DatabaseConnections
 {
 public:
@@ -107,6 +123,23 @@ public:
 
     /// Sets the provider asked for passwords; an empty one asks nobody.
     void SetPasswordProvider(PasswordProvider provider);
+
+    /// Sets the time limit of each statement Run and RunScrollable start from
+    /// now on; zero (the default) sets none. The engine stops a statement at
+    /// its limit: PostgreSQL's statement_timeout, MariaDB's
+    /// max_statement_time, and on SQLite the time the engine works for the
+    /// statement, fetches included but not the caller's pauses between them.
+    /// A stopped statement fails with TimeLimitMessage's text.
+    void SetStatementTimeLimit(std::chrono::milliseconds limit);
+    /// The time limit of each statement; zero for none.
+    std::chrono::milliseconds StatementTimeLimit() const;
+    /// The message for a statement stopped at the time limit:
+    /// "The time limit of 5 seconds was reached: the statement was stopped".
+    static QString TimeLimitMessage(std::chrono::milliseconds limit);
+    /// The text to show for an error of a query that Run or RunScrollable
+    /// returned (one found while fetching its rows): TimeLimitMessage's text
+    /// when the engine stopped it at the time limit, else the engine's message.
+    QString RunErrorText(const QString &name, const QSqlError &error);
 
     /// The open connection for a name (a handle; the object keeps it open).
     QSqlDatabase Database(const QString &name);
@@ -129,10 +162,11 @@ public:
     std::vector<ForeignKey> ForeignKeys(const QString &name, const QString &table);
 
     /// Runs one SELECT statement (CheckSingleSelect refuses anything else,
-    /// with its messages) read-only, prepared and with the values bound to
-    /// its "?" placeholders in order, and returns the active forward-only
-    /// query positioned before the first row. Throws the engine's message
-    /// when the statement fails.
+    /// with its messages) read-only, in a transaction of its own and with the
+    /// time limit, prepared and with the values bound to its "?"
+    /// placeholders in order, and returns the active forward-only query
+    /// positioned before the first row. Throws the engine's message when the
+    /// statement fails, TimeLimitMessage's when it was stopped at the limit.
     QSqlQuery Run(const QString &name, const QString &statement,
                   const std::vector<BoundValue> &values = {});
     /// The same with a scrollable query, for models.
@@ -149,12 +183,15 @@ private:
         QString QtName;
         DatabaseEngine Engine;
         DatabaseLocation Location;
+        std::shared_ptr<RunSession> Session; // What the runs on it left open.
     };
+    // The connection of a name, opened when needed, with the last run ended.
     const Connection &Open(const QString &name);
     QSqlQuery Execute(const QString &name, const QString &statement,
                       const std::vector<BoundValue> &values, bool forwardOnly);
 
     QString m_prefix;
+    std::chrono::milliseconds m_timeLimit { 0 };
     int m_opened = 0; // Numbers the Qt connection names.
     PasswordProvider m_passwordProvider;
     // One per location, by Qt connection name; a name is resolved on its

@@ -13,15 +13,21 @@ namespace tessera {
 /// - "Only one statement can be run: the text holds more than one" when
 ///   anything but blanks and comments follows a ';' outside a literal;
 /// - "Only a SELECT statement can be run" when the first word is not SELECT or
-///   WITH, or the statement writes its rows somewhere (SELECT ... INTO).
+///   WITH, or the statement writes its rows somewhere (SELECT ... INTO);
+/// - "Executable comments (/*! */) are not allowed in a statement" for
+///   MariaDB's /*! */ and /*M! */ comments, whose text the server runs or
+///   skips depending on its version;
+/// - "The statement holds a NUL character".
 ///
 /// The check reads string literals, quoted names and comments the way each
-/// engine does: SQLite's '', "", back-tick and [] quoting; PostgreSQL's E'' strings
-/// with backslash escapes, dollar quoting and nested block comments;
-/// MariaDB's backslash escapes in '' and "" strings, # and "-- " comments and
-/// /*! */ comments whose text the server runs. It assumes the session
-/// settings the connections set: standard_conforming_strings on for
-/// PostgreSQL, and neither ANSI_QUOTES nor NO_BACKSLASH_ESCAPES for MariaDB.
+/// engine does: SQLite's '', "", back-tick and [] quoting and "--" comments
+/// ending at a line feed; PostgreSQL's E'' strings with backslash escapes,
+/// dollar quoting, nested block comments and "--" comments ending at a line
+/// feed or carriage return; MariaDB's backslash escapes in '' and "" strings,
+/// # comments and "--" comments before a blank or control character, both
+/// ending at a line feed. It assumes the session settings the connections
+/// set: standard_conforming_strings on for PostgreSQL, and the fixed sql_mode
+/// of MariaDB (neither ANSI_QUOTES nor NO_BACKSLASH_ESCAPES).
 /// Where unsure it reads a character as statement text, so that it refuses
 /// rather than lets a second statement through.
 QString CheckSingleSelect(const QString &statement, DatabaseEngine engine);

@@ -1,0 +1,278 @@
+#include "runsession_p.h"
+
+#include "databaseschema_p.h"
+
+#include <tessera/exceptions.h>
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+namespace tessera {
+
+using Clock = std::chrono::steady_clock;
+
+// The engine's own working time of the current SQLite run. The progress
+// handler is called between virtual machine instructions while a step
+// works; a row handed out, or the statement's end, means the engine waits
+// for the caller, and that wait does not count.
+struct SqliteWatch
+{
+    std::chrono::milliseconds Limit { 0 };
+    Clock::duration Used {};
+    Clock::time_point Last {};
+    bool Working = false;
+    bool Expired = false;
+
+    void Pause()
+    {
+        if (Working)
+            Used += Clock::now() - Last;
+        Working = false;
+    }
+};
+
+namespace {
+
+// How many virtual machine instructions pass between two looks at the clock.
+constexpr int ProgressInterval = 1000;
+
+int SqliteProgress(void *data)
+{
+    SqliteWatch &watch = *static_cast<SqliteWatch *>(data);
+    const Clock::time_point now = Clock::now();
+    if (watch.Working)
+        watch.Used += now - watch.Last;
+    watch.Working = true;
+    watch.Last = now;
+    if (watch.Used < watch.Limit)
+        return 0;
+    watch.Expired = true;
+    return 1;
+}
+
+int SqliteTrace(unsigned type, void *data, void *, void *)
+{
+    SqliteWatch &watch = *static_cast<SqliteWatch *>(data);
+    if (type == SQLITE_TRACE_STMT) {
+        watch.Working = true;
+        watch.Last = Clock::now();
+    } else {
+        watch.Pause();
+    }
+    return 0;
+}
+
+sqlite3 *SqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+void Exec(const QString &qtName, const QString &statement)
+{
+    ExecOrThrow(QSqlDatabase::database(qtName, false), statement);
+}
+
+QString Seconds(std::chrono::milliseconds limit)
+{
+    // "0.5", "2", never an exponent for the limits people set.
+    return QString::number(double(limit.count()) / 1000.0, 'g', 12);
+}
+
+// Hands out the rows of a streamed query and ends its run as soon as no
+// more rows will be read, so that the read-only transaction does not stay
+// open (holding the locks of what it read) until the connection's next use.
+class StreamedResult final : public QSqlResult
+{
+public:
+    StreamedResult(QSqlQuery query, std::weak_ptr<RunSession> session, quint64 run,
+                   std::function<void(RunSession &, quint64)> end)
+        : QSqlResult(query.driver())
+        , m_query(std::move(query))
+        , m_record(m_query.record())
+        , m_session(std::move(session))
+        , m_run(run)
+        , m_end(std::move(end))
+    {
+        setSelect(true);
+        setForwardOnly(true);
+        setActive(true);
+        setAt(QSql::BeforeFirstRow);
+    }
+
+    ~StreamedResult() override { EndRun(); }
+
+protected:
+    QVariant data(int column) override { return m_query.value(column); }
+    bool isNull(int column) override { return m_query.isNull(column); }
+    bool reset(const QString &) override { return false; }
+    bool fetch(int row) override { return row == at() + 1 && fetchNext(); }
+    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
+    bool fetchLast() override { return false; }
+    bool fetchNext() override
+    {
+        if (m_query.next()) {
+            setAt(at() < 0 ? 0 : at() + 1);
+            return true;
+        }
+        if (m_query.lastError().isValid())
+            setLastError(m_query.lastError());
+        setAt(QSql::AfterLastRow);
+        EndRun();
+        return false;
+    }
+    int size() override { return -1; }
+    int numRowsAffected() override { return -1; }
+    QSqlRecord record() const override { return m_record; }
+    void detachFromResultSet() override { EndRun(); }
+
+private:
+    void EndRun()
+    {
+        // The driver gives up the rows it did not hand out before the
+        // rollback can be sent, and frees the prepared statement after it:
+        // in a transaction that failed it could not.
+        m_query.finish();
+        if (const std::shared_ptr<RunSession> session = m_session.lock())
+            m_end(*session, m_run);
+        m_session.reset();
+        m_query = QSqlQuery();
+    }
+
+    QSqlQuery m_query;
+    QSqlRecord m_record;
+    std::weak_ptr<RunSession> m_session;
+    quint64 m_run;
+    std::function<void(RunSession &, quint64)> m_end;
+};
+
+} // namespace
+
+QString TimeLimitText(std::chrono::milliseconds limit)
+{
+    return QStringLiteral("The time limit of %1 %2 was reached: the statement was stopped")
+        .arg(Seconds(limit),
+             limit == std::chrono::seconds(1) ? QStringLiteral("second") : QStringLiteral("seconds"));
+}
+
+RunSession::RunSession(QString qtConnectionName, DatabaseEngine engine)
+    : m_qtName(std::move(qtConnectionName))
+    , m_engine(engine)
+{
+    if (engine == DatabaseEngine::SQLite)
+        m_watch = std::make_unique<SqliteWatch>();
+}
+
+RunSession::~RunSession()
+{
+    // The hooks point at the watch; the connection may outlive this object.
+    if (m_watch && QSqlDatabase::contains(m_qtName)) {
+        if (sqlite3 *handle = SqliteHandle(QSqlDatabase::database(m_qtName, false))) {
+            sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+            sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        }
+    }
+}
+
+void RunSession::Begin(std::chrono::milliseconds limit)
+{
+    End();
+    ++m_run;
+    switch (m_engine) {
+    case DatabaseEngine::SQLite: {
+        // The file is open read-only: a statement has no session state to
+        // leave behind, and needs no transaction of its own.
+        *m_watch = SqliteWatch();
+        m_watch->Limit = limit;
+        sqlite3 *handle = SqliteHandle(QSqlDatabase::database(m_qtName, false));
+        if (!handle)
+            break;
+        if (limit.count() > 0) {
+            sqlite3_progress_handler(handle, ProgressInterval, SqliteProgress, m_watch.get());
+            sqlite3_trace_v2(handle, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE,
+                             SqliteTrace, m_watch.get());
+        } else {
+            sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+            sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        }
+        break;
+    }
+    case DatabaseEngine::PostgreSQL:
+        Exec(m_qtName, QStringLiteral("BEGIN READ ONLY"));
+        m_open = true;
+        if (limit.count() > 0)
+            Exec(m_qtName, QStringLiteral("SET LOCAL statement_timeout = %1").arg(limit.count()));
+        break;
+    case DatabaseEngine::MariaDB:
+        // A statement cannot change this session variable, so it is set
+        // only when the limit changes.
+        if (limit != m_sessionLimit) {
+            if (limit.count() > 0)
+                Exec(m_qtName, QStringLiteral("SET SESSION max_statement_time = %1").arg(Seconds(limit)));
+            else if (m_sessionLimit.count() > 0)
+                Exec(m_qtName, QStringLiteral("SET SESSION max_statement_time = DEFAULT"));
+            m_sessionLimit = limit;
+        }
+        Exec(m_qtName, QStringLiteral("START TRANSACTION READ ONLY"));
+        m_open = true;
+        break;
+    }
+}
+
+QSqlQuery RunSession::StreamedQuery(QSqlQuery query)
+{
+    const auto end = [](RunSession &session, quint64 run) {
+        if (session.m_run != run)
+            return;
+        try {
+            session.End();
+        } catch (const Exception &) {
+            // Reported by the next use of the connection, which is broken.
+        }
+    };
+    return QSqlQuery(new StreamedResult(std::move(query), weak_from_this(), m_run, end));
+}
+
+bool RunSession::Streams(bool forwardOnly) const
+{
+    return forwardOnly && m_engine == DatabaseEngine::PostgreSQL;
+}
+
+void RunSession::End()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    Exec(m_qtName, QStringLiteral("ROLLBACK"));
+    if (m_engine == DatabaseEngine::PostgreSQL)
+        Exec(m_qtName, QStringLiteral("SELECT pg_advisory_unlock_all()"));
+    else
+        Exec(m_qtName, QStringLiteral("DO RELEASE_ALL_LOCKS()"));
+}
+
+bool RunSession::StoppedByTimeLimit(const QSqlError &error) const
+{
+    if (!error.isValid())
+        return false;
+    switch (m_engine) {
+    case DatabaseEngine::SQLite:
+        return m_watch->Expired;
+    case DatabaseEngine::PostgreSQL:
+        // query_canceled is also a cancel request; only the timeout says so.
+        return error.nativeErrorCode() == QLatin1String("57014")
+            && error.databaseText().contains(QLatin1String("statement timeout"));
+    case DatabaseEngine::MariaDB:
+        return error.nativeErrorCode() == QLatin1String("1969");
+    }
+    return false;
+}
+
+} // namespace tessera
