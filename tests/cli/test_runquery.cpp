@@ -483,6 +483,35 @@ TEST_F(RunQueryTest, BadInputFailsWithAMessage)
     }
 }
 
+// A structure's operation template that takes the engine far longer than
+// the limit: --timeout stops it on every engine, with a message, and exit 1.
+TEST_F(RunQueryTest, TimeoutStopsASlowStatement)
+{
+    std::string text = ReadFile(Structure);
+    const std::string inList = "SQLName=@f in (@1)";
+    ASSERT_NE(text.find(inList), std::string::npos);
+    text.replace(text.find(inList), inList.size(),
+                 "SQLName=@f in (@1) and (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL "
+                 "SELECT n + 1 FROM c WHERE n < 1000) SELECT COUNT(*) FROM c a, c b, c d) > 0");
+    const std::string slow = m_dir.filePath(QStringLiteral("slow.dbs")).toStdString();
+    WriteFile(slow, text);
+    const std::string query = WriteQuery(
+        QueryText("ORDERS", { { "@1", "ORDERS.OrderNo", "OrderNo" } },
+                  Bracket(0, { Condition("ORDERS.OrderNo", "InList", "100001") })));
+    for (const Engine &engine : Engines()) {
+        SCOPED_TRACE(engine.name);
+        const RunResult result = Run(engine, query, "--format=csv --timeout=0.5", slow);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err,
+                  "The time limit of 0.5 seconds was reached: the statement was stopped\n");
+    }
+    EXPECT_EQ(RunProgram(TESSERA_SQL, "--timeout=5 " + ShellQuoted(Structure) + " "
+                                          + ShellQuoted(query))
+                  .exitCode,
+              2);
+}
+
 // The structure file names no database: the sample database serves, and the
 // header falls back to column names where captions are empty.
 TEST_F(RunQueryTest, SampleDatabaseByDefaultInEveryFormat)

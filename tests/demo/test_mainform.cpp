@@ -173,6 +173,19 @@ protected:
     bool busyWhenShown = false;
 };
 
+// Statements stop after five minutes unless the user set another limit,
+// which the next start keeps.
+TEST_F(MainFormTest, TimeLimitIsFiveMinutesUntilChanged)
+{
+    EXPECT_EQ(form->TimeLimit(), std::chrono::minutes(5));
+    form->SetTimeLimit(std::chrono::seconds(7));
+    EXPECT_EQ(form->TimeLimit(), std::chrono::seconds(7));
+    EXPECT_EQ(TMainForm().TimeLimit(), std::chrono::seconds(7));
+    form->SetTimeLimit(std::chrono::seconds(0));
+    EXPECT_EQ(TMainForm().TimeLimit(), std::chrono::seconds(0));
+    EXPECT_NE(form->findChild<QAction *>(QStringLiteral("miTimeLimit")), nullptr);
+}
+
 TEST_F(MainFormTest, StartsFromItsStoredSettingsWithThePanelBoundAndActive)
 {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Tessera Bench[*]"));
