@@ -483,6 +483,53 @@ TEST_F(RunQueryTest, BadInputFailsWithAMessage)
     }
 }
 
+// Formulas a query file from elsewhere could bring to write, read past the
+// structure's tables, hold the server or end other sessions: every one is
+// refused before any SQL runs, on every engine, and leaves nothing behind.
+TEST_F(RunQueryTest, HostileFormulasAreRefusedBeforeAnySqlRuns)
+{
+    const std::pair<const char *, const char *> formulas[] = {
+        { "lo_from_bytea(0, @1)", "the function \"lo_from_bytea\"" },
+        { "pg_terminate_backend(@1)", "the function \"pg_terminate_backend\"" },
+        { "query_to_xml('select 1', true, true, @1)", "the function \"query_to_xml\"" },
+        { "pg_read_file(@1)", "the function \"pg_read_file\"" },
+        { "BENCHMARK(20000000, MD5(@1))", "the function \"BENCHMARK\"" },
+        { "SLEEP(@1) + pg_sleep(@1)", "the function \"SLEEP\"" },
+        { "\"lo_create\"(@1)", "the quoted function name \"lo_create\"" },
+        { "pg_catalog.upper(@1)", "the qualified function name \"pg_catalog.upper\"" },
+    };
+    const auto largeObjects = [](const Engine &engine) {
+        QSqlQuery query(Direct(engine));
+        EXPECT_TRUE(query.exec("SELECT (SELECT COUNT(*) FROM pg_largeobject_metadata) * 1000 "
+                               "+ (SELECT COUNT(*) FROM pg_replication_slots)")
+                    && query.next());
+        return query.value(0).toLongLong();
+    };
+    std::map<std::string, qint64> before;
+    for (const Engine &engine : Servers()) {
+        if (engine.name == "PostgreSQL")
+            before[engine.name] = largeObjects(engine);
+    }
+    for (const auto &[formula, reason] : formulas) {
+        SCOPED_TRACE(formula);
+        const std::string query = WriteQuery(
+            QueryText("CUSTOMER", { { formula, "CUSTOMER.Company", "Margin" } }, Bracket(0, {})));
+        for (const Engine &engine : Engines()) {
+            SCOPED_TRACE(engine.name);
+            const RunResult result = Run(engine, query, "--format=csv --timeout=10");
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err, "Invalid formula of result field \"Margin\": " + std::string(reason)
+                          + " is not allowed\n");
+        }
+    }
+    for (const Engine &engine : Servers()) {
+        if (const auto found = before.find(engine.name); found != before.end()) {
+            EXPECT_EQ(largeObjects(engine), found->second);
+        }
+    }
+}
+
 // A structure's operation template that takes the engine far longer than
 // the limit: --timeout stops it on every engine, with a message, and exit 1.
 TEST_F(RunQueryTest, TimeoutStopsASlowStatement)

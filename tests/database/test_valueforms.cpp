@@ -220,9 +220,9 @@ TEST_P(ValueFormsTest, BothFormsFindTheSameRowsOnEveryEngine)
     CheckCases(Needs::Core);
 }
 
-// Enabled with the database layer's binding of every character (U+FEFF) and
-// of a NUMERIC real as its text, to every digit.
-TEST_P(ValueFormsTest, DISABLED_BoundValuesKeepEveryCharacterAndDigit)
+// The bound form keeps every character (a leading U+FEFF too) and every
+// digit of a number, as the literal statement does.
+TEST_P(ValueFormsTest, BoundValuesKeepEveryCharacterAndDigit)
 {
     CheckCases(Needs::Binding);
 }
