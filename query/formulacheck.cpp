@@ -119,6 +119,10 @@ std::string FormulaFault(std::string_view f, const std::vector<std::string> &all
             continue;
         }
         any = true;
+        // SQLite reads "x IN name" as membership in a whole table, one the
+        // structure may not even describe: after IN only a list may follow.
+        if (last == Token::Word && SameText(lastText, "in") && c != '(')
+            return "\"" + std::string(lastText) + "\" must be followed by a list in parentheses";
         if (static_cast<unsigned char>(c) < 32)
             return "line breaks and control characters are not allowed";
         if (c == ';')

@@ -91,6 +91,8 @@ TEST(FormulaCheck, RefusesWhatCouldEndTheExpression)
         { "(@1 -)", "an operator needs an operand on each side" },
         { "()", "an operator needs an operand on each side" },
         { "NOT ()", "an operator needs an operand on each side" },
+        { "@1 IN PARTS", "\"IN\" must be followed by a list in parentheses" },
+        { "@1 not in \"secret\"", "\"in\" must be followed by a list in parentheses" },
         { "", "the formula is empty" },
         { "   ", "the formula is empty" },
         // Calls of functions that are not on the list, however written.
