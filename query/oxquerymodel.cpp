@@ -48,6 +48,10 @@ TOxQueryModel::TOxQueryModel()
 {
     m_qResult->NewJoinsStyle = Options.Contains(poNewJoinsStyle);
     m_qResult->AsciiRFields = Options.Contains(poAsciiRFields);
+    m_qResult->RFields().SetChangeHandler([this] {
+        if (!m_readingQuery)
+            ForEachObserver([](QueryObserver &o) { o.ResultFieldsChanged(); });
+    });
 }
 
 TOxQueryModel::~TOxQueryModel()
@@ -260,8 +264,10 @@ void TOxQueryModel::SetMainTableName(const std::string &name)
 
 void TOxQueryModel::SetDescription(const StringList &lines)
 {
+    if (lines == m_description)
+        return;
     m_description = lines;
-    ForEachObserver([](QueryObserver &o) { o.QueryChanged(); });
+    ForEachObserver([](QueryObserver &o) { o.DescriptionChanged(); });
 }
 
 const std::string &TOxQueryModel::Title(int index) const
@@ -303,11 +309,12 @@ StringList TOxQueryModel::RFieldsText() const
 void TOxQueryModel::SetRFieldsText(const StringList &lines)
 {
     if (m_dbStruct) {
+        // The list reports what it read.
         m_qResult->RFields().LoadFromStrings(lines);
         m_pendingRFields.clear();
-    } else {
-        m_pendingRFields = lines;
+        return;
     }
+    m_pendingRFields = lines;
     ForEachObserver([](QueryObserver &o) { o.QueryChanged(); });
 }
 

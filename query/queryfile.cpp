@@ -237,6 +237,11 @@ void TOxQueryModel::LoadFromStrings(const StringList &lines)
 
 void TOxQueryModel::LoadFromText(std::string_view text)
 {
+    LoadFromTextOf(text, nullptr);
+}
+
+void TOxQueryModel::LoadFromTextOf(std::string_view text, const std::string *fileName)
+{
     if (!m_dbStruct)
         throw Exception("DBStruct property must be specified");
     {
@@ -247,10 +252,11 @@ void TOxQueryModel::LoadFromText(std::string_view text)
             return;
         }
     }
-    LoadFromLines(SplitLineViews(text));
+    LoadFromLines(SplitLineViews(text), fileName);
 }
 
-void TOxQueryModel::LoadFromLines(std::span<const std::string_view> lines)
+void TOxQueryModel::LoadFromLines(std::span<const std::string_view> lines,
+                                  const std::string *fileName)
 {
     if (!m_dbStruct)
         throw Exception("DBStruct property must be specified");
@@ -258,6 +264,11 @@ void TOxQueryModel::LoadFromLines(std::span<const std::string_view> lines)
     // Everything is read aside first; the model changes only once the whole
     // text has been read.
     const QuerySections index(lines);
+    // Every query text has both; a structure file or any other text has
+    // neither, and would otherwise fail on a key it lacks.
+    if (!index.Find("RFields") && !index.Find("Row"))
+        throw Exception(fileName ? "\"" + *fileName + "\" is not a query file"
+                                 : std::string("The text is not a query"));
     QueryHead head = ReadQueryHead(index, m_titles, SaveTitles);
     if (head.Titles[0].find('@') == std::string::npos)
         throw Exception("Invalid filter title");
@@ -274,7 +285,14 @@ void TOxQueryModel::AdoptRead(QueryHead &&head, TFilterBracket &top, bool hasTop
                               const StringList &resultFields)
 {
     // Reads all or nothing itself; the last step that can fail.
-    m_qResult->RFields().LoadFromStrings(resultFields);
+    m_readingQuery = true;
+    try {
+        m_qResult->RFields().LoadFromStrings(resultFields);
+    } catch (...) {
+        m_readingQuery = false;
+        throw;
+    }
+    m_readingQuery = false;
 
     SetActive(false);
     const bool titlesChanged = head.Titles != m_titles;
@@ -298,6 +316,7 @@ void TOxQueryModel::AdoptRead(QueryHead &&head, TFilterBracket &top, bool hasTop
 
     if (titlesChanged)
         ForEachObserver([](QueryObserver &o) { o.TitlesChanged(); });
+    ForEachObserver([](QueryObserver &o) { o.ResultFieldsChanged(); });
     ForEachObserver([](QueryObserver &o) { o.QueryChanged(); });
     SetActive(true);
 }
@@ -335,9 +354,9 @@ void TOxQueryModel::LoadFromFile(const std::string &fileName)
     }
     const std::string text = ReadTextFromFile(fileName);
     if (plainUtf8)
-        LoadFromLines(SplitLineViews(text));
+        LoadFromLines(SplitLineViews(text), &fileName);
     else
-        LoadFromText(text);
+        LoadFromTextOf(text, &fileName);
 }
 
 } // namespace tessera

@@ -56,7 +56,7 @@ std::string TResultField::FieldText(int index) const
 
 std::string TResultField::MessageName() const
 {
-    return m_name.empty() ? m_caption : m_name;
+    return m_caption.empty() ? m_name : m_caption;
 }
 
 std::string TResultField::MessageCaption(int position) const

@@ -8,6 +8,8 @@
 #include <tessera/resultfield.h>
 #include <tessera/rfieldlist.h>
 
+#include <memory>
+
 namespace tessera {
 
 namespace {
@@ -72,12 +74,12 @@ bool MakeItemOffered(TMakeItem item, int selectedCount)
 
 int AddResultField(TRFieldList &list, TDSField &field, TMakeItem item)
 {
-    const char *formula = AggregateFormula(item);
-    const int position = list.Count();
-    TResultField *added = list.Insert(position);
-    added->Formula = formula;
+    auto added = std::make_unique<TResultField>();
+    added->Formula = AggregateFormula(item);
     added->SetCaption(field.DisplayName);
     added->AddField(&field);
+    const int position = list.Count();
+    list.Insert(position, std::move(added));
     return position;
 }
 
@@ -87,7 +89,7 @@ int AddResultExpression(TRFieldList &list, const std::vector<TDSField *> &fields
     if (fields.empty())
         return -1;
     const int position = list.Count();
-    TResultField *added = list.Insert(position);
+    auto added = std::make_unique<TResultField>();
     added->Formula = "@1";
     added->SetCaption("Caption" + std::to_string(position));
     for (TDSField *field : fields) {
@@ -95,6 +97,7 @@ int AddResultExpression(TRFieldList &list, const std::vector<TDSField *> &fields
         if (const int m = added->FieldCount(); m > 1)
             added->Formula += " " + op + " @" + std::to_string(m);
     }
+    list.Insert(position, std::move(added));
     return position;
 }
 

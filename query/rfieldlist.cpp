@@ -30,9 +30,22 @@ const TResultField *TRFieldList::Items(int index) const
 
 TResultField *TRFieldList::Insert(int index)
 {
+    return Insert(index, std::make_unique<TResultField>());
+}
+
+TResultField *TRFieldList::Insert(int index, std::unique_ptr<TResultField> field)
+{
     if (index < 0 || index > Count())
         throw EListError(index);
-    return m_items.insert(m_items.begin() + index, std::make_unique<TResultField>())->get();
+    TResultField *inserted = m_items.insert(m_items.begin() + index, std::move(field))->get();
+    Changed();
+    return inserted;
+}
+
+void TRFieldList::Changed() const
+{
+    if (m_changed)
+        m_changed();
 }
 
 std::unique_ptr<TResultField> TRFieldList::Delete(int index)
@@ -41,12 +54,14 @@ std::unique_ptr<TResultField> TRFieldList::Delete(int index)
         throw EListError(index);
     std::unique_ptr<TResultField> removed = std::move(m_items[size_t(index)]);
     m_items.erase(m_items.begin() + index);
+    Changed();
     return removed;
 }
 
 void TRFieldList::Clear()
 {
     m_items.clear();
+    Changed();
 }
 
 void TRFieldList::Move(int current, int newIndex)
@@ -58,6 +73,7 @@ void TRFieldList::Move(int current, int newIndex)
     std::unique_ptr<TResultField> moved = std::move(m_items[size_t(current)]);
     m_items.erase(m_items.begin() + current);
     m_items.insert(m_items.begin() + newIndex, std::move(moved));
+    Changed();
 }
 
 void TRFieldList::LoadFromStrings(const StringList &lines)
@@ -90,6 +106,7 @@ void TRFieldList::LoadFromStrings(const StringList &lines)
         read.push_back(std::move(field));
     }
     m_items = std::move(read);
+    Changed();
 }
 
 void TRFieldList::ResolveFields(TOxDBStructure *structure)

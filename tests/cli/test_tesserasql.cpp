@@ -179,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "", "No such table NOSUCH\n" },
         ToolCase { "missing_query_file", "'" + Dbs + "' /nonexistent/q.qry", 1, "",
                    "Cannot open file \"/nonexistent/q.qry\"\n" },
+        ToolCase { "structure_file_as_query", "'" + Dbs + "' '" + Dbs + "'", 1, "",
+                   "\"" + Dbs + "\" is not a query file\n" },
         ToolCase { "query_file_as_structure", "'" + Sample + "' '" + Sample + "' --inactive", 1, "",
                    "No such table CUSTOMER\n" },
         ToolCase { "version", "--version", 0, "tessera-sql 0.1.0\n", "" }),

@@ -63,6 +63,8 @@ public:
     void ActiveChanged(bool active) override { Events.push_back(active ? "active 1" : "active 0"); }
     void TitlesChanged() override { Events.push_back("titles"); }
     void QueryChanged() override { Events.push_back("query"); }
+    void ResultFieldsChanged() override { Events.push_back("result fields"); }
+    void DescriptionChanged() override { Events.push_back("description"); }
     void StructureReplaced(TOxQueryModel &) override { Events.push_back("structure replaced"); }
     void ModelDestroyed(TOxQueryModel &) override { Events.push_back("model destroyed"); }
 

@@ -143,7 +143,7 @@ TEST_F(QueryFileTest, ReadingSampleGivesActivePanelAndWritesItBackUnchanged)
     EXPECT_EQ(Cond(0).Value1(), "S");
     EXPECT_EQ(Cond(0).Operat(), structure->FindOperation("StartingWith"));
     EXPECT_EQ(log.Events,
-              (std::vector<std::string> { "created 1.", "query",
+              (std::vector<std::string> { "created 1.", "result fields", "query",
                                           "changed root Title", "changed root Visible",
                                           "changed 1. Visible", "active 1" }));
     EXPECT_EQ(Saved(model), ReadLinesFromFile(SampleFile));
@@ -391,7 +391,7 @@ TEST_F(QueryFileTest, ReadingIntoAnActiveModelReplacesItsQuery)
                   "changed root Visible", "changed 1. Visible", "changed 2. Visible",
                   "changed 2.1. Visible", "active 0", "deleted 1.", "deleted 2.1.", "deleted 2.",
                   "created 1.", "created 2.", "created 2.1.",
-                  "created 2.2.", "created 3.", "created 3.1.", "created 4.", "titles", "query",
+                  "created 2.2.", "created 3.", "created 3.1.", "created 4.", "titles", "result fields", "query",
                   "changed root Title", "changed root Visible", "changed 1. Visible",
                   "changed 2. Visible", "changed 2.1. Visible", "changed 2.2. Visible",
                   "changed 3. Visible", "changed 3.1. Visible", "changed 4. Visible",
@@ -646,6 +646,42 @@ TEST_F(QueryFileTest, MissingFileReportsItsName)
     } catch (const Exception &e) {
         EXPECT_EQ(e.Message(), "Cannot open file \"/nonexistent/q.qry\"");
     }
+}
+
+// A file that is no query says so and names itself, rather than failing on
+// the first key it lacks; the query shown stays.
+TEST_F(QueryFileTest, AFileThatIsNotAQuerySaysSoAndNamesTheFile)
+{
+    const std::filesystem::path dir
+        = std::filesystem::temp_directory_path() / "tessera-not-a-query-test";
+    std::filesystem::create_directories(dir);
+    const std::string structureFile = std::string(TESSERA_TEST_DATA) + "/dbdemos.dbs";
+    const std::string textFile = (dir / "notes.txt").string();
+    const std::string binaryFile = (dir / "picture.png").string();
+    std::ofstream(textFile) << "Shopping list\nmilk\n[not a section\n";
+    std::ofstream(binaryFile, std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18);
+    model.LoadFromFile(SampleFile);
+    const StringList before = Saved(model);
+    for (const std::string &file : { structureFile, textFile, binaryFile }) {
+        try {
+            model.LoadFromFile(file);
+            ADD_FAILURE() << file << " read";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), "\"" + file + "\" is not a query file");
+        }
+        EXPECT_EQ(Saved(model), before) << file;
+        EXPECT_TRUE(model.Active()) << file;
+    }
+    for (ReadWay way : { ReadWay::Lines, ReadWay::Text }) {
+        try {
+            Load(model, ReadLinesFromFile(structureFile), way);
+            ADD_FAILURE() << WayName(way) << " read";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), "The text is not a query") << WayName(way);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(QueryFileTest, StoredValuesOfOtherTypesPassUnchanged)

@@ -4,6 +4,10 @@
 #include <tessera/exceptions.h>
 #include <gtest/gtest.h>
 #include <tessera/queryresult.h>
+#include <tessera/rfieldedit.h>
+#include <tessera/rfieldlist.h>
+
+#include <functional>
 
 using namespace tessera;
 using namespace tessera::testing;
@@ -147,6 +151,48 @@ TEST(QueryModelTest, ResultFieldsFollowTheAssignedStructureByName)
     second.reset();
     EXPECT_EQ(field.Fields.Items(0), nullptr);
     EXPECT_EQ(model.RFieldsText(), text);
+}
+
+// Observers hear what changed: result fields (however they change) apart
+// from the rest of the query, and the description, which the statement
+// does not use, apart from both.
+TEST(QueryModelTest, ResultFieldsAndDescriptionAreReportedAsWhatChanged)
+{
+    auto structure = LoadDemoStructure();
+    TOxQueryModel model;
+    model.SetDbStruct(structure.get());
+    EventLog log;
+    model.AddObserver(&log);
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        std::vector<std::string> events;
+    } cases[] = {
+        { "field_made_in_the_editor",
+          [&] {
+              AddResultField(model.QResult().RFields(),
+                             *structure->FindField(TDSNameKind::nkFullName, "CUSTOMER.Company"),
+                             mkSum);
+          },
+          { "result fields" } },
+        { "caption_changed_in_place",
+          [&] {
+              model.QResult().RFields().Items(0)->SetCaption("Turnover");
+              model.QResult().RFields().Changed();
+          },
+          { "result fields" } },
+        { "stored_text_set", [&] { model.SetRFieldsText({ "[RFields]", "Count=0", "" }); },
+          { "result fields" } },
+        { "description", [&] { model.SetDescription({ "Our customers" }); }, { "description" } },
+        { "same_description_again", [&] { model.SetDescription({ "Our customers" }); }, {} },
+        { "main_table", [&] { model.SetMainTableName("ORDERS"); }, { "query" } },
+    };
+    for (const auto &c : cases) {
+        log.Events.clear();
+        c.change();
+        EXPECT_EQ(log.Events, c.events) << c.name;
+    }
 }
 
 TEST(QueryModelTest, RootTitleWithoutAtRefusesStructureWithoutChange)
@@ -475,12 +521,12 @@ TEST(QueryModelLifetime, ObserverLeavingDuringANotificationMakesNoOtherMissIt)
     model.AddObserver(&removed);
     model.AddObserver(&next);
 
-    model.SetDescription({ "first" });
+    model.SetMainTableName("first");
     EXPECT_EQ(leaving.Events, (std::vector<std::string> { "query" }));
     EXPECT_TRUE(removed.Events.empty()) << "removed before its turn, yet notified";
     EXPECT_EQ(next.Events, (std::vector<std::string> { "query" }));
 
-    model.SetDescription({ "second" });
+    model.SetMainTableName("second");
     EXPECT_EQ(leaving.Events.size(), 1u);
     EXPECT_EQ(next.Events, (std::vector<std::string> { "query", "query" }));
 }

@@ -118,12 +118,16 @@ TEST(ResultFieldSelectItem, PlaceholdersAreWholeNumbers)
     EXPECT_EQ(field.GetSelectItem(), "P.Cost + P.ListPrice");
 }
 
+// Messages name the field by the caption people gave it, not by the name
+// that an expression's first caption left behind.
 TEST(ResultFieldSelectItem, FewerFieldsThanPlaceholdersNamesTheFieldAndThePlaceholder)
 {
     const auto structure = LoadDemoStructure();
     TResultField field;
     field.Formula = "@1 - @2";
-    field.SetName("Margin");
+    field.SetCaption("Caption4");
+    field.SetCaption("Margin");
+    ASSERT_EQ(field.Name(), "Caption4");
     field.AddField(DemoField(*structure, "PARTS.Cost"));
     try {
         field.GetSelectItem();

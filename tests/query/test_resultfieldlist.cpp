@@ -253,5 +253,35 @@ TEST_F(ResultFieldList, InsertDeleteAndMoveKeepTheOthersInOrder)
     EXPECT_EQ(list.Count(), 0);
 }
 
+// Whoever owns the list hears each change once, after it is made; a read
+// that fails and a bad position change nothing and say nothing.
+TEST_F(ResultFieldList, EveryChangeIsReportedOnceAndFailuresNotAtAll)
+{
+    TRFieldList &list = result.RFields();
+    std::vector<int> counts; // the list's Count each time it reported
+    list.SetChangeHandler([&] { counts.push_back(list.Count()); });
+    const std::pair<const char *, std::function<void()>> changes[] = {
+        { "insert_empty", [&] { list.Insert(2); } },
+        { "insert_made_aside", [&] { list.Insert(0, std::make_unique<TResultField>()); } },
+        { "move", [&] { list.Move(0, 3); } },
+        { "delete", [&] { list.Delete(1); } },
+        { "changed_in_place", [&] { list.Changed(); } },
+        { "read", [&] { list.LoadFromStrings(TwoFieldsText); } },
+        { "clear", [&] { list.Clear(); } },
+    };
+    const std::vector<int> countAfter { 3, 4, 4, 3, 3, 2, 0 };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        counts.clear();
+        changes[i].second();
+        EXPECT_EQ(counts, std::vector<int> { countAfter[i] }) << changes[i].first;
+    }
+
+    counts.clear();
+    EXPECT_THROW(list.LoadFromStrings({ "[RFields]", "Count=x" }), EConvertError);
+    EXPECT_THROW(list.Insert(5, std::make_unique<TResultField>()), EListError);
+    EXPECT_THROW(list.Move(0, 1), EListError);
+    EXPECT_TRUE(counts.empty());
+}
+
 } // namespace
 } // namespace tessera

@@ -182,7 +182,8 @@ public:
 
     /// Free text stored with the query.
     const StringList &Description() const { return m_description; }
-    /// Sets Description.
+    /// Sets Description (QueryObserver::DescriptionChanged); the same lines
+    /// again change nothing.
     void SetDescription(const StringList &lines);
 
     /// The twenty words the panel shows, in TTitleIndex order.
@@ -274,7 +275,9 @@ public:
     /// structure, "Invalid filter title" when the text's header title has no
     /// "@", "Invalid string format" when its bracket title has none,
     /// EConvertError for a number or stored date that does not read, and
-    /// Exception for malformed rows or result fields.
+    /// Exception for malformed rows or result fields. A text with neither
+    /// result fields nor rows ("[RFields]", "[Row]") is not a query: Exception
+    /// "The text is not a query".
     void LoadFromStrings(const StringList &lines);
     /// The same from a whole text, split into lines as a file is (CR LF, a
     /// lone CR or LF; a NUL ends the text).
@@ -284,7 +287,8 @@ public:
     /// `Cannot create file "NAME"`.
     void SaveToFile(const std::string &fileName) const;
     /// LoadFromText on the file's text (UTF-8, or Windows-1252 when the bytes
-    /// are not valid UTF-8); also throws Exception `Cannot open file "NAME"`.
+    /// are not valid UTF-8); also throws Exception `Cannot open file "NAME"`,
+    /// and `"NAME" is not a query file` for a file that is not a query.
     void LoadFromFile(const std::string &fileName);
     /// The condition's values as stored: date and time values as day numbers
     /// ("35065.5"), others unchanged. Throws EConvertError "'TEXT' is not a
@@ -390,7 +394,10 @@ private:
     void NotifyRowCreatedTree(TFilterRow &row);
     void NotifyAboutToBeDeletedTree(TFilterRow &row);
     void ReplaceRoot(std::unique_ptr<TFilterBracket> root);
-    void LoadFromLines(std::span<const std::string_view> lines);
+    // fileName names the file the text came from in the error for a text
+    // that is not a query; null for a text from elsewhere.
+    void LoadFromLines(std::span<const std::string_view> lines, const std::string *fileName = nullptr);
+    void LoadFromTextOf(std::string_view text, const std::string *fileName);
     // Takes what a reader read aside: the result fields first (the last
     // step that can fail), then the head and the rows below top.
     void AdoptRead(QueryHead &&head, TFilterBracket &top, bool hasTop,
@@ -412,6 +419,8 @@ private:
     std::unique_ptr<TFilterBracket> m_root;
     bool m_active = false;
     double m_version = 1.2;
+    // A query being adopted reports its result fields with the rest of it.
+    bool m_readingQuery = false;
 };
 
 } // namespace tessera

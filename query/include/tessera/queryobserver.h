@@ -85,6 +85,13 @@ public:
     /// The main table, the structure, the description or the result fields
     /// changed as a whole (a structure assigned, a query read).
     virtual void QueryChanged() { }
+    /// A result field was added, removed, moved or changed, or the list was
+    /// read (TRFieldList tells the model). A query being read sends
+    /// QueryChanged as well.
+    virtual void ResultFieldsChanged() { }
+    /// The description was set (TOxQueryModel::SetDescription). It is kept
+    /// with the query but takes no part in its statement.
+    virtual void DescriptionChanged() { }
     /// The content of the model's structure was replaced
     /// (TOxDBStructure::ReadStruct) and the model has looked its main table,
     /// result fields and conditions up again by name in the new content (each

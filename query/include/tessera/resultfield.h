@@ -69,7 +69,8 @@ public:
     std::string GetSelectItem() const;
     /// Whether the lower-cased formula contains sum, count, max, min or avg.
     bool IsAggregate() const;
-    /// Name if set, otherwise the caption: the name used in messages.
+    /// Caption if set, otherwise the name: what people call the field, used
+    /// in messages.
     std::string MessageName() const;
     /// Caption if set, otherwise Name, otherwise "#" and position + 1: the
     /// field as people know it, for messages about what they typed.

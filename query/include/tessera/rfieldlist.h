@@ -2,6 +2,7 @@
 
 #include <tessera/resultfield.h>
 
+#include <functional>
 #include <memory>
 #include <tessera/textroutines.h>
 #include <vector>
@@ -12,6 +13,11 @@ class TOxDBStructure;
 class TQueryResult;
 
 /// The ordered result fields of a query; owns them.
+///
+/// The list tells its change handler (SetChangeHandler) about every change:
+/// entries added, removed or moved, the list cleared or read, and entries
+/// changed in place, which the list cannot see and which whoever changes
+/// them reports through Changed().
 class TRFieldList
 {
 public:
@@ -29,7 +35,12 @@ public:
     /// The same, read-only.
     const TResultField *Items(int index) const;
     /// A new empty result field at index (0 to Count); EListError otherwise.
+    /// Reported at once, empty: fill it and call Changed(), or make it aside
+    /// and insert it whole.
     TResultField *Insert(int index);
+    /// Puts a result field made aside at index (0 to Count) and returns it;
+    /// EListError otherwise, and the field is dropped.
+    TResultField *Insert(int index, std::unique_ptr<TResultField> field);
     /// Takes the entry out of the list; the caller owns it. EListError on a
     /// bad position.
     std::unique_ptr<TResultField> Delete(int index);
@@ -51,8 +62,17 @@ public:
     /// The query result the list belongs to, or nullptr.
     TQueryResult *Owner() const { return m_owner; }
 
+    /// Who hears the list's changes (the query model that owns it); an empty
+    /// function for nobody. Called after the change, never while reading
+    /// fails.
+    void SetChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+    /// Reports an entry changed in place (caption, name, formula, fields or
+    /// sorting) to the change handler.
+    void Changed() const;
+
 private:
     TQueryResult *m_owner; // Not owned.
+    std::function<void()> m_changed;
     std::vector<std::unique_ptr<TResultField>> m_items;
 };
 
