@@ -354,12 +354,18 @@ void TCondControls::ShowField()
             fieldLabel.SetValue(name);
         for (int i = 0; i < field->OperatCount(); ++i)
             operats.append(ToQString(field->Operat(i)->DisplayName));
+        fieldLabel.SetErrorMark(QString());
     } else {
         fieldLabel.SetValue(QString());
         // A field name read from a query that the structure lacks stays
-        // visible, so the user sees what to replace.
-        if (!Cond().UnresolvedFieldName().empty())
-            fieldLabel.SetCaption(ToQString(Cond().UnresolvedFieldName()));
+        // visible and marked, so the user sees what to replace.
+        const QString missing = ToQString(Cond().UnresolvedFieldName());
+        if (!missing.isEmpty())
+            fieldLabel.SetCaption(missing);
+        fieldLabel.SetErrorMark(
+            missing.isEmpty()
+                ? QString()
+                : QObject::tr("The structure has no field %1: pick another field").arg(missing));
     }
     m_elem2->SetItems(operats);
     m_elem2->SetValues(operats);
@@ -375,13 +381,22 @@ void TCondControls::ShowOperat()
     m_valFormatLabel.reset();
     if (!operat) {
         m_elem2->SetValue(QString());
-        if (!Cond().UnresolvedOperatName().empty())
-            m_elem2->SetCaption(ToQString(Cond().UnresolvedOperatName()));
+        const QString missing = ToQString(Cond().UnresolvedOperatName());
+        if (!missing.isEmpty())
+            m_elem2->SetCaption(missing);
+        m_elem2->SetErrorMark(
+            missing.isEmpty() ? QString()
+                              : QObject::tr("The structure has no operation %1").arg(missing));
         return;
     }
+    m_elem2->SetErrorMark(QString());
     const QString name = ToQString(operat->DisplayName);
     if (m_elem2->Value() != name)
         m_elem2->SetValue(name);
+    // A field the structure lacks offers no operations: the one stored is
+    // still what the condition asks, so it stays in view.
+    if (m_elem2->ItemIndex() < 0)
+        m_elem2->SetCaption(name);
     // The new labels show with their row; the next Arrange puts them in place.
     if (operat->ValueCount() >= 2) {
         m_value2Label = NewValueLabel(QStringLiteral("Value2Label"));

@@ -4,6 +4,7 @@
 
 #include <tessera/dropdownlabel.h>
 #include <tessera/errordisplay.h>
+#include <tessera/exceptions.h>
 #include <tessera/oxquerypanel.h>
 #include <tessera/qtstrings.h>
 #include <tessera/queryresult.h>
@@ -598,7 +599,11 @@ void TdlgFldedit::miSortClick(int sorting)
     const int line = SelectedLine();
     if (line < 0)
         return;
-    RFields().Items(line)->Sorting = std::uint8_t(sorting);
+    TResultField &field = *RFields().Items(line);
+    if (field.Sorting != sorting) {
+        field.Sorting = std::uint8_t(sorting);
+        RFields().Changed();
+    }
     const QSignalBlocker quiet(lvRFields);
     lvRFields->topLevelItem(line)->setText(
         SortingColumn, ToQString(SortingTitle(m_panel.Model().Titles(), sorting)));
@@ -618,8 +623,23 @@ void TdlgFldedit::lvRFieldsEdited(QTreeWidgetItem *line, int column)
     if (column != CaptionColumn)
         return;
     const int position = lvRFields->indexOfTopLevelItem(line);
-    if (position >= 0)
-        RFields().Items(position)->SetCaption(ToStdString(line->text(CaptionColumn)));
+    if (position < 0)
+        return;
+    TResultField &field = *RFields().Items(position);
+    const QString caption = line->text(CaptionColumn);
+    if (caption.trimmed().isEmpty()) {
+        // The grid's column would have no title and the caption list a gap.
+        const QSignalBlocker quiet(lvRFields);
+        line->setText(CaptionColumn, ToQString(field.Caption()));
+        throw Exception("A result field needs a caption");
+    }
+    if (ToStdString(caption) == field.Caption())
+        return;
+    field.SetCaption(ToStdString(caption));
+    RFields().Changed();
+    // Messages about the formula name the field by its caption.
+    if (position == SelectedLine())
+        RFieldScrolled();
 }
 
 void TdlgFldedit::lvRFieldsDragDrop(const QPoint &point)
@@ -671,8 +691,14 @@ void TdlgFldedit::LeaveFormulaEdit()
 void TdlgFldedit::StoreFormula()
 {
     const int line = SelectedLine();
-    if (line >= 0)
-        RFields().Items(line)->Formula = ToStdString(edFormula->text());
+    if (line >= 0) {
+        TResultField &field = *RFields().Items(line);
+        const std::string formula = ToStdString(edFormula->text());
+        if (formula != field.Formula) {
+            field.Formula = formula;
+            RFields().Changed();
+        }
+    }
     LeaveFormulaEdit();
     RFieldScrolled();
 }

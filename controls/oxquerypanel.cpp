@@ -228,6 +228,20 @@ void TOxQueryPanelPrivate::QueryChanged()
     Q_EMIT q.OnChange(&q);
 }
 
+void TOxQueryPanelPrivate::ResultFieldsChanged()
+{
+    // The stack's result field steps would put back lists that are no
+    // longer the ones they were taken from.
+    if (!OwnChange() && UndoStack->count() > 0)
+        UndoStack->clear();
+    Q_EMIT q.OnChange(&q);
+}
+
+void TOxQueryPanelPrivate::DescriptionChanged()
+{
+    Q_EMIT q.OnChange(&q);
+}
+
 void TOxQueryPanelPrivate::StructureReplaced(TOxQueryModel &model)
 {
     assert(&model == m_model);
@@ -593,7 +607,7 @@ void TOxQueryPanel::EditResultFields()
     if (!DbStruct())
         throw Exception("property DbStruct must be specified");
     TdlgFldedit dialog(*this, this);
-    dialog.exec();
+    d->EditResultFields([&dialog] { dialog.exec(); });
 }
 
 void TOxQueryPanel::ShowRows()

@@ -76,6 +76,9 @@ public:
     void InsertCondition(TFilterRow &current);
     // Reading a query: undone by reading back the query that was shown.
     void LoadQuery(const std::function<void()> &load);
+    // A run of the result fields editor: one step, undone by reading back
+    // the result fields it started from.
+    void EditResultFields(const std::function<void()> &edit);
     // An undo or redo step that failed: the stack no longer fits the model.
     void UndoFailed();
     bool OwnChange() const { return m_ownChanges > 0; }
@@ -129,6 +132,8 @@ private:
     void RowAboutToBeDeleted(TFilterRow &row) override;
     void ActiveChanged(bool active) override;
     void QueryChanged() override;
+    void ResultFieldsChanged() override;
+    void DescriptionChanged() override;
     void StructureReplaced(TOxQueryModel &model) override;
     void ModelDestroyed(TOxQueryModel &model) override;
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QUndoStack>
 
@@ -201,8 +202,15 @@ bool TOxQueryPanelPrivate::KeyPress(QKeyEvent *event)
         CatchErrors([&] { InsertCondition(*row); });
         return true;
     case Qt::Key_Delete:
-        if (slot != 0 || !row->ParentBracket())
+        // In a value being typed the key is the text's.
+        if (qobject_cast<QLineEdit *>(QApplication::focusWidget()))
             return false;
+        // The header cannot go; saying nothing would look like a dead key.
+        if (!row->ParentBracket()) {
+            QApplication::beep();
+            return true;
+        }
+        // On any word of the row, as its menu's command: undo brings it back.
         CatchErrors([&] { RunRowCommand(TOxQueryModel::rcmDeleteRow, *row); });
         return true;
     default:

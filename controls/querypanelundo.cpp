@@ -184,6 +184,24 @@ private:
     StringList m_after;
 };
 
+class ResultFieldsCommand : public PanelCommand
+{
+public:
+    ResultFieldsCommand(TOxQueryPanelPrivate &panel, StringList before, StringList after)
+        : PanelCommand(panel, QObject::tr("Edit result fields"))
+        , m_before(std::move(before))
+        , m_after(std::move(after))
+    { }
+
+protected:
+    void Redo() override { Model().SetRFieldsText(m_after); }
+    void Undo() override { Model().SetRFieldsText(m_before); }
+
+private:
+    StringList m_before;
+    StringList m_after;
+};
+
 } // namespace
 
 void TOxQueryPanelPrivate::ChangeCondition(TFilterCond &cond, const std::function<void()> &change)
@@ -280,6 +298,18 @@ void TOxQueryPanelPrivate::LoadQuery(const std::function<void()> &load)
     StringList after;
     m_model->SaveToStrings(after);
     UndoStack->push(new LoadCommand(*this, std::move(before), std::move(after)));
+}
+
+void TOxQueryPanelPrivate::EditResultFields(const std::function<void()> &edit)
+{
+    StringList before = m_model->RFieldsText();
+    {
+        OwnChangeScope own(*this);
+        edit();
+    }
+    StringList after = m_model->RFieldsText();
+    if (after != before)
+        UndoStack->push(new ResultFieldsCommand(*this, std::move(before), std::move(after)));
 }
 
 void TOxQueryPanelPrivate::UndoFailed()

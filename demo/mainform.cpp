@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QInputDialog>
 #include <QSettings>
+#include <QShortcut>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStyle>
@@ -76,7 +77,10 @@ QSettings Settings()
 
 } // namespace
 
-// Marks the window modified when the user changes the query's conditions.
+// Marks the window modified when the user changes the query's conditions
+// or result fields, and the statement shown out of date when anything it
+// shows changes. The description is neither: the text box reports its own
+// edits, and the statement does not show it.
 class TMainForm::ChangeWatcher : public QueryObserver
 {
 public:
@@ -85,15 +89,29 @@ public:
     {
     }
 
-    void RowCreated(TFilterRow &) override { m_form.QueryChanged(); }
-    void RowAboutToBeDeleted(TFilterRow &) override { m_form.QueryChanged(); }
+    void RowCreated(TFilterRow &) override { Changed(); }
+    void RowAboutToBeDeleted(TFilterRow &) override { Changed(); }
     void RowChanged(TFilterRow &, TRowChange what) override
     {
         if (ChangesQueryContent(what))
-            m_form.QueryChanged();
+            Changed();
     }
+    void ResultFieldsChanged() override
+    {
+        Changed();
+        // Also when an undo brought them back.
+        m_form.ui->ddlRFields->SetCaption(m_form.RFieldsCaption());
+    }
+    // The main table or the structure.
+    void QueryChanged() override { m_form.StatementChanged(); }
 
 private:
+    void Changed()
+    {
+        m_form.QueryChanged();
+        m_form.StatementChanged();
+    }
+
     TMainForm &m_form;
 };
 
@@ -133,6 +151,7 @@ TMainForm::TMainForm(QWidget *parent)
     ui->Splitter1->setStretchFactor(1, 0);
     ui->Splitter1->setSizes({ height() - 167, 167 });
     ui->ddlRFields->SetCaption(RFieldsCaption());
+    ui->lbPanelOff->hide();
 
     SetUpActions();
     RebuildRecentMenu();
@@ -184,6 +203,8 @@ void TMainForm::SetUpActions()
 
     connect(ui->sbOpenFilter, &QAction::triggered, this, &TMainForm::sbOpenFilterClick);
     connect(ui->sbSaveFilter, &QAction::triggered, this, &TMainForm::sbSaveFilterClick);
+    connect(ui->miSaveQueryAs, &QAction::triggered, this, &TMainForm::miSaveQueryAsClick);
+    connect(ui->miNewQuery, &QAction::triggered, this, &TMainForm::miNewQueryClick);
     connect(ui->sbBuildQuery, &QAction::triggered, this, &TMainForm::sbBuildQueryClick);
     connect(ui->sbActivateFilter, &QAction::triggered, this, &TMainForm::sbActivateFilterClick);
     connect(ui->miActiveFilter, &QAction::triggered, this, &TMainForm::sbActivateFilterClick);
@@ -200,8 +221,14 @@ void TMainForm::SetUpActions()
     connect(panel, &TOxQueryPanel::OnActive, this, &TMainForm::OxQueryPanel1Active);
     connect(panel, &TOxQueryPanel::OnChangeValue, this, &TMainForm::OxQueryPanel1ChangeValue);
     connect(panel, &TOxQueryPanel::OnCustomEdit, this, &TMainForm::OxQueryPanel1CustomEdit);
-    connect(panel, &TOxQueryPanel::OnChange, this, [this] { SetStatementOutOfDate(true); });
     connect(ui->mDesc, &QPlainTextEdit::textChanged, this, &TMainForm::QueryChanged);
+
+    // The menu bar from the keyboard, as on other desktops.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        ui->MainMenu1->setFocus(Qt::MenuBarFocusReason);
+        ui->MainMenu1->setActiveAction(ui->mnFile->menuAction());
+    });
 
     ui->miExportResult->setEnabled(false);
 
@@ -250,7 +277,7 @@ void TMainForm::changeEvent(QEvent *event)
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    if (MaybeSave())
+    if (MaybeSave() && MaybeSaveStructure())
         event->accept();
     else
         event->ignore();
@@ -274,6 +301,9 @@ void TMainForm::OxQueryPanel1Active()
     ui->sbActivateFilter->setChecked(active);
     ui->miActiveFilter->setChecked(active);
     ui->ddlRFields->SetCaption(RFieldsCaption());
+    // An empty panel would look like a query without conditions.
+    ui->lbPanelOff->setVisible(!active);
+    UpdateStatementState();
 }
 
 void TMainForm::sbSQLClick()
@@ -303,7 +333,9 @@ void TMainForm::BuildAndRun()
     for (const std::string &line : panel->QResult().GetSQL())
         lines.append(QString::fromStdString(line));
     ui->memSQL->setPlainText(lines.join(QLatin1Char('\n')));
-    SetStatementOutOfDate(false);
+    m_changedSinceBuild = false;
+    m_builtActive = panel->Active();
+    UpdateStatementState();
 
     // What runs has placeholders, its values bound beside it.
     m_lastStatement.clear();
@@ -328,16 +360,28 @@ void TMainForm::BuildAndRun()
     UpdateResultRows();
 }
 
-void TMainForm::SetStatementOutOfDate(bool outOfDate)
+void TMainForm::StatementChanged()
+{
+    // Raised for every row of a query being read: only a change costs.
+    if (m_changedSinceBuild)
+        return;
+    m_changedSinceBuild = true;
+    UpdateStatementState();
+}
+
+void TMainForm::UpdateStatementState()
 {
     // Nothing built yet is nothing out of date.
-    outOfDate = outOfDate && !ui->memSQL->toPlainText().isEmpty();
-    // Raised for every row of a query being read: only a change costs.
+    const bool built = !ui->memSQL->document()->isEmpty();
+    const bool outOfDate
+        = built && (m_changedSinceBuild || ui->OxQueryPanel1->Active() != m_builtActive);
+    const int page = ui->pcSQL->indexOf(ui->tshSQL);
+    ui->pcSQL->setTabText(page, outOfDate                    ? tr("SQL (out of date)")
+                              : built && !m_builtActive ? tr("SQL (without conditions)")
+                                                        : tr("SQL"));
     if (outOfDate == m_statementOutOfDate)
         return;
     m_statementOutOfDate = outOfDate;
-    const int page = ui->pcSQL->indexOf(ui->tshSQL);
-    ui->pcSQL->setTabText(page, outOfDate ? tr("SQL (out of date)") : tr("SQL"));
     ui->memSQL->setToolTip(
         outOfDate ? tr("The query changed after this statement was built: build it again.") : QString());
     QPalette palette = ui->memSQL->palette();
@@ -376,7 +420,52 @@ void TMainForm::sbOpenFilterClick()
 
 void TMainForm::sbSaveFilterClick()
 {
+    if (m_fileName.isEmpty())
+        SaveWithDialog();
+    else
+        CatchErrors([this] { SaveQuery(m_fileName); });
+}
+
+void TMainForm::miSaveQueryAsClick()
+{
     SaveWithDialog();
+}
+
+void TMainForm::miNewQueryClick()
+{
+    if (!MaybeSave())
+        return;
+    CatchErrors([this] {
+        TOxQueryPanel *panel = ui->OxQueryPanel1;
+        // An empty query on the same structure, titles and default main
+        // table, read as any query is, so that undo brings back the old one.
+        TOxQueryModel blank;
+        blank.SetTitles(panel->Model().Titles());
+        blank.SaveTitles = panel->SaveTitles();
+        blank.SetMainTableName(panel->MainTableName().toStdString());
+        blank.SetDbStruct(m_structure.get());
+        if (const TDSTable *table = m_structure->DefaultMainTable)
+            blank.SetMainTableName(table->TableName());
+        StringList lines;
+        blank.SaveToStrings(lines);
+        {
+            QScopedValueRollback<bool> loading(m_loading, true);
+            panel->LoadFromStrings(lines);
+            ui->mDesc->clear();
+        }
+        m_fileName.clear();
+        setWindowModified(false);
+        ui->memSQL->clear();
+        m_result->Close();
+        m_lastStatement.clear();
+        m_lastValues.clear();
+        ui->miExportResult->setEnabled(false);
+        m_changedSinceBuild = false;
+        UpdateStatementState();
+        UpdateResultRows();
+        ui->ddlRFields->SetCaption(RFieldsCaption());
+        UpdateTitle();
+    });
 }
 
 bool TMainForm::SaveWithDialog()
@@ -514,6 +603,10 @@ void TMainForm::EditStructureKeepingQuery()
     TOxQueryPanel *panel = ui->OxQueryPanel1;
     // The query is the same before and after; only the structure changed.
     QScopedValueRollback<bool> loading(m_loading, true);
+    const bool changedSinceBuild = m_changedSinceBuild;
+    QStringList tablesInUse;
+    for (const std::string &name : panel->Model().TableNamesInUse())
+        tablesInUse.append(QString::fromStdString(name));
     // The editor may delete any table, field or operation that conditions and
     // result fields point at. Inside the pair the query holds them by name
     // only, so nothing (a repaint, the window's activation) can reach a freed
@@ -521,15 +614,23 @@ void TMainForm::EditStructureKeepingQuery()
     // history, whose steps would bring back the old objects.
     m_structure->BeginReplace();
     std::exception_ptr failure;
+    StructureEditResult edit;
     try {
-        EditStructure(*m_structure, m_connections, this);
+        edit = EditStructure(*m_structure, m_connections, this, tablesInUse);
     } catch (...) {
         failure = std::current_exception();
+        edit.Changed = true;
     }
     m_structure->EndReplace();
     if (const TDSTable *table = m_structure->DefaultMainTable)
         panel->SetMainTableName(QString::fromStdString(table->TableName()));
     ui->ddlRFields->SetCaption(RFieldsCaption());
+    m_structureUnsaved = !edit.InFile && (m_structureUnsaved || edit.Changed);
+    // Looking at the structure changes nothing the statement shows.
+    if (!edit.Changed) {
+        m_changedSinceBuild = changedSinceBuild;
+        UpdateStatementState();
+    }
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -547,12 +648,9 @@ void TMainForm::ddlRFieldsCustomDropDown(TDropDownLabel *sender)
 void TMainForm::EditResultFields(TDropDownLabel &label)
 {
     TOxQueryPanel *panel = ui->OxQueryPanel1;
-    const QStringList before = panel->RFields();
+    // The window hears every change as the editor makes it.
     CatchErrors([panel] { panel->EditResultFields(); });
-    // Also after a failure: the editor changes the fields as it goes.
     label.SetCaption(RFieldsCaption());
-    if (panel->RFields() != before)
-        QueryChanged();
 }
 
 void TMainForm::About1Click()
@@ -597,6 +695,33 @@ bool TMainForm::MaybeSave()
     if (m_fileName.isEmpty())
         return SaveWithDialog();
     return CatchErrors([this] { SaveQuery(m_fileName); });
+}
+
+bool TMainForm::MaybeSaveStructure()
+{
+    if (!m_structureUnsaved)
+        return true;
+    const auto answer = QMessageBox::question(
+        this, QGuiApplication::applicationDisplayName(),
+        tr("The structure has edits that no structure file holds; they are lost when Tessera "
+           "Bench closes. Save them to a file?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+    QFileDialog dialog(this, tr("Save Database Structure"));
+    dialog.setObjectName(QStringLiteral("SaveStructureDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(tr("Database structure (*.dbs)"));
+    dialog.setDefaultSuffix(QStringLiteral("dbs"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QString fileName = dialog.selectedFiles().constFirst();
+    const bool saved = CatchErrors(
+        [&] { m_structure->SaveToFile(QFile::encodeName(fileName).toStdString()); });
+    m_structureUnsaved = !saved;
+    return saved;
 }
 
 QStringList TMainForm::RecentQueries() const

@@ -78,6 +78,9 @@ public:
     // The captions of the result fields joined by " , ", or "*" for none.
     QString RFieldsCaption() const;
 
+    // Whether the structure has edits that no file holds.
+    bool StructureUnsaved() const { return m_structureUnsaved; }
+
     // Handlers of the window's commands and of the panel's events.
     void FormActivate();
     void sbActivateFilterClick();
@@ -86,6 +89,8 @@ public:
     void sbBuildQueryClick();
     void sbOpenFilterClick();
     void sbSaveFilterClick();
+    void miSaveQueryAsClick();
+    void miNewQueryClick();
     void miExportResultClick();
     void OxQueryPanel1ChangeValue(tessera::TDSField *Field, const QString &AValue,
                                   QString *NewCaption);
@@ -106,15 +111,21 @@ private:
     void BuildAndRun();
     // The structure editor, with the query carried across it as text.
     void EditStructureKeepingQuery();
-    // The statement shown no longer matches the query: the page says so
-    // and the text is grayed until the next build.
-    void SetStatementOutOfDate(bool outOfDate);
+    // The query changed in a way its statement shows.
+    void StatementChanged();
+    // The page title and the text's colour say whether the statement shown
+    // still matches the query (nothing changed since the build, and the
+    // panel switched as it was then) and whether it was built without the
+    // conditions of a switched-off panel.
+    void UpdateStatementState();
     void SetUpActions();
     // Centred on the screen, and no larger than it.
     void FitToScreen();
     // Asks whether to save unsaved changes; false when the user cancels or
     // saving fails, so that nothing is lost.
     bool MaybeSave();
+    // The same for structure edits, which go to a structure file.
+    bool MaybeSaveStructure();
     // Runs the save dialog; false when cancelled.
     bool SaveWithDialog();
     void QueryChanged();
@@ -138,7 +149,10 @@ private:
     QString m_lastStatement; // The statement the grid shows, for the export.
     std::vector<BoundValue> m_lastValues; // The values bound to its placeholders.
     bool m_loading = false; // Changes made while reading a query are not the user's.
+    bool m_changedSinceBuild = false;
+    bool m_builtActive = true; // Whether the statement shown has the conditions.
     bool m_statementOutOfDate = false;
+    bool m_structureUnsaved = false;
 };
 
 } // namespace tessera

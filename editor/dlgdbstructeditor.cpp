@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,6 +32,8 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tessera {
 
@@ -124,6 +127,32 @@ private:
     bool m_installed;
 };
 
+// A list reached from the keyboard picks its current entry, so that the
+// keys of its menu (F2, Delete) act on the entry that shows as picked
+// rather than waiting for a Space. A click picks by itself.
+class PickOnKeyboardFocus : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            auto *list = qobject_cast<QListWidget *>(watched);
+            // A dialog being shown sends its focus widget a Tab focus of its
+            // own: the dialog opens with nothing picked.
+            if (list && list->isActiveWindow() && list->count() > 0 && SelectedRow(list) < 0
+                && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                    || reason == Qt::ShortcutFocusReason))
+                list->setCurrentRow(std::max(0, list->currentRow()),
+                                    QItemSelectionModel::ClearAndSelect);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 T_dlgDBStructEditor::T_dlgDBStructEditor(std::shared_ptr<DatabaseConnections> connections,
@@ -164,6 +193,11 @@ T_dlgDBStructEditor::T_dlgDBStructEditor(std::shared_ptr<DatabaseConnections> co
     ConnectTablesPage();
     ConnectFieldsPage();
     ConnectOperationsPage();
+
+    auto *picker = new PickOnKeyboardFocus(this);
+    for (QListWidget *list : { ui->lbTables, ui->lbLinks, static_cast<QListWidget *>(ui->lbFields),
+                               static_cast<QListWidget *>(ui->lbFldOps), ui->lbOperats })
+        list->installEventFilter(picker);
 }
 
 T_dlgDBStructEditor::~T_dlgDBStructEditor() = default;
@@ -286,11 +320,12 @@ void T_dlgDBStructEditor::done(int result)
     QDialog::done(result);
 }
 
-bool T_dlgDBStructEditor::Confirm(const QString &question)
+bool T_dlgDBStructEditor::Confirm(const QString &question, const QString &details)
 {
     QMessageBox box(QMessageBox::Question, QString(), question,
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(QStringLiteral("Confirm"));
+    box.setInformativeText(details);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -335,12 +370,25 @@ void T_dlgDBStructEditor::LoadFromFile(const QString &fileName)
     m_currentField = nullptr;
     m_currentOperation = nullptr;
     FillLists();
+    m_fileText.emplace();
+    Structure->WriteStruct(*m_fileText);
 }
 
 void T_dlgDBStructEditor::SaveToFile(const QString &fileName)
 {
     CommitEdits();
     Structure->SaveToFile(ToStdString(fileName));
+    m_fileText.emplace();
+    Structure->WriteStruct(*m_fileText);
+}
+
+bool T_dlgDBStructEditor::MatchesFile() const
+{
+    if (!m_fileText || !Structure)
+        return false;
+    StringList text;
+    Structure->WriteStruct(text);
+    return text == *m_fileText;
 }
 
 void T_dlgDBStructEditor::pbLoadFromFileClick()
@@ -423,6 +471,7 @@ void T_dlgDBStructEditor::AddTable()
     dialog.pnlTop()->hide();
     dialog.SetItems(m_connections->Tables(dialog.DatabaseName));
     dialog.SetItems(ToQStringList(TablesToOffer(ToStringList(dialog.Items()), *Structure)));
+    dialog.SetEmptyText(QStringLiteral("The structure has every table of the database."));
     dialog.SetMultiSelect(true);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -439,7 +488,12 @@ void T_dlgDBStructEditor::DelTable()
     const int selected = SelectedRow(c.lbTables);
     if (!Structure || selected < 0)
         return;
-    if (!Confirm(QStringLiteral("Delete table?")))
+    const TDSTable *table = Structure->Tables(selected);
+    bool inUse = false;
+    for (const QString &name : TablesInUse)
+        inUse = inUse || name.compare(ToQString(table->TableName()), Qt::CaseInsensitive) == 0;
+    if (!Confirm(QStringLiteral("Delete table?"),
+                 ToQString(DeleteTableDetails(*Structure, *table, inUse))))
         return;
     Structure->DeleteTable(selected);
     {
@@ -538,13 +592,20 @@ void T_dlgDBStructEditor::AddKeyLinks()
     ShowLink();
 }
 
-void EditStructure(TOxDBStructure &structure, std::shared_ptr<DatabaseConnections> connections,
-                   QWidget *parent)
+StructureEditResult EditStructure(TOxDBStructure &structure,
+                                  std::shared_ptr<DatabaseConnections> connections,
+                                  QWidget *parent, const QStringList &tablesInUse)
 {
     TemporaryAccessor accessor(structure, connections);
+    StringList before;
+    structure.WriteStruct(before);
     T_dlgDBStructEditor dialog(std::move(connections), parent);
     dialog.Structure = &structure;
+    dialog.TablesInUse = tablesInUse;
     dialog.exec();
+    StringList after;
+    structure.WriteStruct(after);
+    return { after != before, dialog.MatchesFile() };
 }
 
 } // namespace tessera

@@ -405,9 +405,9 @@ void T_dlgDBStructEditor::AddOperator()
     TdlgListPnl dialog(*m_connections, this);
     dialog.setWindowTitle(QStringLiteral("Operators list"));
     dialog.pnlTop()->hide();
-    StringList names;
-    Structure->GetOperationNames(names);
-    dialog.SetItems(ToQStringList(names));
+    dialog.SetItems(ToQStringList(OperatorsToOffer(*Structure, *m_currentField)));
+    dialog.SetEmptyText(
+        QStringLiteral("The field allows every operation that applies to its type already."));
     dialog.SetMultiSelect(true);
     if (dialog.exec() == QDialog::Accepted) {
         const QSignalBlocker blocker(ui->lbFldOps);

@@ -136,6 +136,9 @@ TdlgEditLink::TdlgEditLink(DatabaseConnections &connections, QWidget *parent)
     connect(m_bbCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_cbTables1, &QComboBox::activated, this,
             [this] { CatchErrors([this] { cbTables1Change(); }); });
+    connect(m_cbTables1, &QComboBox::currentIndexChanged, this, &TdlgEditLink::UpdateOK);
+    connect(m_cbTables2, &QComboBox::currentIndexChanged, this, &TdlgEditLink::UpdateOK);
+    UpdateOK();
     connect(m_cbTables2, &QComboBox::activated, this,
             [this] { CatchErrors([this] { cbTables2Change(); }); });
 }
@@ -214,6 +217,13 @@ void TdlgEditLink::TakeChoice(TLinkChoice &values) const
         values.Table2 = m_cbTables2->currentText();
     if (JoinType() >= 0)
         values.LinkType = std::uint8_t(JoinType());
+}
+
+void TdlgEditLink::UpdateOK()
+{
+    const bool both = m_cbTables1->currentIndex() >= 0 && m_cbTables2->currentIndex() >= 0;
+    m_bbOK->setEnabled(both);
+    m_bbOK->setToolTip(both ? QString() : QStringLiteral("Choose both tables of the link"));
 }
 
 void TdlgEditLink::SetTablesEditable(bool editable)

@@ -58,12 +58,18 @@ TdlgListPnl::TdlgListPnl(DatabaseConnections &connections, QWidget *parent)
 
     m_lbList = new QListWidget(this);
     m_lbList->setObjectName(QStringLiteral("lbList"));
+    m_emptyNote = new QLabel(this);
+    m_emptyNote->setObjectName(QStringLiteral("lbEmptyNote"));
+    m_emptyNote->setWordWrap(true);
+    m_emptyNote->setAlignment(Qt::AlignCenter);
+    m_emptyNote->hide();
 
     QHBoxLayout *buttons = OkCancelRow(this, m_ok, m_pbCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pnlTop);
     layout->addWidget(m_lbList, 1);
+    layout->addWidget(m_emptyNote, 1);
     layout->addLayout(buttons);
 
     connect(m_cbTables, &QComboBox::activated, this, [this] { CatchErrors([this] { TableChanged(); }); });
@@ -94,12 +100,28 @@ void TdlgListPnl::SetItems(const QStringList &items)
 {
     m_lbList->clear();
     m_lbList->addItems(Sorted(items));
+    UpdateEmptyNote();
 }
 
 void TdlgListPnl::DeleteItem(int index)
 {
     // takeItem hands the entry over to the caller.
     std::unique_ptr<QListWidgetItem> taken(m_lbList->takeItem(index));
+    UpdateEmptyNote();
+}
+
+void TdlgListPnl::SetEmptyText(const QString &text)
+{
+    m_emptyNote->setText(text);
+    UpdateEmptyNote();
+}
+
+void TdlgListPnl::UpdateEmptyNote()
+{
+    // An empty list with no word looks broken.
+    const bool note = m_lbList->count() == 0 && !m_emptyNote->text().isEmpty();
+    m_emptyNote->setVisible(note);
+    m_lbList->setVisible(!note);
 }
 
 QStringList TdlgListPnl::Items() const
@@ -131,6 +153,7 @@ void TdlgListPnl::TableChanged()
         return;
     BusyCursor busy;
     m_lbList->clear();
+    UpdateEmptyNote();
     QStringList columns;
     ListTableFields(m_connections, DatabaseName, m_cbTables->currentText(), columns);
     SetItems(columns);

@@ -62,6 +62,44 @@ void AddOperatsByType(const TOxDBStructure &structure, TDSField &field)
     }
 }
 
+StringList OperatorsToOffer(const TOxDBStructure &structure, const TDSField &field)
+{
+    StringList names;
+    for (int i = 0; i < structure.OperationCount(); ++i) {
+        const TDSOperat *operat = structure.Operations(i);
+        // Operats holds catalogue positions.
+        if (HasType(operat->AppliedTypes, field.FieldType)
+            && std::find(field.Operats.begin(), field.Operats.end(), i) == field.Operats.end())
+            names.push_back(operat->Name);
+    }
+    return names;
+}
+
+std::string DeleteTableDetails(const TOxDBStructure &structure, const TDSTable &table,
+                               bool usedByQuery)
+{
+    int fields = 0;
+    for (int i = 0; i < structure.FieldCount(); ++i)
+        if (structure.Fields(i)->Table == &table)
+            ++fields;
+    const int links = table.LinkCount();
+    const auto count = [](int n, const char *one, const char *many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::string text;
+    if (fields > 0 && links > 0)
+        text = "Its " + count(fields, "field", "fields") + " and " + count(links, "link", "links")
+            + " go with it.";
+    else if (fields > 0 || links > 0)
+        text = "Its " + (fields > 0 ? count(fields, "field", "fields") : count(links, "link", "links"))
+            + (fields + links == 1 ? " goes" : " go") + " with it.";
+    if (usedByQuery)
+        text += std::string(text.empty() ? "" : " ")
+            + "The open query uses it: what the query takes from it stays as names and fails to "
+              "build until it is changed.";
+    return text;
+}
+
 int FieldTypeIndex(std::string_view caption)
 {
     for (int code = 0; code < FieldTypeCount; ++code)

@@ -4,9 +4,11 @@
 #include <tessera/exceptions.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/queryresult.h>
+#include <tessera/rfieldlist.h>
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 #include <utility>
 
 namespace tessera {
@@ -292,6 +294,38 @@ void TOxQueryModel::SetTitles(const StringList &titles)
     ForEachObserver([](QueryObserver &o) { o.TitlesChanged(); });
     if (copied < TitleCount)
         throw EListError(copied);
+}
+
+StringList TOxQueryModel::TableNamesInUse() const
+{
+    StringList names;
+    const auto add = [&names](const std::string &name) {
+        if (name.empty())
+            return;
+        for (const std::string &known : names)
+            if (SameText(known, name))
+                return;
+        names.push_back(name);
+    };
+    add(m_mainTableName);
+    // A stored field name is the table's name, ".", the field's.
+    const auto tableOf = [](const std::string &fullName) { return TextBefore(fullName, '.'); };
+    if (m_root) {
+        std::function<void(const TFilterBracket &)> walk = [&](const TFilterBracket &bracket) {
+            for (const auto &row : bracket.RowList()) {
+                if (const TFilterCond *cond = row->AsCond())
+                    add(tableOf(cond->FieldName()));
+                else
+                    walk(*row->AsBracket());
+            }
+        };
+        walk(*m_root);
+    }
+    const TRFieldList &fields = m_qResult->RFields();
+    for (int i = 0; i < fields.Count(); ++i)
+        for (int j = 0; j < fields.Items(i)->FieldCount(); ++j)
+            add(tableOf(fields.Items(i)->FieldText(j)));
+    return names;
 }
 
 void TOxQueryModel::GetLinkWords(StringList &words) const

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include <functional>
+
 namespace tessera::testing {
 namespace {
 
@@ -425,6 +427,82 @@ TEST_F(FieldsEditorTest, AFormulaTheBuildRefusesIsStoredAndMarkedAtOnce)
     } catch (const Exception &error) {
         EXPECT_EQ(QString::fromUtf8(error.what()), problem);
     }
+}
+
+// The panel's owner hears every change the editor makes, once, whichever
+// command makes it.
+TEST_F(FieldsEditorTest, EveryChangeReachesThePanelsChangeSignalOnce)
+{
+    AddFields({ "CUSTOMER.Company", "ORDERS.SaleDate" });
+    Open();
+    int changes = 0;
+    QObject::connect(&Panel, &TOxQueryPanel::OnChange, &Panel, [&] { ++changes; });
+    const std::pair<const char *, std::function<void()>> commands[] = {
+        { "add_as_is",
+          [&] {
+              SelectFields({ FieldLine("Cost") });
+              Dialog->miAsIsClick(mkAsIs);
+          } },
+        { "add_expression",
+          [&] {
+              SelectFields({ FieldLine("Cost"), FieldLine("ListPrice") });
+              Dialog->sbMakeComplexField(mkMinus);
+          } },
+        { "rename", [&] { Lines()->topLevelItem(3)->setText(0, QStringLiteral("Margin")); } },
+        { "sort", [&] { Dialog->miSortClick(2); } },
+        { "formula",
+          [&] {
+              FormulaLabel()->Click();
+              FormulaEdit()->setText(QStringLiteral("@2 - @1"));
+              QTest::keyClick(FormulaEdit(), Qt::Key_Return);
+          } },
+        { "move",
+          [&] {
+              Lines()->setCurrentItem(Lines()->topLevelItem(3));
+              Dialog->lvRFieldsDragDrop(Lines()->visualItemRect(Lines()->topLevelItem(0)).center());
+          } },
+        { "delete", [&] { Dialog->DelRField(); } },
+    };
+    for (const auto &[name, command] : commands) {
+        changes = 0;
+        command();
+        EXPECT_EQ(changes, 1) << name;
+    }
+    EXPECT_EQ(Captions(), (QStringList { "Company", "SaleDate", "Cost" }));
+    // The same sorting again is no change.
+    changes = 0;
+    Dialog->miSortClick(0);
+    EXPECT_EQ(changes, 0);
+}
+
+// A column without a title is refused: the caption stays and the user is
+// told why.
+TEST_F(FieldsEditorTest, AnEmptyCaptionIsRefusedAndTheOldOneStays)
+{
+    AddFields({ "CUSTOMER.Company" });
+    Open();
+    for (const char *typed : { "", "   " }) {
+        Lines()->topLevelItem(0)->setText(0, QString::fromLatin1(typed));
+        EXPECT_EQ(RFields().Items(0)->Caption(), "Company") << '"' << typed << '"';
+        EXPECT_EQ(LineTexts(0), QStringList { "Company" }) << '"' << typed << '"';
+        EXPECT_EQ(Errors.Messages, QStringList { "A result field needs a caption" });
+        Errors.Messages.clear();
+    }
+}
+
+// An expression is made as "Caption<n>"; once the user renamed it, the red
+// formula's tip names it as the user does.
+TEST_F(FieldsEditorTest, TheRefusedFormulasTipNamesTheCaptionTheUserGave)
+{
+    Open();
+    SelectFields({ FieldLine("Cost"), FieldLine("ListPrice") });
+    Dialog->sbMakeComplexField(mkMinus);
+    ASSERT_EQ(RFields().Items(0)->Name(), "Caption0");
+    Lines()->topLevelItem(0)->setText(0, QStringLiteral("Margin"));
+    FormulaLabel()->Click();
+    FormulaEdit()->setText(QStringLiteral("@1 - @3"));
+    QTest::keyClick(FormulaEdit(), Qt::Key_Return);
+    EXPECT_EQ(FormulaLabel()->toolTip(), QStringLiteral("Result field \"Margin\" has no field for @3"));
 }
 
 TEST_F(FieldsEditorTest, ChangedTitlesReachTheCaptionsHintsAndMenusButNotTheCreateMenu)

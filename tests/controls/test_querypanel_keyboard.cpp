@@ -167,9 +167,14 @@ TEST_F(QueryPanelKeyboard, InsertAndDeleteRunTheCommandsAndTheFocusFollows)
     EXPECT_EQ(Focus(), Cond(inserted).FieldLabel());
     EXPECT_EQ(Panel->UndoStack()->count(), 1);
 
-    Press(Qt::Key_Delete); // only a row's button deletes
+    // In a value being typed Delete is the text's.
+    Cond(inserted).Value1Label()->Click();
+    ASSERT_TRUE(Cond(inserted).Value1Label()->IsEditOpen());
+    QTest::keyClick(Cond(inserted).Value1Label()->EditBox(), Qt::Key_Delete);
     EXPECT_EQ(Root().Count(), 3);
-    Controls(inserted).Button()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Cond(inserted).Value1Label()->EditBox(), Qt::Key_Escape);
+    // On a word of the row as on its button.
+    Cond(inserted).FieldLabel()->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Delete);
     ASSERT_EQ(Root().Count(), 2);
     // The bracket moved up to the line: its button takes the focus.
@@ -179,9 +184,14 @@ TEST_F(QueryPanelKeyboard, InsertAndDeleteRunTheCommandsAndTheFocusFollows)
     Controls(inner).Button()->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Delete); // the last line: the row above takes the focus
     EXPECT_EQ(Focus(), Controls(*Root().Rows(1)).Button());
-    Controls(Root()).Button()->setFocus(Qt::TabFocusReason);
-    Press(Qt::Key_Delete); // the header is never deleted
-    EXPECT_EQ(Root().Count(), 2);
+    const int steps = Panel->UndoStack()->count();
+    for (QWidget *header : { static_cast<QWidget *>(Controls(Root()).Button()),
+                             static_cast<QWidget *>(Controls(Root()).Elem2()) }) {
+        header->setFocus(Qt::TabFocusReason);
+        Press(Qt::Key_Delete); // the header is never deleted
+        EXPECT_EQ(Root().Count(), 2);
+        EXPECT_EQ(Panel->UndoStack()->count(), steps);
+    }
 }
 
 TEST_F(QueryPanelKeyboard, RowAddedBelowTheVisibleAreaIsScrolledIntoViewAndFocused)

@@ -221,21 +221,51 @@ TEST_F(QueryPanelRows, SecondValueOfAHiddenRowStaysHidden)
     EXPECT_TRUE(Row().Value2Label()->font().underline());
 }
 
-TEST_F(QueryPanelRows, ConditionWithUnknownNamesShowsThem)
+// A name the structure lacks stays in view, marked as a value that fails is;
+// the operation stored with a missing field is still shown. Picking a field
+// takes the mark away.
+TEST_F(QueryPanelRows, ConditionWithUnknownNamesShowsThemMarked)
 {
+    Pick(QStringLiteral("Company"), QStringLiteral("contains"));
+    TypeIntoLabel(Row().Value1Label(), QStringLiteral("Ltd"));
     StringList text;
     Panel->SaveToStrings(text);
-    for (std::string &line : text) {
-        if (line.rfind("FldName=", 0) == 0)
-            line = "FldName=EMPLOYEE.Nickname";
+    const struct
+    {
+        const char *name;
+        const char *from;
+        const char *to;
+        QStringList captions; // field, operation, value
+        bool fieldMarked;
+        bool operationMarked;
+    } cases[] = {
+        { "missing_field", "FldName=CUSTOMER.Company", "FldName=CUSTOMER.City",
+          { "CUSTOMER.City", "contains", "Ltd" }, true, false },
+        { "missing_operation", "Operator=Contains", "Operator=Resembles",
+          { "Company", "Resembles", "Ltd" }, false, true },
+    };
+    for (const auto &c : cases) {
+        StringList changed = text;
+        for (std::string &line : changed)
+            if (line == c.from)
+                line = c.to;
+        TOxQueryPanel other;
+        other.SetDbStruct(&Structure);
+        other.LoadFromStrings(changed);
+        ASSERT_EQ(other.RootBracket()->Count(), 1) << c.name;
+        TFilterCond &cond = *other.RootBracket()->Rows(0)->AsCond();
+        EXPECT_EQ(LineCaptions(other, cond).mid(1, 3), c.captions) << c.name;
+        auto &controls = dynamic_cast<TCondControls &>(ControlsOf(other, cond));
+        EXPECT_EQ(!controls.FieldLabel()->ErrorMark().isEmpty(), c.fieldMarked) << c.name;
+        EXPECT_EQ(!controls.Elem2()->ErrorMark().isEmpty(), c.operationMarked) << c.name;
+        if (c.fieldMarked) {
+            EXPECT_TRUE(controls.FieldLabel()->ErrorMark().contains(QStringLiteral("CUSTOMER.City")));
+        }
+
+        cond.SetField(Field("EMPLOYEE.LastName"));
+        EXPECT_TRUE(controls.FieldLabel()->ErrorMark().isEmpty()) << c.name;
+        EXPECT_TRUE(controls.Elem2()->ErrorMark().isEmpty()) << c.name;
     }
-    TOxQueryPanel other;
-    other.SetDbStruct(&Structure);
-    other.LoadFromStrings(text);
-    ASSERT_EQ(other.RootBracket()->Count(), 1);
-    const TFilterCond &cond = *other.RootBracket()->Rows(0)->AsCond();
-    ASSERT_EQ(cond.Field(), nullptr) << "the query text names its field differently";
-    EXPECT_EQ(LineCaptions(other, cond).at(1), "EMPLOYEE.Nickname");
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "querypanel_support.h"
 
 #include <tessera/exceptions.h>
+#include <tessera/queryresult.h>
+#include <tessera/rfieldlist.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QListWidget>
 #include <QUndoStack>
 
 namespace tessera::testing {
@@ -115,10 +119,55 @@ TEST_F(QueryPanelUndo, ChangesMadeOnTheModelEmptyTheStackAndFailedLoadsAddNothin
     RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
     Panel->Model().AddConditionCommand(Root());
     EXPECT_EQ(Stack().count(), 0);
-    // The description and result fields are no rows: the stack stays.
+    // The description is no part of a step: the stack stays.
     RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
     Panel->SetDescription({"notes"});
     EXPECT_EQ(Stack().count(), 1);
+    // Result fields set by the application would be put back by a step.
+    Panel->SetRFields({"[RFields]", "Count=0", ""});
+    EXPECT_EQ(Stack().count(), 0);
+}
+
+// A run of the result fields editor is one step, after the row edits before
+// it: undo takes back the result fields first, then the rows, and the panel
+// tells its owner each time.
+TEST_F(QueryPanelUndo, AResultFieldsEditIsOneStepAfterTheRowEdits)
+{
+    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    TypeIntoLabel(CondControls(*Root().Rows(0)).Value1Label(), "A");
+    const StringList rowsOnly = Text();
+    QTimer::singleShot(0, Panel.get(), [this] {
+        auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        auto *fields = editor->findChild<QListWidget *>(QStringLiteral("lbFields"));
+        for (const char *name : {"Company", "SaleDate"}) {
+            fields->setCurrentItem(
+                fields->findItems(QString::fromLatin1(name), Qt::MatchExactly).value(0));
+            editor->findChild<QAction *>(QStringLiteral("miAsIs"))->trigger();
+        }
+        editor->close();
+    });
+    Panel->EditResultFields();
+    ASSERT_EQ(Panel->QResult().RFields().Count(), 2);
+    const StringList withFields = Text();
+    EXPECT_EQ(Stack().count(), 3);
+    EXPECT_EQ(Stack().undoText(), "Edit result fields");
+
+    int changes = 0;
+    QObject::connect(Panel.get(), &TOxQueryPanel::OnChange, Panel.get(), [&] { ++changes; });
+    Stack().undo();
+    EXPECT_EQ(Text(), rowsOnly);
+    EXPECT_GT(changes, 0);
+    Stack().undo();
+    EXPECT_EQ(Root().Rows(0)->AsCond()->Value1(), "");
+    Stack().redo();
+    Stack().redo();
+    EXPECT_EQ(Text(), withFields);
+
+    // An editor closed without a change leaves no step.
+    QTimer::singleShot(0, Panel.get(), [] { QApplication::activeModalWidget()->close(); });
+    Panel->EditResultFields();
+    EXPECT_EQ(Stack().count(), 3);
 }
 
 } // namespace

@@ -20,9 +20,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -34,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -387,7 +390,7 @@ TEST_F(MainFormTest, SavesAsQryAndReopensTheQueryWithItsDescription)
         dialog->selectFile(dir.filePath(QStringLiteral("customers")));
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    Trigger("sbSaveFilter");
+    Trigger("miSaveQueryAs");
 
     const QString saved = dir.filePath(QStringLiteral("customers.qry"));
     ASSERT_TRUE(QFileInfo::exists(saved)) << errors.join(QLatin1Char('\n')).toStdString();
@@ -404,6 +407,119 @@ TEST_F(MainFormTest, SavesAsQryAndReopensTheQueryWithItsDescription)
     Panel().SaveToStrings(original);
     reopened.OxQueryPanel1()->SaveToStrings(copy);
     EXPECT_EQ(copy, original);
+}
+
+// Save writes a query that has a file to it without asking; a new query has
+// none, so Save asks for one. New Query asks before the changes go.
+TEST_F(MainFormTest, NewQueryStartsEmptyAndSaveAsksOnlyWithoutAFile)
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("mine.qry"));
+    QFile::copy(DataFile("sample.qry"), fileName);
+    form->OpenQuery(fileName);
+    Trigger("sbBuildQuery");
+    Child<QPlainTextEdit>("mDesc")->setPlainText(QStringLiteral("Changed"));
+    // Watches for a file dialog only while it lives, which WhenModal does not.
+    bool asked = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&asked] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            asked = true;
+            dialog->reject();
+        }
+    });
+    watch.start();
+    Trigger("sbSaveFilter");
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(form->isWindowModified());
+    TMainForm reopened;
+    reopened.OpenQuery(fileName);
+    EXPECT_EQ(reopened.findChild<QPlainTextEdit *>(QStringLiteral("mDesc"))->toPlainText(),
+              QStringLiteral("Changed"));
+
+    Child<QPlainTextEdit>("mDesc")->setPlainText(QStringLiteral("Changed again"));
+    WhenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
+    Trigger("miNewQuery");
+    EXPECT_TRUE(form->QueryFileName().isEmpty());
+    EXPECT_EQ(Panel().RootBracket()->Count(), 0);
+    EXPECT_EQ(Panel().QResult().RFields().Count(), 0);
+    EXPECT_EQ(RFieldsLabel(), QStringLiteral("*"));
+    EXPECT_TRUE(Child<QPlainTextEdit>("mDesc")->toPlainText().isEmpty());
+    EXPECT_TRUE(Sql().isEmpty());
+    EXPECT_FALSE(form->isWindowModified());
+    EXPECT_EQ(Panel().MainTableName(), QStringLiteral("CUSTOMER"));
+    // Undo brings the query back.
+    Panel().UndoStack()->undo();
+    EXPECT_EQ(Panel().RootBracket()->Count(), 1);
+
+    Panel().UndoStack()->redo();
+    WhenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
+    Trigger("miNewQuery");
+    asked = false;
+    Trigger("sbSaveFilter");
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainFormTest, TabLeavesTheDescriptionInsteadOfTypingATab)
+{
+    auto *description = Child<QPlainTextEdit>("mDesc");
+    description->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(description, QStringLiteral("Notes"));
+    QTemporaryDir dir;
+    form->SaveQuery(dir.filePath(QStringLiteral("x.qry"))); // nothing unsaved
+    QTest::keyClick(description, Qt::Key_Tab);
+    EXPECT_FALSE(description->hasFocus());
+    EXPECT_EQ(description->toPlainText(), QStringLiteral("Notes"));
+    EXPECT_FALSE(form->isWindowModified());
+}
+
+// A switched-off panel shows nothing and builds without conditions: the
+// window says so, and the statement turns out of date when the panel is
+// switched on again, as the window's activation does.
+TEST_F(MainFormTest, AStatementBuiltWithThePanelOffSaysSoAndTurnsOutOfDateWhenItIsOn)
+{
+    auto *pages = Child<QTabWidget>("pcSQL");
+    const auto sqlTitle = [&] { return pages->tabText(pages->indexOf(Child<QWidget>("tshSQL"))); };
+    form->OpenQuery(DataFile("sample.qry"));
+    Trigger("sbActivateFilter");
+    ASSERT_FALSE(Panel().Active());
+    EXPECT_TRUE(Child<QLabel>("lbPanelOff")->isVisible());
+    Trigger("sbBuildQuery");
+    EXPECT_FALSE(Sql().contains(QStringLiteral("Where"))) << Sql().toStdString();
+    EXPECT_EQ(sqlTitle(), QStringLiteral("SQL (without conditions)"));
+
+    form->FormActivate();
+    EXPECT_TRUE(Panel().Active());
+    EXPECT_FALSE(Child<QLabel>("lbPanelOff")->isVisible());
+    EXPECT_EQ(sqlTitle(), QStringLiteral("SQL (out of date)"));
+    Trigger("sbBuildQuery");
+    EXPECT_EQ(sqlTitle(), QStringLiteral("SQL"));
+    EXPECT_EQ(Sql(), SampleStatement);
+}
+
+// What the statement does not show does not put it out of date: the
+// description that saving stores, and the structure editor opened and
+// closed without an edit.
+TEST_F(MainFormTest, SavingAndLookingAtTheStructureLeaveTheStatementUpToDate)
+{
+    auto *pages = Child<QTabWidget>("pcSQL");
+    const auto sqlTitle = [&] { return pages->tabText(pages->indexOf(Child<QWidget>("tshSQL"))); };
+    QTemporaryDir dir;
+    form->OpenQuery(DataFile("sample.qry"));
+    Trigger("sbBuildQuery");
+    Child<QPlainTextEdit>("mDesc")->setPlainText(QStringLiteral("Another description"));
+    form->SaveQuery(dir.filePath(QStringLiteral("q.qry")));
+    EXPECT_EQ(sqlTitle(), QStringLiteral("SQL"));
+
+    WhenModal<T_dlgDBStructEditor>([](T_dlgDBStructEditor *editor) {
+        editor->findChild<QPushButton *>(QStringLiteral("bbClose"))->click();
+    });
+    Trigger("miEditStructure");
+    EXPECT_EQ(sqlTitle(), QStringLiteral("SQL"));
+    EXPECT_FALSE(form->StructureUnsaved());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(MainFormTest, AStatementTheEngineRejectsStaysOnTheSqlPageAndTheWindowStaysUsable)
@@ -629,6 +745,86 @@ TEST_F(MainFormTest, DeletingTheTableOfAConditionAndAResultFieldKeepsTheirNames)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.constFirst().contains(QStringLiteral("CUSTOMER.Company")))
         << errors.constFirst().toStdString();
+}
+
+// Result fields changed in the editor are a change of the query like any
+// other: the statement is out of date, the window modified, and Ctrl+Z in the
+// panel takes the edit back as one step.
+TEST_F(MainFormTest, ResultFieldEditsPutTheStatementOutOfDateAndUndoAsOneStep)
+{
+    auto *pages = Child<QTabWidget>("pcSQL");
+    const auto sqlTitle = [&] { return pages->tabText(pages->indexOf(Child<QWidget>("tshSQL"))); };
+    form->OpenQuery(DataFile("sample.qry"));
+    Trigger("sbBuildQuery");
+    WhenModal<QDialog>([](QDialog *editor) {
+        AddAsIs(editor, { "Terms" });
+        editor->close();
+    });
+    Trigger("miEditRFields");
+    EXPECT_EQ(RFieldsLabel(), QStringLiteral("Company , SaleDate , Terms"));
+    EXPECT_EQ(sqlTitle(), QStringLiteral("SQL (out of date)"));
+    EXPECT_TRUE(form->isWindowModified());
+
+    Activate(form.get());
+    Panel().setFocus(Qt::TabFocusReason); // onto its first control
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(RFieldsLabel(), QStringLiteral("Company , SaleDate"));
+    EXPECT_EQ(Panel().RootBracket()->Count(), 1) << "the undo reached past the result fields";
+}
+
+// Structure edits live only in the window: closing asks, and Save writes
+// them to a structure file.
+TEST_F(MainFormTest, ClosingWithStructureEditsThatNoFileHoldsAsks)
+{
+    EditStructureWith(*form, [](T_dlgDBStructEditor *editor) {
+        PickTable(editor, "EMPLOYEE");
+        editor->findChild<QLineEdit *>(QStringLiteral("edTblDisplayName"))->setText(QStringLiteral("Staff"));
+    });
+    ASSERT_TRUE(form->StructureUnsaved());
+    ASSERT_FALSE(form->isWindowModified());
+
+    WhenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
+    EXPECT_FALSE(form->close());
+
+    QTemporaryDir dir;
+    WhenModal<QMessageBox>([&](QMessageBox *box) {
+        WhenModal<QFileDialog>([&](QFileDialog *dialog) {
+            dialog->selectFile(dir.filePath(QStringLiteral("staff")));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        box->button(QMessageBox::Save)->click();
+    });
+    EXPECT_TRUE(form->close());
+    TOxDBStructure saved;
+    saved.LoadFromFile(dir.filePath(QStringLiteral("staff.dbs")).toStdString());
+    EXPECT_EQ(saved.FindTable("EMPLOYEE")->DisplayName, "Staff");
+    EXPECT_FALSE(form->StructureUnsaved());
+}
+
+// Every menu and every command in it can be reached with Alt and a letter,
+// and F10 opens the first menu.
+TEST_F(MainFormTest, EveryMenuAndCommandHasAMnemonicAndF10OpensTheMenuBar)
+{
+    auto *bar = Child<QMenuBar>("MainMenu1");
+    for (QAction *menuAction : bar->actions()) {
+        EXPECT_TRUE(menuAction->text().contains(QLatin1Char('&'))) << menuAction->text().toStdString();
+        QSet<QChar> letters;
+        for (QAction *item : menuAction->menu()->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QString text = item->text();
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            ASSERT_GE(at, 0) << text.toStdString();
+            const QChar letter = text.at(at + 1).toLower();
+            EXPECT_FALSE(letters.contains(letter)) << "two items on " << QString(letter).toStdString();
+            letters.insert(letter);
+        }
+    }
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    EXPECT_EQ(bar->activeAction(), Child<QMenu>("mnFile")->menuAction());
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : bar,
+                    Qt::Key_Escape);
 }
 
 } // namespace

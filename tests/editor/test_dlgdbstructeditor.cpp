@@ -6,12 +6,17 @@
 #include <tessera/dsfield.h>
 #include <tessera/dslink.h>
 #include <tessera/dstable.h>
+#include <tessera/editorrules.h>
+#include <tessera/qtstrings.h>
+
+#include <functional>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,6 +186,15 @@ TEST_F(StructureEditorTest, DeletingTheLastTableHidesThePanelAndTakesItsFields)
     AnswerQuestion(false, &asked);
     dialog->DelTable();
     EXPECT_EQ(asked, "Delete table?");
+    QString details;
+    dialog->TablesInUse = QStringList { QStringLiteral("parts") };
+    WhenModal<QMessageBox>([&details](QMessageBox *box) {
+        details = box->informativeText();
+        box->done(QMessageBox::No);
+    });
+    dialog->DelTable();
+    EXPECT_TRUE(details.startsWith(QStringLiteral("Its 1 field goes with it. The open query uses it")))
+        << details.toStdString();
     EXPECT_EQ(structure->TableCount(), 1);
 
     AnswerQuestion(true);
@@ -610,6 +624,83 @@ TEST_F(StructureEditorTest, ForeignKeysBecomeLinksFromTheTablesPage)
     EXPECT_EQ(Entries(List("lbLinks")),
               (QStringList { "ITEMS.OrderNo->ORDERS.OrderNo", "ORDERS.CustNo->CUSTOMER.CustNo",
                              "ORDERS.EmpNo->EMPLOYEE.EmpNo" }));
+}
+
+TEST_F(StructureEditorTest, AnOperatorListWithNothingToOfferSaysWhy)
+{
+    Pick("lbFields", "ORDERS.SaleDate");
+    for (const QString &name : ToQStringList(OperatorsToOffer(*structure, *dialog->CurrentField())))
+        dialog->CurrentField()->AddOperat(name.toStdString());
+    QString note;
+    bool listShown = true;
+    WhenModal<TdlgListPnl>([&](TdlgListPnl *list) {
+        note = list->findChild<QLabel *>(QStringLiteral("lbEmptyNote"))->text();
+        listShown = list->lbList()->isVisible();
+        list->OK()->click();
+    });
+    dialog->AddOperator();
+    EXPECT_FALSE(note.isEmpty());
+    EXPECT_FALSE(listShown);
+}
+
+// Tabbed into, a list picks its current entry, so that its keys act at once.
+TEST_F(StructureEditorTest, AListReachedByTabPicksItsCurrentEntry)
+{
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ASSERT_TRUE(List("lbTables")->selectedItems().isEmpty());
+    List("lbTables")->clearFocus();
+    List("lbTables")->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(List("lbTables")->selectedItems().size(), 1);
+    EXPECT_EQ(List("lbTables")->row(List("lbTables")->selectedItems().first()), 0);
+    EXPECT_EQ(dialog->CurrentTable(), structure->Tables(0));
+    bool asked = false;
+    WhenModal<QMessageBox>([&asked](QMessageBox *box) {
+        asked = true;
+        box->done(QMessageBox::No);
+    });
+    QTest::keyClick(List("lbTables"), Qt::Key_Delete);
+    EXPECT_TRUE(asked);
+}
+
+// The run tells whether the structure changed and whether a file holds it.
+TEST_F(StructureEditorTest, EditStructureTellsWhetherItChangedAndWhetherAFileHoldsIt)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("s.dbs"));
+    const struct
+    {
+        const char *name;
+        std::function<void(T_dlgDBStructEditor *)> steps;
+        bool changed;
+        bool inFile;
+    } cases[] = {
+        { "looked_only", [](T_dlgDBStructEditor *) {}, false, false },
+        { "renamed", [](T_dlgDBStructEditor *editor) {
+              editor->findChild<QListWidget *>(QStringLiteral("lbTables"))->setCurrentRow(0);
+              editor->findChild<QLineEdit *>(QStringLiteral("edTblDisplayName"))->setText("Firms");
+          }, true, false },
+        { "renamed_and_saved", [&file](T_dlgDBStructEditor *editor) {
+              editor->findChild<QListWidget *>(QStringLiteral("lbTables"))->setCurrentRow(0);
+              editor->findChild<QLineEdit *>(QStringLiteral("edTblDisplayName"))->setText("Clients");
+              editor->SaveToFile(file);
+          }, true, true },
+        { "saved_then_renamed", [&file](T_dlgDBStructEditor *editor) {
+              editor->SaveToFile(file);
+              editor->findChild<QListWidget *>(QStringLiteral("lbTables"))->setCurrentRow(0);
+              editor->findChild<QLineEdit *>(QStringLiteral("edTblDisplayName"))->setText("Buyers");
+          }, true, false },
+    };
+    for (const auto &c : cases) {
+        WhenModal<T_dlgDBStructEditor>([&c](T_dlgDBStructEditor *editor) {
+            c.steps(editor);
+            editor->findChild<QPushButton *>(QStringLiteral("bbClose"))->click();
+        });
+        const StructureEditResult result = EditStructure(*structure, connections);
+        EXPECT_EQ(result.Changed, c.changed) << c.name;
+        EXPECT_EQ(result.InFile, c.inFile) << c.name;
+    }
+    EXPECT_TRUE(errors.Errors.isEmpty()) << errors.Errors.join('\n').toStdString();
 }
 
 TEST_F(StructureEditorTest, EditStructureRunsTheEditorAndKeepsNoAccessorItLent)

@@ -45,6 +45,11 @@ TEST_F(LinkEditorTest, ANewLinkPresetsTheFirstTableWithNothingSelected)
     EXPECT_EQ(dialog.cbTables2()->currentIndex(), -1);
     EXPECT_EQ(dialog.lbFields2()->count(), 0);
     EXPECT_EQ(CheckedJoin(), "Inner");
+    // A link needs its second table before OK can take it.
+    EXPECT_FALSE(dialog.bbOK()->isEnabled());
+    dialog.cbTables2()->setCurrentIndex(3);
+    EXPECT_TRUE(dialog.bbOK()->isEnabled());
+    dialog.cbTables2()->setCurrentIndex(-1);
 
     // OK without any pick: only the first table is taken.
     dialog.TakeChoice(values);

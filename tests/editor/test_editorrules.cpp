@@ -1,4 +1,5 @@
 #include <tessera/dsfield.h>
+#include <tessera/dstable.h>
 #include <tessera/editorrules.h>
 #include <tessera/oxdbstructure.h>
 
@@ -62,6 +63,54 @@ TEST(EditorRules, AStringFieldGetsTheThirteenOperationsInCatalogueOrder)
     EXPECT_EQ(names, (StringList { "EqualTo", "NotEqual", "LessThan", "LessOrEqual", "GreaterThan",
                                    "GreaterOrEqual", "IsNull", "InList", "StartingWith",
                                    "NotStartingWith", "Contains", "NotContains", "Between" }));
+}
+
+// Offered are the operations made for the field's type that it lacks, in
+// catalogue order: none twice, none that would compare it as another type.
+TEST(EditorRules, OperatorsOfferedApplyToTheFieldsTypeAndAreNotYetAllowed)
+{
+    TOxDBStructure structure;
+    structure.LoadFromFile(TESSERA_TEST_DATA "/dbdemos.dbs");
+    const struct
+    {
+        const char *field;
+        StringList offered;
+    } cases[] = {
+        { "PARTS.Cost", // Currency, allowing nothing yet: no text patterns
+          { "EqualTo", "NotEqual", "LessThan", "LessOrEqual", "GreaterThan", "GreaterOrEqual",
+            "IsNull", "InList", "Between" } },
+        { "CUSTOMER.Company", // String with the six string operations
+          { "LessThan", "LessOrEqual", "GreaterThan", "GreaterOrEqual", "IsNull", "InList",
+            "Between" } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OperatorsToOffer(structure, *structure.FindField(TDSNameKind::nkFullName, c.field)),
+                  c.offered)
+            << c.field;
+}
+
+TEST(EditorRules, DeletingATableSaysWhatGoesWithItAndWhetherTheQueryUsesIt)
+{
+    TOxDBStructure structure;
+    structure.LoadFromFile(TESSERA_TEST_DATA "/dbdemos.dbs");
+    structure.AddTable("EMPTY", "EMPTY");
+    const std::string used = " The open query uses it: what the query takes from it stays as "
+                             "names and fails to build until it is changed.";
+    const struct
+    {
+        const char *table;
+        bool used;
+        std::string details;
+    } cases[] = {
+        { "CUSTOMER", false, "Its 1 field and 1 link go with it." },
+        { "ORDERS", true, "Its 4 fields and 3 links go with it." + used },
+        { "ITEMS", false, "Its 2 links go with it." },
+        { "EMPTY", false, "" },
+        { "EMPTY", true, used.substr(1) },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DeleteTableDetails(structure, *structure.FindTable(c.table), c.used), c.details)
+            << c.table;
 }
 
 TEST(EditorRules, AFieldOfATypeNoOperationAppliesToGetsNone)

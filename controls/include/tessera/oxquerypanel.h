@@ -53,18 +53,20 @@ class TQueryResult;
 /// link word, then each row's button and drop-down labels in reading order;
 /// Space or Enter open what a click opens; Up and Down move to the same kind
 /// of control on the row above or below; Insert adds a condition on the line
-/// after the focused row, Delete (on a row's button) deletes the row. After a
+/// after the focused row, Delete (on a row's button or any of its words)
+/// deletes the row, and on the header, which cannot go, beeps. After a
 /// command the focus goes to the new row's first word, or after a deletion
 /// to the row now on that line (or the one above).
 ///
 /// Every change the user makes through the panel (rows added and deleted,
-/// fields, operations, values and link words picked, queries read through
-/// LoadFromStrings / LoadFromFile) is kept on UndoStack, which Ctrl+Z and
-/// Ctrl+Shift+Z (and the platform's keys) undo and redo while the panel has
-/// the focus; an application may show the stack's actions in its menus. A
-/// change of the tree made on the model directly empties the stack, and so
-/// does a replacement of the structure's content (TOxDBStructure::ReadStruct),
-/// which the panel follows by showing the kept query on the new content.
+/// fields, operations, values and link words picked, result fields edited in
+/// EditResultFields, queries read through LoadFromStrings / LoadFromFile) is
+/// kept on UndoStack, which Ctrl+Z and Ctrl+Shift+Z (and the platform's
+/// keys) undo and redo while the panel has the focus; an application may
+/// show the stack's actions in its menus. A change of the tree or of the
+/// result fields made on the model directly empties the stack, and so does a
+/// replacement of the structure's content (TOxDBStructure::ReadStruct), which
+/// the panel follows by showing the kept query on the new content.
 ///
 /// A build that fails on a condition's value (EConditionValueError) marks
 /// that value's label, scrolled into view, until the value changes.
@@ -212,7 +214,8 @@ public:
     void LoadFromFile(const QString &fileName);
 
     /// Opens the result fields editor on the panel's result fields and returns
-    /// when the user closes it; every change is made at once. Exception
+    /// when the user closes it; every change is made at once (OnChange follows
+    /// each), and the whole run is one step on UndoStack. Exception
     /// "property DbStruct must be specified" without a structure.
     void EditResultFields();
 
@@ -270,8 +273,9 @@ Q_SIGNALS:
     /// After every change of Active.
     void OnActive(tessera::TOxQueryPanel *sender);
     /// After every change of the query shown: rows added or deleted, a field,
-    /// operation, value or link word changed, the result fields, main table,
-    /// description or structure changed, a query read. Raised while the
+    /// operation, value or link word changed, a result field added, removed,
+    /// moved or changed, the main table, description or structure changed, a
+    /// query read. Raised while the
     /// model reports, once per change: the handler must not change the query.
     void OnChange(tessera::TOxQueryPanel *sender);
     /// A value of a condition whose field uses the custom editor is to be

@@ -2,8 +2,12 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+
+#include <tessera/textroutines.h>
 
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 
@@ -47,6 +51,8 @@ public:
 
     /// The structure edited; not owned. Set it before the dialog is shown.
     TOxDBStructure *Structure = nullptr;
+    /// Names of the tables an open query uses: deleting one says so.
+    QStringList TablesInUse;
 
     /// The table whose details the "Tables" page shows, or null. Not owned.
     TDSTable *CurrentTable() const { return m_currentTable; }
@@ -55,9 +61,10 @@ public:
     /// The operation whose details the "Operations" page shows, or null. Not owned.
     TDSOperat *CurrentOperation() const { return m_currentOperation; }
 
-    /// A Yes/No message box with an empty title and a question-mark icon;
-    /// true when the user answers Yes.
-    bool Confirm(const QString &question);
+    /// A Yes/No message box with an empty title and a question-mark icon,
+    /// the details (when there are any) below the question; true when the
+    /// user answers Yes.
+    bool Confirm(const QString &question, const QString &details = {});
     /// Refills the three lists from the structure; no entry is selected and
     /// the detail panels are left as they are.
     void FillLists();
@@ -69,6 +76,9 @@ public:
     void LoadFromFile(const QString &fileName);
     /// Writes the pending edits back, then the structure to a file.
     void SaveToFile(const QString &fileName);
+    /// Whether the structure is as it was last loaded from or saved to a
+    /// file in this dialog; false when neither happened.
+    bool MatchesFile() const;
     /// "&Load...": LoadFromFile with a file the user picks.
     void pbLoadFromFileClick();
     /// "&Save...": SaveToFile with a file the user picks.
@@ -159,17 +169,30 @@ private:
     TDSTable *m_currentTable = nullptr; // Not owned.
     TDSField *m_currentField = nullptr; // Not owned.
     TDSOperat *m_currentOperation = nullptr; // Not owned.
+    std::optional<StringList> m_fileText; // The structure's text as last loaded or saved.
+};
+
+/// What a run of the structure editor left.
+struct StructureEditResult
+{
+    /// The structure differs from what it was when the editor opened.
+    bool Changed = false;
+    /// The structure is as the editor last loaded it from or saved it to a
+    /// file: closing the application loses nothing of it.
+    bool InFile = false;
 };
 
 /// Runs the structure editor modally on the structure and returns when it
 /// closes; the structure is changed in place. Columns' types are read through
 /// the structure's table accessor, or, when it has none, through the
-/// connections for as long as the editor runs.
+/// connections for as long as the editor runs. tablesInUse names the tables
+/// an open query uses (T_dlgDBStructEditor::TablesInUse).
 ///
 /// Whoever holds pointers into the structure (a query's conditions and result
 /// fields) must let go of them first: the editor may delete any table, field
 /// or operation. Carry a query across the edit as text.
-void EditStructure(TOxDBStructure &structure, std::shared_ptr<DatabaseConnections> connections,
-                   QWidget *parent = nullptr);
+StructureEditResult EditStructure(TOxDBStructure &structure,
+                                  std::shared_ptr<DatabaseConnections> connections,
+                                  QWidget *parent = nullptr, const QStringList &tablesInUse = {});
 
 } // namespace tessera

@@ -69,6 +69,8 @@ public:
     void TakeChoice(TLinkChoice &values) const;
     /// Whether the user may pick other tables (on by default).
     void SetTablesEditable(bool editable);
+    /// OK is offered once both tables are chosen: a link needs two.
+    void UpdateOK();
 
 private:
     DatabaseConnections &m_connections; // Not owned.

@@ -58,6 +58,9 @@ public:
     QStringList SelectedItems() const;
     /// Switches multiple selection on or off.
     void SetMultiSelect(bool multiSelect);
+    /// What the dialog says in place of an empty list (why there is nothing
+    /// to pick); empty for nothing.
+    void SetEmptyText(const QString &text);
 
     /// Lists the columns of the table selected in cbTables, sorted; nothing
     /// happens when none is selected. Throws as ListTableFields; the list is
@@ -65,10 +68,13 @@ public:
     void TableChanged();
 
 private:
+    void UpdateEmptyNote();
+
     DatabaseConnections &m_connections; // Not owned.
     QWidget *m_pnlTop;
     QComboBox *m_cbTables;
     QListWidget *m_lbList;
+    QLabel *m_emptyNote;
     QPushButton *m_ok;
     QPushButton *m_pbCancel;
 };

@@ -16,6 +16,7 @@ namespace tessera {
 
 class TDSField;
 class TDSLink;
+class TDSTable;
 class TOxDBStructure;
 
 /// The entry of a link in the links list: Table1 "." FldName1 "->" Table2
@@ -41,6 +42,19 @@ void SortNames(StringList &names);
 /// Gives the field every operation of the structure, in catalogue order,
 /// whose AppliedTypes holds the field's type.
 void AddOperatsByType(const TOxDBStructure &structure, TDSField &field);
+
+/// The operations "Add Operator" offers the field, by name in catalogue
+/// order: those whose AppliedTypes holds the field's type and that the field
+/// does not allow yet. A second entry would show twice in the panel's
+/// menu, and an operation made for other types writes SQL that compares the
+/// field as what it is not.
+StringList OperatorsToOffer(const TOxDBStructure &structure, const TDSField &field);
+
+/// What deleting the table takes with it, for the question before: its
+/// fields and links, and whether the open query uses it; empty when it
+/// takes nothing and no query uses it.
+std::string DeleteTableDetails(const TOxDBStructure &structure, const TDSTable &table,
+                               bool usedByQuery);
 
 /// The type code whose FieldTypeNames entry equals the caption exactly, or
 /// -1 when there is none.

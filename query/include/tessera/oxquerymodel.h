@@ -198,6 +198,11 @@ public:
     void SetTitle(int index, const std::string &title);
     /// Replaces words with the four link words (Titles 2 to 5).
     void GetLinkWords(StringList &words) const;
+    /// The tables the query refers to, by name: the main table, then the
+    /// tables of the conditions' fields in tree order and of the result
+    /// fields' fields, each once (ASCII letter case ignored). A field the
+    /// structure lacks counts by the table part of its stored name.
+    StringList TableNamesInUse() const;
 
     /// Whether query texts carry the titles: SaveToStrings writes them and
     /// LoadFromStrings takes the non-empty ones it finds.
