@@ -30,6 +30,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QInputDialog>
@@ -44,6 +45,9 @@ namespace tessera {
 namespace {
 
 const QString RecentQueriesKey = QStringLiteral("RecentQueries");
+const QString GeometryKey = QStringLiteral("Geometry");
+const QString SplitterKey = QStringLiteral("Splitter");
+const QSize DefaultSize(1000, 720);
 
 StringList ReadResource(const QString &path)
 {
@@ -100,7 +104,7 @@ public:
     {
         Changed();
         // Also when an undo brought them back.
-        m_form.ui->ddlRFields->SetCaption(m_form.RFieldsCaption());
+        m_form.ShowRFieldsCaption(*m_form.ui->ddlRFields);
     }
     // The main table or the structure.
     void QueryChanged() override { m_form.StatementChanged(); }
@@ -147,15 +151,33 @@ TMainForm::TMainForm(QWidget *parent)
     // One text line per row, as a data grid shows it.
     ui->DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui->DBGrid1->verticalHeader()->setDefaultSectionSize(ui->DBGrid1->fontMetrics().height() + 6);
+    // Both panes grow with the window: rows of the result need room as much
+    // as the conditions do.
     ui->Splitter1->setStretchFactor(0, 1);
-    ui->Splitter1->setStretchFactor(1, 0);
-    ui->Splitter1->setSizes({ height() - 167, 167 });
-    ui->ddlRFields->SetCaption(RFieldsCaption());
-    ui->lbPanelOff->hide();
+    ui->Splitter1->setStretchFactor(1, 1);
+    // The label shows what fits of the captions in the room the strip
+    // leaves, and lets the window shrink below the whole list.
+    ui->ddlRFields->SetAutoSize(false);
+    ui->ddlRFields->setMinimumWidth(ui->ddlRFields->fontMetrics().horizontalAdvance(QStringLiteral("*…")));
+    ui->pnlRFields->installEventFilter(this);
+    ShowRFieldsCaption(*ui->ddlRFields);
+
+    // Said where the conditions would be: an empty panel would look like a
+    // query without conditions.
+    m_panelOff = new QLabel(tr("The query panel is switched off: Build Query leaves its conditions "
+                               "out. Query > Active switches it on."),
+                            ui->OxQueryPanel1->viewport());
+    m_panelOff->setObjectName(QStringLiteral("lbPanelOff"));
+    m_panelOff->setWordWrap(true);
+    m_panelOff->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_panelOff->setForegroundRole(QPalette::PlaceholderText);
+    m_panelOff->setMargin(8);
+    m_panelOff->hide();
+    ui->OxQueryPanel1->viewport()->installEventFilter(this);
 
     SetUpActions();
     RebuildRecentMenu();
-    FitToScreen();
+    RestoreWindowState();
     UpdateResultRows();
     UpdateTitle();
     m_loading = false;
@@ -165,10 +187,32 @@ TMainForm::~TMainForm()
 {
     // The model empties itself as it goes, after the window's widgets.
     disconnect(m_result, nullptr, this, nullptr);
+    // Their events must not reach a window whose parts are going.
+    ui->pnlRFields->removeEventFilter(this);
+    ui->OxQueryPanel1->viewport()->removeEventFilter(this);
     ui->OxQueryPanel1->Model().RemoveObserver(m_watcher.get());
     // The panel's rows refer to the structure's fields, and the structure
     // goes before the window's children.
     ui->OxQueryPanel1->SetDbStruct(nullptr);
+}
+
+void TMainForm::RestoreWindowState()
+{
+    const QSettings settings = Settings();
+    // The stored form's size is too small for a query and its rows.
+    resize(DefaultSize);
+    FitToScreen();
+    const int splitterHeight = ui->Splitter1->height();
+    ui->Splitter1->setSizes({ splitterHeight * 2 / 5, splitterHeight - splitterHeight * 2 / 5 });
+    restoreGeometry(settings.value(GeometryKey).toByteArray());
+    ui->Splitter1->restoreState(settings.value(SplitterKey).toByteArray());
+}
+
+void TMainForm::SaveWindowState()
+{
+    QSettings settings = Settings();
+    settings.setValue(GeometryKey, saveGeometry());
+    settings.setValue(SplitterKey, ui->Splitter1->saveState());
 }
 
 void TMainForm::FitToScreen()
@@ -275,10 +319,21 @@ void TMainForm::changeEvent(QEvent *event)
         FormActivate();
 }
 
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->OxQueryPanel1->viewport() && event->type() == QEvent::Resize)
+        m_panelOff->resize(static_cast<QResizeEvent *>(event)->size());
+    if (watched == ui->pnlRFields && event->type() == QEvent::Resize)
+        ShowRFieldsCaption(*ui->ddlRFields);
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    if (MaybeSave() && MaybeSaveStructure())
+    if (MaybeSave() && MaybeSaveStructure()) {
+        SaveWindowState();
         event->accept();
+    }
     else
         event->ignore();
 }
@@ -300,9 +355,9 @@ void TMainForm::OxQueryPanel1Active()
     const bool active = ui->OxQueryPanel1->Active();
     ui->sbActivateFilter->setChecked(active);
     ui->miActiveFilter->setChecked(active);
-    ui->ddlRFields->SetCaption(RFieldsCaption());
-    // An empty panel would look like a query without conditions.
-    ui->lbPanelOff->setVisible(!active);
+    ShowRFieldsCaption(*ui->ddlRFields);
+    m_panelOff->resize(ui->OxQueryPanel1->viewport()->size());
+    m_panelOff->setVisible(!active);
     UpdateStatementState();
 }
 
@@ -463,7 +518,7 @@ void TMainForm::miNewQueryClick()
         m_changedSinceBuild = false;
         UpdateStatementState();
         UpdateResultRows();
-        ui->ddlRFields->SetCaption(RFieldsCaption());
+        ShowRFieldsCaption(*ui->ddlRFields);
         UpdateTitle();
     });
 }
@@ -510,7 +565,7 @@ void TMainForm::OpenQuery(const QString &fileName)
     m_fileName = QFileInfo(fileName).absoluteFilePath();
     setWindowModified(false);
     AddRecentQuery(m_fileName);
-    ui->ddlRFields->SetCaption(RFieldsCaption());
+    ShowRFieldsCaption(*ui->ddlRFields);
     UpdateTitle();
 }
 
@@ -544,6 +599,18 @@ QStringList TMainForm::DescriptionLines() const
 {
     const QString text = ui->mDesc->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void TMainForm::ShowRFieldsCaption(TDropDownLabel &label)
+{
+    // A long list is cut at the label's end with an ellipsis; the tool tip
+    // and the editor show it whole.
+    const QString caption = RFieldsCaption();
+    label.setToolTip(caption);
+    const int room = ui->pnlRFields->contentsRect().right() - ui->lbRFields->geometry().right()
+        - 2 * ui->lyRFields->spacing() - ui->lyRFields->contentsMargins().right();
+    label.SetCaption(room > 0 ? label.fontMetrics().elidedText(caption, Qt::ElideRight, room)
+                              : caption);
 }
 
 QString TMainForm::RFieldsCaption() const
@@ -624,7 +691,7 @@ void TMainForm::EditStructureKeepingQuery()
     m_structure->EndReplace();
     if (const TDSTable *table = m_structure->DefaultMainTable)
         panel->SetMainTableName(QString::fromStdString(table->TableName()));
-    ui->ddlRFields->SetCaption(RFieldsCaption());
+    ShowRFieldsCaption(*ui->ddlRFields);
     m_structureUnsaved = !edit.InFile && (m_structureUnsaved || edit.Changed);
     // Looking at the structure changes nothing the statement shows.
     if (!edit.Changed) {
@@ -650,7 +717,7 @@ void TMainForm::EditResultFields(TDropDownLabel &label)
     TOxQueryPanel *panel = ui->OxQueryPanel1;
     // The window hears every change as the editor makes it.
     CatchErrors([panel] { panel->EditResultFields(); });
-    label.SetCaption(RFieldsCaption());
+    ShowRFieldsCaption(label);
 }
 
 void TMainForm::About1Click()
@@ -672,11 +739,10 @@ void TMainForm::QueryChanged()
 
 void TMainForm::UpdateTitle()
 {
-    const QString program = QStringLiteral("Tessera Bench");
-    if (m_fileName.isEmpty())
-        setWindowTitle(program + QStringLiteral("[*]"));
-    else
-        setWindowTitle(QStringLiteral("%1[*] - %2").arg(QFileInfo(m_fileName).fileName(), program));
+    // The document, marked when unsaved; the platform adds the program's name.
+    const QString document
+        = m_fileName.isEmpty() ? tr("New query") : QFileInfo(m_fileName).fileName();
+    setWindowTitle(document + QStringLiteral("[*]"));
 }
 
 bool TMainForm::MaybeSave()

@@ -103,6 +103,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -121,6 +122,11 @@ private:
     void SetUpActions();
     // Centred on the screen, and no larger than it.
     void FitToScreen();
+    // Size, place and splitter as the user left them, or a default size.
+    void RestoreWindowState();
+    void SaveWindowState();
+    // RFieldsCaption on the label, cut to its width.
+    void ShowRFieldsCaption(TDropDownLabel &label);
     // Asks whether to save unsaved changes; false when the user cancels or
     // saving fails, so that nothing is lost.
     bool MaybeSave();
@@ -145,6 +151,7 @@ private:
     std::shared_ptr<DatabaseConnections> m_connections;
     std::unique_ptr<ChangeWatcher> m_watcher;
     ResultGridModel *m_result = nullptr; // Child of the window.
+    QLabel *m_panelOff = nullptr; // Child of the panel's viewport.
     QString m_fileName;
     QString m_lastStatement; // The statement the grid shows, for the export.
     std::vector<BoundValue> m_lastValues; // The values bound to its placeholders.

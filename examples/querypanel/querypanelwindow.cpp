@@ -1,14 +1,20 @@
 #include "querypanelwindow.h"
 
+#include <tessera/dropdownlabel.h>
 #include <tessera/errordisplay.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerypanel.h>
 #include <tessera/qtlocaleservices.h>
 #include <tessera/qtstrings.h>
 #include <tessera/queryresult.h>
+#include <tessera/resultfield.h>
+#include <tessera/rfieldlist.h>
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMessageBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -57,8 +63,6 @@ std::optional<QDate> PickDate(QWidget *parent, const QDate &start)
 QueryPanelWindow::QueryPanelWindow()
     : m_locale(std::make_shared<QtLocaleServices>())
 {
-    setWindowTitle(tr("Tessera query panel"));
-
     m_panel = new TOxQueryPanel;
     m_panel->QResult().SetLocale(m_locale);
     m_panel->setMinimumHeight(160);
@@ -83,8 +87,38 @@ QueryPanelWindow::QueryPanelWindow()
     statementLayout->addWidget(m_statement);
     connect(m_panel, &TOxQueryPanel::OnChange, this, [this] { SetStatementOutOfDate(true); });
 
+    // The columns of the result: a click opens their editor.
+    m_resultFields = new TDropDownLabel;
+    m_resultFields->setObjectName(QStringLiteral("ddlRFields"));
+    m_resultFields->SetDropDownType(ddtCustom);
+    m_resultFields->setCursor(Qt::PointingHandCursor);
+    QFont underlined = m_resultFields->font();
+    underlined.setUnderline(true);
+    m_resultFields->setFont(underlined);
+    m_resultFields->setStyleSheet(QStringLiteral("color: blue;"));
+    m_resultFields->setToolTip(tr("Click to choose the columns of the result"));
+    connect(m_resultFields, &TDropDownLabel::OnCustomDropDown, this, [this] {
+        CatchErrors([this] { m_panel->EditResultFields(); });
+    });
+    auto *resultFieldsLabel = new QLabel(tr("&Result fields:"));
+    resultFieldsLabel->setBuddy(m_resultFields);
+    auto *queryBox = new QWidget;
+    auto *resultFieldsRow = new QHBoxLayout;
+    resultFieldsRow->addWidget(resultFieldsLabel);
+    resultFieldsRow->addWidget(m_resultFields, 1);
+    auto *queryLayout = new QVBoxLayout(queryBox);
+    queryLayout->setContentsMargins(0, 0, 0, 0);
+    queryLayout->addLayout(resultFieldsRow);
+    queryLayout->addWidget(m_panel, 1);
+    // Every change of the query, result fields included, is a step on the
+    // panel's undo stack: the query is unsaved while the stack is not clean.
+    connect(m_panel, &TOxQueryPanel::OnChange, this,
+            [this] { m_resultFields->SetCaption(ResultFieldsCaption()); });
+    connect(m_panel->UndoStack(), &QUndoStack::cleanChanged, this,
+            [this](bool clean) { setWindowModified(!clean); });
+
     auto *splitter = new QSplitter(Qt::Vertical);
-    splitter->addWidget(m_panel);
+    splitter->addWidget(queryBox);
     splitter->addWidget(statementBox);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
@@ -108,10 +142,17 @@ QueryPanelWindow::QueryPanelWindow()
                                      [this] { CatchErrors([this] { ChooseQueryToLoad(); }); });
     load->setObjectName(QStringLiteral("sbLoadQuery"));
     load->setShortcut(QKeySequence::Open);
-    QAction *save = tools->addAction(tr("&Save Query..."), this,
-                                     [this] { CatchErrors([this] { ChooseQueryToSave(); }); });
+    QAction *save = tools->addAction(tr("&Save Query"), this, [this] {
+        if (m_queryFile.isEmpty())
+            SaveQueryAs();
+        else
+            CatchErrors([this] { SaveQuery(m_queryFile); });
+    });
     save->setObjectName(QStringLiteral("sbSaveQuery"));
     save->setShortcut(QKeySequence::Save);
+    QAction *saveAs = tools->addAction(tr("Save Query &As..."), this, [this] { SaveQueryAs(); });
+    saveAs->setObjectName(QStringLiteral("sbSaveQueryAs"));
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     tools->addSeparator();
     // The panel's own keys work while it has the focus; these serve elsewhere.
     QAction *undo = m_panel->UndoStack()->createUndoAction(this, tr("&Undo"));
@@ -134,6 +175,8 @@ QueryPanelWindow::QueryPanelWindow()
 
     statusBar();
     resize(900, 600);
+    m_resultFields->SetCaption(ResultFieldsCaption());
+    UpdateTitle();
 }
 
 // The structure goes before the panel (a child, destroyed after the
@@ -148,6 +191,8 @@ void QueryPanelWindow::OpenStructure(const QString &fileName)
     m_structure = std::move(structure);
     m_structureFile = fileName;
     m_queryFile.clear();
+    m_panel->UndoStack()->clear();
+    m_resultFields->SetCaption(ResultFieldsCaption());
     m_statement->clear();
     SetStatementOutOfDate(false);
     m_panel->SetActive(true);
@@ -157,6 +202,7 @@ void QueryPanelWindow::OpenStructure(const QString &fileName)
 void QueryPanelWindow::LoadQuery(const QString &fileName)
 {
     m_panel->LoadFromFile(fileName);
+    m_panel->UndoStack()->setClean();
     m_queryFile = fileName;
     m_statement->clear();
     SetStatementOutOfDate(false);
@@ -166,6 +212,7 @@ void QueryPanelWindow::LoadQuery(const QString &fileName)
 void QueryPanelWindow::SaveQuery(const QString &fileName)
 {
     m_panel->SaveToFile(fileName);
+    m_panel->UndoStack()->setClean();
     m_queryFile = fileName;
     UpdateTitle();
 }
@@ -196,6 +243,8 @@ void QueryPanelWindow::SetStatementOutOfDate(bool outOfDate)
 
 void QueryPanelWindow::ChooseStructure()
 {
+    if (!MaybeSave())
+        return;
     const QString fileName = QFileDialog::getOpenFileName(
         this, tr("Open Structure"), QFileInfo(m_structureFile).path(), tr("Structures (*.dbs)"));
     if (!fileName.isEmpty())
@@ -204,21 +253,59 @@ void QueryPanelWindow::ChooseStructure()
 
 void QueryPanelWindow::ChooseQueryToLoad()
 {
+    if (!MaybeSave())
+        return;
     const QString fileName = QFileDialog::getOpenFileName(
         this, tr("Load Query"), QFileInfo(m_queryFile).path(), tr("Queries (*.qry)"));
     if (!fileName.isEmpty())
         LoadQuery(fileName);
 }
 
-void QueryPanelWindow::ChooseQueryToSave()
+bool QueryPanelWindow::SaveQueryAs()
 {
-    QString fileName = QFileDialog::getSaveFileName(this, tr("Save Query"), m_queryFile,
-                                                    tr("Queries (*.qry)"));
-    if (fileName.isEmpty())
-        return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".qry");
-    SaveQuery(fileName);
+    QFileDialog dialog(this, tr("Save Query"), m_queryFile, tr("Queries (*.qry)"));
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("qry"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QString fileName = dialog.selectedFiles().constFirst();
+    return CatchErrors([&] { SaveQuery(fileName); });
+}
+
+bool QueryPanelWindow::MaybeSave()
+{
+    if (!isWindowModified())
+        return true;
+    const QString name
+        = m_queryFile.isEmpty() ? tr("The query") : QFileInfo(m_queryFile).fileName();
+    const auto answer = QMessageBox::question(
+        this, QString(), tr("%1 has unsaved changes. Save them?").arg(name),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+    if (m_queryFile.isEmpty())
+        return SaveQueryAs();
+    return CatchErrors([this] { SaveQuery(m_queryFile); });
+}
+
+void QueryPanelWindow::closeEvent(QCloseEvent *event)
+{
+    if (MaybeSave())
+        event->accept();
+    else
+        event->ignore();
+}
+
+QString QueryPanelWindow::ResultFieldsCaption() const
+{
+    QStringList captions;
+    const TRFieldList &fields = m_panel->QResult().RFields();
+    for (int i = 0; i < fields.Count(); ++i)
+        captions.append(ToQString(fields.Items(i)->Caption()));
+    return captions.isEmpty() ? QStringLiteral("*") : captions.join(QStringLiteral(", "));
 }
 
 void QueryPanelWindow::EditCustomValue(TDSField *field, QString *value)
@@ -249,11 +336,11 @@ void QueryPanelWindow::CaptionValue(TDSField *field, const QString &value, QStri
 
 void QueryPanelWindow::UpdateTitle()
 {
-    QString title = tr("Tessera query panel");
+    // The document, marked when unsaved; the platform adds the program's name.
+    QString title = m_queryFile.isEmpty() ? tr("New query") : QFileInfo(m_queryFile).fileName();
+    title += QStringLiteral("[*]");
     if (!m_structureFile.isEmpty())
-        title += QStringLiteral(" - ") + QFileInfo(m_structureFile).fileName();
-    if (!m_queryFile.isEmpty())
-        title += QStringLiteral(" - ") + QFileInfo(m_queryFile).fileName();
+        title += QStringLiteral(" (") + QFileInfo(m_structureFile).fileName() + QLatin1Char(')');
     setWindowTitle(title);
     statusBar()->showMessage(m_queryFile.isEmpty() ? m_structureFile : m_queryFile);
 }

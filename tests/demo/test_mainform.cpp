@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSettings>
+#include <QSplitter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -191,7 +192,7 @@ TEST_F(MainFormTest, TimeLimitIsFiveMinutesUntilChanged)
 
 TEST_F(MainFormTest, StartsFromItsStoredSettingsWithThePanelBoundAndActive)
 {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Tessera Bench[*]"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("New query[*]"));
     EXPECT_EQ(Panel().DbStruct(), &form->OxDBStructure1());
     EXPECT_EQ(form->OxDBStructure1().DatabaseName(), "DBDEMOS");
     EXPECT_EQ(Panel().MainTableName(), QStringLiteral("CUSTOMER"));
@@ -218,7 +219,7 @@ TEST_F(MainFormTest, BuildsTheSampleQueryIntoTheGridAsTheDatabaseGivesIt)
 {
     form->OpenQuery(DataFile("sample.qry"));
     EXPECT_EQ(RFieldsLabel(), QStringLiteral("Company , SaleDate"));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("sample.qry[*] - Tessera Bench"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("sample.qry[*]"));
     EXPECT_EQ(Child<QPlainTextEdit>("mDesc")->toPlainText(), QStringLiteral("Customers and their orders"));
 
     Trigger("sbBuildQuery");
@@ -395,7 +396,7 @@ TEST_F(MainFormTest, SavesAsQryAndReopensTheQueryWithItsDescription)
     const QString saved = dir.filePath(QStringLiteral("customers.qry"));
     ASSERT_TRUE(QFileInfo::exists(saved)) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(form->isWindowModified());
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("customers.qry[*] - Tessera Bench"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("customers.qry[*]"));
     EXPECT_EQ(form->RecentQueries().value(0), saved);
 
     TMainForm reopened;
@@ -825,6 +826,34 @@ TEST_F(MainFormTest, EveryMenuAndCommandHasAMnemonicAndF10OpensTheMenuBar)
     EXPECT_EQ(bar->activeAction(), Child<QMenu>("mnFile")->menuAction());
     QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : bar,
                     Qt::Key_Escape);
+}
+
+// A long list of result fields is cut at the window's edge with an
+// ellipsis, the whole list in the tool tip; the window comes back at the
+// size and with the splitter the user left it.
+TEST_F(MainFormTest, ALongCaptionListIsCutAndTheWindowComesBackAsItWasLeft)
+{
+    QStringList text { "[RFields]", "Count=30", "" };
+    for (int i = 1; i <= 30; ++i)
+        text << QStringLiteral("[RField%1]").arg(i) << QStringLiteral("Formula=@1")
+             << QStringLiteral("Fields=CUSTOMER.Company") << QStringLiteral("Caption=Company %1").arg(i)
+             << QString();
+    Panel().SetRFields(text);
+    auto *label = Child<TDropDownLabel>("ddlRFields");
+    EXPECT_TRUE(label->Caption().endsWith(QChar(0x2026))) << label->Caption().toStdString();
+    EXPECT_EQ(label->toolTip(), form->RFieldsCaption());
+    EXPECT_LE(label->geometry().right(), Child<QWidget>("pnlRFields")->width());
+
+    form->resize(700, 520);
+    auto *splitter = Child<QSplitter>("Splitter1");
+    splitter->setSizes({ 150, 250 });
+    const QList<int> sizes = splitter->sizes();
+    WhenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
+    ASSERT_TRUE(form->close());
+    TMainForm again;
+    again.show();
+    EXPECT_EQ(again.size(), QSize(700, 520));
+    EXPECT_EQ(again.findChild<QSplitter *>(QStringLiteral("Splitter1"))->sizes(), sizes);
 }
 
 } // namespace
