@@ -60,6 +60,14 @@ TDateDialog::TDateDialog(QWidget *parent)
     FormCreate();
 
     connect(m_seYear, &QSpinBox::valueChanged, this, &TDateDialog::seYearChange);
+    // A year typed in full shows at once; Enter is not needed to see it.
+    connect(m_seYear, &QSpinBox::textChanged, this, [this](const QString &text) {
+        bool ok = false;
+        const int year = text.trimmed().toInt(&ok);
+        if (ok && text.trimmed().size() == 4 && year >= MinYear && year <= MaxYear
+            && year != GetDate().year())
+            MoveTo(year, GetDate().month());
+    });
     connect(m_cbMonth, &QComboBox::currentIndexChanged, this, &TDateDialog::cbMonthChange);
     connect(m_calendar, &QCalendarWidget::activated, this, &TDateDialog::Calendar1DblClick);
     connect(m_calendar, &QCalendarWidget::selectionChanged, this,

@@ -3,6 +3,7 @@
 #include "aboutbox.h"
 #include "datedialog.h"
 #include "csvexport.h"
+#include "resultgriddelegate.h"
 #include "ui_mainform.h"
 
 #include <tessera/busycursor.h>
@@ -144,6 +145,8 @@ TMainForm::TMainForm(QWidget *parent)
             .toLongLong()));
     m_result = new ResultGridModel(m_connections, this);
     ui->DBGrid1->setModel(m_result);
+    m_gridDelegate = new ResultGridDelegate(ui->DBGrid1);
+    ui->DBGrid1->setItemDelegate(m_gridDelegate);
     connect(m_result, &QAbstractItemModel::rowsInserted, this, &TMainForm::UpdateResultRows);
     connect(m_result, &QAbstractItemModel::modelReset, this, &TMainForm::UpdateResultRows);
 
@@ -411,6 +414,7 @@ void TMainForm::BuildAndRun()
     m_lastValues = std::move(values);
     ui->miExportResult->setEnabled(true);
     // Measured on the rows fetched so far, which is what is in sight.
+    m_gridDelegate->MeasureColumns(*m_result);
     ui->DBGrid1->resizeColumnsToContents();
     UpdateResultRows();
 }
@@ -643,7 +647,9 @@ void TMainForm::OxQueryPanel1CustomEdit(TDSField *CurField, QString *AValue)
     if (!IsDemoDateField(CurField))
         return;
     CatchErrors([&] {
-        QDate start = QDate::currentDate();
+        // An empty value opens where the last pick left off: the dates of
+        // one query lie close together, and seldom near today.
+        QDate start = m_lastPickedDate.isValid() ? m_lastPickedDate : QDate::currentDate();
         if (!AValue->isEmpty()) {
             const auto date = m_locale->ParseDateTime(AValue->toStdString());
             if (!date)
@@ -655,6 +661,7 @@ void TMainForm::OxQueryPanel1CustomEdit(TDSField *CurField, QString *AValue)
         if (dialog.exec() != QDialog::Accepted)
             return;
         const QDate picked = dialog.GetDate();
+        m_lastPickedDate = picked;
         *AValue = QString::fromStdString(
             m_locale->FormatDate(DateTimeValue { picked.year(), picked.month(), picked.day() }));
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -20,6 +21,7 @@ namespace tessera {
 
 class DatabaseConnections;
 class QtLocaleServices;
+class ResultGridDelegate;
 class ResultGridModel;
 class TDropDownLabel;
 class TDSField;
@@ -152,6 +154,7 @@ private:
     std::unique_ptr<ChangeWatcher> m_watcher;
     ResultGridModel *m_result = nullptr; // Child of the window.
     QLabel *m_panelOff = nullptr; // Child of the panel's viewport.
+    ResultGridDelegate *m_gridDelegate = nullptr; // Child of the grid.
     QString m_fileName;
     QString m_lastStatement; // The statement the grid shows, for the export.
     std::vector<BoundValue> m_lastValues; // The values bound to its placeholders.
@@ -160,6 +163,7 @@ private:
     bool m_builtActive = true; // Whether the statement shown has the conditions.
     bool m_statementOutOfDate = false;
     bool m_structureUnsaved = false;
+    QDate m_lastPickedDate; // The calendar's last pick, where an empty value starts.
 };
 
 } // namespace tessera

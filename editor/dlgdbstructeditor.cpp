@@ -19,9 +19,11 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -90,6 +92,67 @@ QPushButton *Button(QWidget *parent, const char *name, const QString &text)
     return button;
 }
 
+namespace {
+
+// Shows the hint exactly while the panel is hidden.
+class HintWhileHidden : public QObject
+{
+public:
+    HintWhileHidden(QWidget *panel, QWidget *hint)
+        : QObject(panel)
+        , m_hint(hint)
+    {
+        panel->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent)
+            m_hint->hide();
+        else if (event->type() == QEvent::HideToParent)
+            m_hint->show();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_hint; // A sibling of the panel.
+};
+
+} // namespace
+
+QWidget *DetailArea(QWidget *page, QWidget *panel, const QString &hint)
+{
+    auto *area = new QWidget(page);
+    panel->setParent(area);
+    QSizePolicy policy = panel->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    panel->setSizePolicy(policy);
+    auto *label = new QLabel(hint, area);
+    label->setObjectName(QStringLiteral("lbHint"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->setVisible(panel->isHidden());
+    auto *layout = new QGridLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel, 0, 0);
+    layout->addWidget(label, 0, 0);
+    new HintWhileHidden(panel, label);
+    return area;
+}
+
+QVBoxLayout *ListColumn(QWidget *list, std::initializer_list<QWidget *> buttons)
+{
+    auto *column = new QVBoxLayout;
+    column->addWidget(list, 1);
+    auto *row = new QHBoxLayout;
+    for (QWidget *button : buttons)
+        row->addWidget(button);
+    column->addLayout(row);
+    return column;
+}
+
 QLineEdit *Edit(QWidget *parent, const char *name)
 {
     auto *edit = new QLineEdit(parent);
@@ -127,9 +190,10 @@ private:
     bool m_installed;
 };
 
-// A list reached from the keyboard picks its current entry, so that the
-// keys of its menu (F2, Delete) act on the entry that shows as picked
-// rather than waiting for a Space. A click picks by itself.
+// A list reached from the keyboard picks its current entry, and a key of
+// its menu (F2, Delete) pressed while nothing is picked picks the entry with
+// the focus mark first, so that the keys act on what the user sees rather
+// than waiting for a Space. A click picks by itself.
 class PickOnKeyboardFocus : public QObject
 {
 public:
@@ -138,7 +202,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Sent before the menu's key runs its command.
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            auto *list = qobject_cast<QListWidget *>(watched);
+            if (list && (key == Qt::Key_Delete || key == Qt::Key_F2) && SelectedRow(list) < 0
+                && list->currentRow() >= 0)
+                list->setCurrentRow(list->currentRow(), QItemSelectionModel::ClearAndSelect);
+        } else if (event->type() == QEvent::FocusIn) {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             auto *list = qobject_cast<QListWidget *>(watched);
             // A dialog being shown sends its focus widget a Tab focus of its
@@ -165,7 +236,7 @@ T_dlgDBStructEditor::T_dlgDBStructEditor(std::shared_ptr<DatabaseConnections> co
     setWindowTitle(QStringLiteral("Structure Editor"));
     // Wider than the 438 by 335 the layout asks at least, so that link entries
     // and field names read whole.
-    resize(560, 380);
+    resize(760, 480);
 
     ui->pcStruct = new QTabWidget(this);
     ui->pcStruct->setObjectName(QStringLiteral("pcStruct"));
@@ -221,10 +292,12 @@ void T_dlgDBStructEditor::CreateTablesPage()
                               QStringLiteral("Links from Foreign Keys..."));
     c.pbKeyLinks = Button(c.tsTables, "pbKeyLinks", QStringLiteral("&Foreign keys..."));
     c.pbKeyLinks->setToolTip(QStringLiteral("Add links for the database's foreign keys"));
-    auto *left = new QVBoxLayout;
-    left->addWidget(c.lbTables, 1);
+    c.pbAddTable = Button(c.tsTables, "pbAddTable", QStringLiteral("Add &Table..."));
+    c.pbDelTable = Button(c.tsTables, "pbDelTable", QStringLiteral("Delete Ta&ble"));
+    c.pbDelTable->setEnabled(false);
+    QVBoxLayout *left = ListColumn(c.lbTables, { c.pbAddTable, c.pbDelTable });
     left->addWidget(c.pbKeyLinks);
-    c.lbTables->setFixedWidth(190);
+    c.lbTables->setMinimumWidth(190);
 
     c.pnlTblMain = new QWidget(c.tsTables);
     c.pnlTblMain->setObjectName(QStringLiteral("pnlTblMain"));
@@ -278,7 +351,9 @@ void T_dlgDBStructEditor::CreateTablesPage()
 
     auto *page = new QHBoxLayout(c.tsTables);
     page->addLayout(left);
-    page->addWidget(c.pnlTblMain, 1);
+    page->addWidget(DetailArea(c.tsTables, c.pnlTblMain,
+                               QStringLiteral("Pick a table to see its names and links.")),
+                    1);
 }
 
 void T_dlgDBStructEditor::ConnectTablesPage()
@@ -290,6 +365,8 @@ void T_dlgDBStructEditor::ConnectTablesPage()
     connect(c.lbTables, &QListWidget::itemSelectionChanged, this, run(&T_dlgDBStructEditor::ShowTable));
     connect(c.miAddTable, &QAction::triggered, this, run(&T_dlgDBStructEditor::AddTable));
     connect(c.miDelTable, &QAction::triggered, this, run(&T_dlgDBStructEditor::DelTable));
+    connect(c.pbAddTable, &QPushButton::clicked, this, run(&T_dlgDBStructEditor::AddTable));
+    connect(c.pbDelTable, &QPushButton::clicked, this, run(&T_dlgDBStructEditor::DelTable));
     connect(c.miKeyLinks, &QAction::triggered, this, run(&T_dlgDBStructEditor::AddKeyLinks));
     connect(c.pbKeyLinks, &QPushButton::clicked, this, run(&T_dlgDBStructEditor::AddKeyLinks));
     connect(c.lbLinks, &QListWidget::itemSelectionChanged, this, run(&T_dlgDBStructEditor::ShowLink));
@@ -422,6 +499,7 @@ void T_dlgDBStructEditor::ShowTable()
     auto &c = *ui;
     c.pbAddLink->setEnabled(false);
     const int selected = SelectedRow(c.lbTables);
+    c.pbDelTable->setEnabled(selected >= 0);
     if (!Structure || selected < 0) {
         c.pnlTblMain->hide();
         return;
@@ -456,8 +534,12 @@ void T_dlgDBStructEditor::FillLinks()
     c.lbLinks->clear();
     if (!m_currentTable)
         return;
-    for (int i = 0; i < m_currentTable->LinkCount(); ++i)
-        c.lbLinks->addItem(ToQString(LinkEntryText(*m_currentTable->Links(i))));
+    for (int i = 0; i < m_currentTable->LinkCount(); ++i) {
+        const QString text = ToQString(LinkEntryText(*m_currentTable->Links(i)));
+        c.lbLinks->addItem(text);
+        // Read whole where the list is too narrow.
+        c.lbLinks->item(i)->setToolTip(text);
+    }
     SelectRow(c.lbLinks, -1);
 }
 

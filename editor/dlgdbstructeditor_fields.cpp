@@ -58,7 +58,10 @@ void T_dlgDBStructEditor::CreateFieldsPage()
 
     c.lbFields = new TDragListWidget(c.tsFields);
     c.lbFields->setObjectName(QStringLiteral("lbFields"));
-    c.lbFields->setFixedWidth(190);
+    c.lbFields->setMinimumWidth(190);
+    c.pbAddField = Button(c.tsFields, "pbAddField", QStringLiteral("Add &Field..."));
+    c.pbDelField = Button(c.tsFields, "pbDelField", QStringLiteral("Delete F&ield"));
+    c.pbDelField->setEnabled(false);
     c.pmFields = ListMenu(c.lbFields, "pmFields");
     c.miAddField = MenuAction(c.pmFields, c.lbFields, "miAddField", QStringLiteral("Add Field"),
                               QKeySequence(Qt::Key_Insert));
@@ -180,8 +183,10 @@ void T_dlgDBStructEditor::CreateFieldsPage()
     c.pnlFldMain->hide();
 
     auto *page = new QHBoxLayout(c.tsFields);
-    page->addWidget(c.lbFields);
-    page->addWidget(c.pnlFldMain, 1);
+    page->addLayout(ListColumn(c.lbFields, { c.pbAddField, c.pbDelField }));
+    page->addWidget(DetailArea(c.tsFields, c.pnlFldMain,
+                               QStringLiteral("Pick a field to see its operations and value editor.")),
+                    1);
 
     // Preparation of the page: the grid's header and first number, the
     // "Operations" and "Edit" pages in front.
@@ -219,6 +224,8 @@ void T_dlgDBStructEditor::ConnectFieldsPage()
             moveBy(c.lbFldOps, 1, &T_dlgDBStructEditor::MoveOperatEntry));
     connect(c.miAddField, &QAction::triggered, this, run(&T_dlgDBStructEditor::AddField));
     connect(c.miDelField, &QAction::triggered, this, run(&T_dlgDBStructEditor::DelField));
+    connect(c.pbAddField, &QPushButton::clicked, this, run(&T_dlgDBStructEditor::AddField));
+    connect(c.pbDelField, &QPushButton::clicked, this, run(&T_dlgDBStructEditor::DelField));
     connect(c.cbEditType, &QComboBox::currentIndexChanged, this,
             run(&T_dlgDBStructEditor::EditTypeChange));
     connect(c.lbFldOps, &QListWidget::itemSelectionChanged, this,
@@ -251,6 +258,7 @@ void T_dlgDBStructEditor::ShowField()
     auto &c = *ui;
     c.pbAddOperat->setEnabled(false);
     const int selected = SelectedRow(c.lbFields);
+    c.pbDelField->setEnabled(selected >= 0);
     if (!Structure || selected < 0) {
         c.pnlFldMain->hide();
         return;

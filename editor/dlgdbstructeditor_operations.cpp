@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -35,7 +36,10 @@ void T_dlgDBStructEditor::CreateOperationsPage()
 
     c.lbOperats = new QListWidget(c.tsOperats);
     c.lbOperats->setObjectName(QStringLiteral("lbOperats"));
-    c.lbOperats->setFixedWidth(190);
+    c.lbOperats->setMinimumWidth(190);
+    c.pbAddOperation = Button(c.tsOperats, "pbAddOperation", QStringLiteral("Add &Operation"));
+    c.pbDelOperation = Button(c.tsOperats, "pbDelOperation", QStringLiteral("Delete O&peration"));
+    c.pbDelOperation->setEnabled(false);
     c.pmOperations = ListMenu(c.lbOperats, "pmOperations");
     c.miAddOperation = MenuAction(c.pmOperations, c.lbOperats, "miAddOperation",
                                   QStringLiteral("Add Operation"), QKeySequence(Qt::Key_Insert));
@@ -51,7 +55,10 @@ void T_dlgDBStructEditor::CreateOperationsPage()
     c.lvTypes = new QListWidget(c.pnlOpetars);
     c.lvTypes->setObjectName(QStringLiteral("lvTypes"));
     for (const auto &[caption, checked] : ShowTypes(0)) {
-        auto *item = new QListWidgetItem(ToQString(caption), c.lvTypes);
+        // People read the type's name; the stored caption picks its code.
+        const int code = FieldTypeIndex(caption);
+        auto *item = new QListWidgetItem(ToQString(FieldTypeEditorNames[std::size_t(code)]), c.lvTypes);
+        item->setData(Qt::UserRole, ToQString(caption));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
@@ -70,8 +77,11 @@ void T_dlgDBStructEditor::CreateOperationsPage()
     c.pnlOpetars->hide();
 
     auto *page = new QHBoxLayout(c.tsOperats);
-    page->addWidget(c.lbOperats);
-    page->addWidget(c.pnlOpetars, 1);
+    page->addLayout(ListColumn(c.lbOperats, { c.pbAddOperation, c.pbDelOperation }));
+    page->addWidget(DetailArea(c.tsOperats, c.pnlOpetars,
+                               QStringLiteral("Pick an operation to see its SQL and the types it "
+                                              "applies to.")),
+                    1);
 }
 
 void T_dlgDBStructEditor::ConnectOperationsPage()
@@ -84,6 +94,8 @@ void T_dlgDBStructEditor::ConnectOperationsPage()
             run(&T_dlgDBStructEditor::ShowOperation));
     connect(c.miAddOperation, &QAction::triggered, this, run(&T_dlgDBStructEditor::AddOperation));
     connect(c.miDelOperation, &QAction::triggered, this, run(&T_dlgDBStructEditor::DelOperation));
+    connect(c.pbAddOperation, &QPushButton::clicked, this, run(&T_dlgDBStructEditor::AddOperation));
+    connect(c.pbDelOperation, &QPushButton::clicked, this, run(&T_dlgDBStructEditor::DelOperation));
     connect(c.edOpName, &QLineEdit::textChanged, this, run(&T_dlgDBStructEditor::edOpNameChange));
 }
 
@@ -93,7 +105,7 @@ std::vector<TypeCheck> TypeChecks(const QListWidget *types)
 {
     std::vector<TypeCheck> items;
     for (int i = 0; i < types->count(); ++i)
-        items.emplace_back(ToStdString(types->item(i)->text()),
+        items.emplace_back(ToStdString(types->item(i)->data(Qt::UserRole).toString()),
                            types->item(i)->checkState() == Qt::Checked);
     return items;
 }
@@ -104,6 +116,7 @@ void T_dlgDBStructEditor::ShowOperation()
 {
     auto &c = *ui;
     const int selected = SelectedRow(c.lbOperats);
+    c.pbDelOperation->setEnabled(selected >= 0);
     if (!Structure || selected < 0) {
         c.pnlOpetars->hide();
         return;
@@ -125,7 +138,7 @@ void T_dlgDBStructEditor::ShowOperation()
     // ShowTypes: each item checked when its caption's code is in the set.
     for (int i = 0; i < c.lvTypes->count(); ++i) {
         QListWidgetItem *item = c.lvTypes->item(i);
-        const int code = FieldTypeIndex(ToStdString(item->text()));
+        const int code = FieldTypeIndex(ToStdString(item->data(Qt::UserRole).toString()));
         item->setCheckState(HasType(operat.AppliedTypes, code) ? Qt::Checked : Qt::Unchecked);
     }
 }

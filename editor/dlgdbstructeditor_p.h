@@ -3,6 +3,8 @@
 #include "draglistwidget_p.h"
 #include "valuesgridmodel_p.h"
 
+#include <initializer_list>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -15,6 +17,7 @@ class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTableView;
+class QVBoxLayout;
 class QWidget;
 
 namespace tessera {
@@ -38,6 +41,8 @@ struct T_dlgDBStructEditorControls
     QAction *miDelTable = nullptr;
     QAction *miKeyLinks = nullptr;
     QPushButton *pbKeyLinks = nullptr;
+    QPushButton *pbAddTable = nullptr;
+    QPushButton *pbDelTable = nullptr;
     QWidget *pnlTblMain = nullptr;
     QLineEdit *edTblDisplayName = nullptr;
     QLineEdit *edTblAlias = nullptr;
@@ -60,6 +65,8 @@ struct T_dlgDBStructEditorControls
     QAction *miDelField = nullptr;
     QAction *miFieldUp = nullptr;
     QAction *miFieldDown = nullptr;
+    QPushButton *pbAddField = nullptr;
+    QPushButton *pbDelField = nullptr;
     QWidget *pnlFldMain = nullptr;
     QLineEdit *edFldDisplayName = nullptr;
     QLabel *lbTableName = nullptr;
@@ -90,6 +97,8 @@ struct T_dlgDBStructEditorControls
     QMenu *pmOperations = nullptr;
     QAction *miAddOperation = nullptr;
     QAction *miDelOperation = nullptr;
+    QPushButton *pbAddOperation = nullptr;
+    QPushButton *pbDelOperation = nullptr;
     QWidget *pnlOpetars = nullptr;
     QLineEdit *edOpName = nullptr;
     QLineEdit *edOpDisplayName = nullptr;
@@ -112,6 +121,12 @@ QMenu *ListMenu(QListWidget *list, const char *name);
 QAction *MenuAction(QMenu *menu, QListWidget *list, const char *name, const QString &text,
                     const QKeySequence &key = {});
 QPushButton *Button(QWidget *parent, const char *name, const QString &text);
+// The place of a page's detail panel: it keeps its room while the panel is
+// hidden, so that nothing moves when an entry is first picked, and says in
+// the meantime what picking does.
+QWidget *DetailArea(QWidget *page, QWidget *panel, const QString &hint);
+// A page's list with its add and delete buttons below it (and any others).
+QVBoxLayout *ListColumn(QWidget *list, std::initializer_list<QWidget *> buttons);
 QLineEdit *Edit(QWidget *parent, const char *name);
 
 } // namespace editor_detail

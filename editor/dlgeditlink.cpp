@@ -73,7 +73,9 @@ TdlgEditLink::TdlgEditLink(DatabaseConnections &connections, QWidget *parent)
 {
     setObjectName(QStringLiteral("dlgEditLink"));
     setWindowTitle(QStringLiteral("Edit Link"));
-    resize(383, 236);
+    // Larger than the 383 by 236 the layout asks at least: a table's columns
+    // read in a list of a dozen lines, not four.
+    resize(460, 420);
 
     m_cbTables1 = new QComboBox(this);
     m_cbTables1->setObjectName(QStringLiteral("cbTables1"));
@@ -122,6 +124,8 @@ TdlgEditLink::TdlgEditLink(DatabaseConnections &connections, QWidget *parent)
     grid->addWidget(m_lbFields2, 3, 1);
     grid->addWidget(m_rbJoinType, 4, 0, 1, 2);
     grid->setRowStretch(3, 1);
+    for (QListWidget *fields : { m_lbFields1, m_lbFields2 })
+        fields->setMinimumHeight(fields->fontMetrics().height() * 8);
 
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(m_bbOK);

@@ -335,9 +335,7 @@ void Build(TOxQueryModel &model, ValueForm form, LineSink &sink)
                 });
             // Order By names the column, and a field without a name has none.
             if ((field.Sorting == 1 || field.Sorting == 2) && field.Name().empty())
-                throw Exception("Result field \""
-                                + (field.MessageName().empty() ? "#" + std::to_string(i + 1)
-                                                               : field.MessageName())
+                throw Exception("Result field \"" + field.MessageCaption(i)
                                 + "\" is sorted but has no name");
             if (field.Sorting == 1)
                 result.OrderBy += field.Name() + " ASC, ";

@@ -1,6 +1,8 @@
 #include "aboutbox.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -62,6 +64,22 @@ TEST(AboutBox, EachLinkOpensItsCaptionAndTheBoxStaysOpen)
     QTest::mouseClick(box.findChild<QPushButton *>(QStringLiteral("pbOk")), Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+// The link the keyboard is on shows a frame.
+TEST(AboutBox, TheLinkWithTheFocusShowsIt)
+{
+    TAboutBox box;
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    auto *link = box.findChild<TLinkLabel *>(QStringLiteral("lbWWW1"));
+    ASSERT_NE(link, nullptr);
+    box.findChild<QPushButton *>(QStringLiteral("pbOk"))->setFocus();
+    const QImage unfocused = link->grab().toImage();
+    link->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(link->hasFocus());
+    EXPECT_NE(link->grab().toImage(), unfocused);
 }
 
 } // namespace

@@ -519,7 +519,7 @@ TEST_F(StructureEditorTest, ANewOperationWithStringAndMemoCheckedAppliesToTypesO
     EXPECT_EQ(List("lbOperats")->currentRow(), 14);
     auto *types = List("lvTypes");
     ASSERT_EQ(types->count(), 23);
-    EXPECT_EQ(types->item(22)->text(), "ftCursor");
+    EXPECT_EQ(types->item(22)->text(), "Cursor"); // the name people read, not ftCursor
     types->item(1)->setCheckState(Qt::Checked);
     types->item(16)->setCheckState(Qt::Checked);
     Type("edOpSQLName", QStringLiteral("@f like '%@1'"));
@@ -661,6 +661,21 @@ TEST_F(StructureEditorTest, AListReachedByTabPicksItsCurrentEntry)
     });
     QTest::keyClick(List("lbTables"), Qt::Key_Delete);
     EXPECT_TRUE(asked);
+
+    // A key of the list's menu acts on the entry with the focus mark, picked
+    // or not.
+    List("lbTables")->clearSelection();
+    List("lbTables")->setCurrentRow(2, QItemSelectionModel::NoUpdate);
+    ASSERT_TRUE(List("lbTables")->selectedItems().isEmpty());
+    // The question before left the dialog to be activated again.
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    List("lbTables")->setFocus();
+    QString question;
+    AnswerQuestion(false, &question);
+    QTest::keyClick(List("lbTables"), Qt::Key_Delete);
+    EXPECT_EQ(question, "Delete table?");
+    EXPECT_EQ(dialog->CurrentTable(), structure->Tables(2));
 }
 
 // The run tells whether the structure changed and whether a file holds it.
