@@ -161,7 +161,8 @@ TMainForm::TMainForm(QWidget *parent)
     // The label shows what fits of the captions in the room the strip
     // leaves, and lets the window shrink below the whole list.
     ui->ddlRFields->SetAutoSize(false);
-    ui->ddlRFields->setMinimumWidth(ui->ddlRFields->fontMetrics().horizontalAdvance(QStringLiteral("*…")));
+    ui->ddlRFields->setMinimumWidth(
+        ui->ddlRFields->fontMetrics().horizontalAdvance(QStringLiteral("*…")));
     ui->pnlRFields->installEventFilter(this);
     ShowRFieldsCaption(*ui->ddlRFields);
 

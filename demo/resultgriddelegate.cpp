@@ -76,10 +76,12 @@ void ResultGridDelegate::MeasureColumns(const QSqlQueryModel &model)
 
 int ResultGridDelegate::Scale(int column) const
 {
-    return column >= 0 && std::size_t(column) < m_scales.size() ? m_scales[std::size_t(column)] : -1;
+    return column >= 0 && std::size_t(column) < m_scales.size() ? m_scales[std::size_t(column)]
+                                                                : -1;
 }
 
-void ResultGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+void ResultGridDelegate::initStyleOption(QStyleOptionViewItem *option,
+                                          const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     const QVariant value = index.data(Qt::DisplayRole);

@@ -184,9 +184,10 @@ void T_dlgDBStructEditor::CreateFieldsPage()
 
     auto *page = new QHBoxLayout(c.tsFields);
     page->addLayout(ListColumn(c.lbFields, { c.pbAddField, c.pbDelField }));
-    page->addWidget(DetailArea(c.tsFields, c.pnlFldMain,
-                               QStringLiteral("Pick a field to see its operations and value editor.")),
-                    1);
+    page->addWidget(
+        DetailArea(c.tsFields, c.pnlFldMain,
+                   QStringLiteral("Pick a field to see its operations and value editor.")),
+        1);
 
     // Preparation of the page: the grid's header and first number, the
     // "Operations" and "Edit" pages in front.

@@ -57,7 +57,8 @@ void T_dlgDBStructEditor::CreateOperationsPage()
     for (const auto &[caption, checked] : ShowTypes(0)) {
         // People read the type's name; the stored caption picks its code.
         const int code = FieldTypeIndex(caption);
-        auto *item = new QListWidgetItem(ToQString(FieldTypeEditorNames[std::size_t(code)]), c.lvTypes);
+        auto *item
+            = new QListWidgetItem(ToQString(FieldTypeEditorNames[std::size_t(code)]), c.lvTypes);
         item->setData(Qt::UserRole, ToQString(caption));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
@@ -94,8 +95,10 @@ void T_dlgDBStructEditor::ConnectOperationsPage()
             run(&T_dlgDBStructEditor::ShowOperation));
     connect(c.miAddOperation, &QAction::triggered, this, run(&T_dlgDBStructEditor::AddOperation));
     connect(c.miDelOperation, &QAction::triggered, this, run(&T_dlgDBStructEditor::DelOperation));
-    connect(c.pbAddOperation, &QPushButton::clicked, this, run(&T_dlgDBStructEditor::AddOperation));
-    connect(c.pbDelOperation, &QPushButton::clicked, this, run(&T_dlgDBStructEditor::DelOperation));
+    connect(c.pbAddOperation, &QPushButton::clicked, this,
+            run(&T_dlgDBStructEditor::AddOperation));
+    connect(c.pbDelOperation, &QPushButton::clicked, this,
+            run(&T_dlgDBStructEditor::DelOperation));
     connect(c.edOpName, &QLineEdit::textChanged, this, run(&T_dlgDBStructEditor::edOpNameChange));
 }
 

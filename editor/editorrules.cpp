@@ -91,7 +91,8 @@ std::string DeleteTableDetails(const TOxDBStructure &structure, const TDSTable &
         text = "Its " + count(fields, "field", "fields") + " and " + count(links, "link", "links")
             + " go with it.";
     else if (fields > 0 || links > 0)
-        text = "Its " + (fields > 0 ? count(fields, "field", "fields") : count(links, "link", "links"))
+        text = "Its "
+            + (fields > 0 ? count(fields, "field", "fields") : count(links, "link", "links"))
             + (fields + links == 1 ? " goes" : " go") + " with it.";
     if (usedByQuery)
         text += std::string(text.empty() ? "" : " ")

@@ -459,7 +459,8 @@ TEST_F(FieldsEditorTest, EveryChangeReachesThePanelsChangeSignalOnce)
         { "move",
           [&] {
               Lines()->setCurrentItem(Lines()->topLevelItem(3));
-              Dialog->lvRFieldsDragDrop(Lines()->visualItemRect(Lines()->topLevelItem(0)).center());
+              const QRect first = Lines()->visualItemRect(Lines()->topLevelItem(0));
+              Dialog->lvRFieldsDragDrop(first.center());
           } },
         { "delete", [&] { Dialog->DelRField(); } },
     };
@@ -502,7 +503,8 @@ TEST_F(FieldsEditorTest, TheRefusedFormulasTipNamesTheCaptionTheUserGave)
     FormulaLabel()->Click();
     FormulaEdit()->setText(QStringLiteral("@1 - @3"));
     QTest::keyClick(FormulaEdit(), Qt::Key_Return);
-    EXPECT_EQ(FormulaLabel()->toolTip(), QStringLiteral("Result field \"Margin\" has no field for @3"));
+    EXPECT_EQ(FormulaLabel()->toolTip(),
+              QStringLiteral("Result field \"Margin\" has no field for @3"));
 }
 
 TEST_F(FieldsEditorTest, ChangedTitlesReachTheCaptionsHintsAndMenusButNotTheCreateMenu)

@@ -259,7 +259,8 @@ TEST_F(QueryPanelRows, ConditionWithUnknownNamesShowsThemMarked)
         EXPECT_EQ(!controls.FieldLabel()->ErrorMark().isEmpty(), c.fieldMarked) << c.name;
         EXPECT_EQ(!controls.Elem2()->ErrorMark().isEmpty(), c.operationMarked) << c.name;
         if (c.fieldMarked) {
-            EXPECT_TRUE(controls.FieldLabel()->ErrorMark().contains(QStringLiteral("CUSTOMER.City")));
+            EXPECT_TRUE(
+                controls.FieldLabel()->ErrorMark().contains(QStringLiteral("CUSTOMER.City")));
         }
 
         cond.SetField(Field("EMPLOYEE.LastName"));

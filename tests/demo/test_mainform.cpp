@@ -114,6 +114,10 @@ protected:
     void SetUp() override
     {
         QStandardPaths::setTestModeEnabled(true);
+        // Tests run as parallel processes: each keeps its settings apart, so
+        // that one's recent queries and window state never land in another's.
+        static const QTemporaryDir settingsDir;
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
         QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tessera"),
                   QStringLiteral("tbench"))
             .clear();
@@ -780,7 +784,8 @@ TEST_F(MainFormTest, ClosingWithStructureEditsThatNoFileHoldsAsks)
 {
     EditStructureWith(*form, [](T_dlgDBStructEditor *editor) {
         PickTable(editor, "EMPLOYEE");
-        editor->findChild<QLineEdit *>(QStringLiteral("edTblDisplayName"))->setText(QStringLiteral("Staff"));
+        editor->findChild<QLineEdit *>(QStringLiteral("edTblDisplayName"))
+            ->setText(QStringLiteral("Staff"));
     });
     ASSERT_TRUE(form->StructureUnsaved());
     ASSERT_FALSE(form->isWindowModified());
@@ -809,7 +814,8 @@ TEST_F(MainFormTest, EveryMenuAndCommandHasAMnemonicAndF10OpensTheMenuBar)
 {
     auto *bar = Child<QMenuBar>("MainMenu1");
     for (QAction *menuAction : bar->actions()) {
-        EXPECT_TRUE(menuAction->text().contains(QLatin1Char('&'))) << menuAction->text().toStdString();
+        EXPECT_TRUE(menuAction->text().contains(QLatin1Char('&')))
+            << menuAction->text().toStdString();
         QSet<QChar> letters;
         for (QAction *item : menuAction->menu()->actions()) {
             if (item->isSeparator())
@@ -818,7 +824,8 @@ TEST_F(MainFormTest, EveryMenuAndCommandHasAMnemonicAndF10OpensTheMenuBar)
             const qsizetype at = text.indexOf(QLatin1Char('&'));
             ASSERT_GE(at, 0) << text.toStdString();
             const QChar letter = text.at(at + 1).toLower();
-            EXPECT_FALSE(letters.contains(letter)) << "two items on " << QString(letter).toStdString();
+            EXPECT_FALSE(letters.contains(letter))
+                << "two items on " << QString(letter).toStdString();
             letters.insert(letter);
         }
     }
@@ -836,8 +843,8 @@ TEST_F(MainFormTest, ALongCaptionListIsCutAndTheWindowComesBackAsItWasLeft)
     QStringList text { "[RFields]", "Count=30", "" };
     for (int i = 1; i <= 30; ++i)
         text << QStringLiteral("[RField%1]").arg(i) << QStringLiteral("Formula=@1")
-             << QStringLiteral("Fields=CUSTOMER.Company") << QStringLiteral("Caption=Company %1").arg(i)
-             << QString();
+             << QStringLiteral("Fields=CUSTOMER.Company")
+             << QStringLiteral("Caption=Company %1").arg(i) << QString();
     Panel().SetRFields(text);
     auto *label = Child<TDropDownLabel>("ddlRFields");
     EXPECT_TRUE(label->Caption().endsWith(QChar(0x2026))) << label->Caption().toStdString();

@@ -193,7 +193,8 @@ TEST_F(StructureEditorTest, DeletingTheLastTableHidesThePanelAndTakesItsFields)
         box->done(QMessageBox::No);
     });
     dialog->DelTable();
-    EXPECT_TRUE(details.startsWith(QStringLiteral("Its 1 field goes with it. The open query uses it")))
+    EXPECT_TRUE(
+        details.startsWith(QStringLiteral("Its 1 field goes with it. The open query uses it")))
         << details.toStdString();
     EXPECT_EQ(structure->TableCount(), 1);
 
@@ -629,8 +630,8 @@ TEST_F(StructureEditorTest, ForeignKeysBecomeLinksFromTheTablesPage)
 TEST_F(StructureEditorTest, AnOperatorListWithNothingToOfferSaysWhy)
 {
     Pick("lbFields", "ORDERS.SaleDate");
-    for (const QString &name : ToQStringList(OperatorsToOffer(*structure, *dialog->CurrentField())))
-        dialog->CurrentField()->AddOperat(name.toStdString());
+    for (const std::string &name : OperatorsToOffer(*structure, *dialog->CurrentField()))
+        dialog->CurrentField()->AddOperat(name);
     QString note;
     bool listShown = true;
     WhenModal<TdlgListPnl>([&](TdlgListPnl *list) {
@@ -697,13 +698,15 @@ TEST_F(StructureEditorTest, EditStructureTellsWhetherItChangedAndWhetherAFileHol
           }, true, false },
         { "renamed_and_saved", [&file](T_dlgDBStructEditor *editor) {
               editor->findChild<QListWidget *>(QStringLiteral("lbTables"))->setCurrentRow(0);
-              editor->findChild<QLineEdit *>(QStringLiteral("edTblDisplayName"))->setText("Clients");
+              editor->findChild<QLineEdit *>(QStringLiteral("edTblDisplayName"))
+                  ->setText("Clients");
               editor->SaveToFile(file);
           }, true, true },
         { "saved_then_renamed", [&file](T_dlgDBStructEditor *editor) {
               editor->SaveToFile(file);
               editor->findChild<QListWidget *>(QStringLiteral("lbTables"))->setCurrentRow(0);
-              editor->findChild<QLineEdit *>(QStringLiteral("edTblDisplayName"))->setText("Buyers");
+              editor->findChild<QLineEdit *>(QStringLiteral("edTblDisplayName"))
+                  ->setText("Buyers");
           }, true, false },
     };
     for (const auto &c : cases) {

@@ -84,7 +84,8 @@ TEST(EditorRules, OperatorsOfferedApplyToTheFieldsTypeAndAreNotYetAllowed)
             "Between" } },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(OperatorsToOffer(structure, *structure.FindField(TDSNameKind::nkFullName, c.field)),
+        EXPECT_EQ(OperatorsToOffer(structure,
+                                   *structure.FindField(TDSNameKind::nkFullName, c.field)),
                   c.offered)
             << c.field;
 }

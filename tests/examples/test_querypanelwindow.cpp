@@ -70,7 +70,8 @@ TEST_F(QueryPanelWindowTest, TheResultFieldsLabelOpensTheEditorAndShowsTheCaptio
     WhenModal<QDialog>([](QDialog *editor) {
         auto *fields = editor->findChild<QListWidget *>(QStringLiteral("lbFields"));
         for (const char *name : { "Company", "Terms" }) {
-            fields->setCurrentItem(fields->findItems(QString::fromLatin1(name), Qt::MatchExactly).value(0));
+            fields->setCurrentItem(
+                fields->findItems(QString::fromLatin1(name), Qt::MatchExactly).value(0));
             editor->findChild<QAction *>(QStringLiteral("miAsIs"))->trigger();
         }
         editor->close();
@@ -80,8 +81,11 @@ TEST_F(QueryPanelWindowTest, TheResultFieldsLabelOpensTheEditorAndShowsTheCaptio
     EXPECT_EQ(ResultFields()->Caption(), QStringLiteral("Company, Terms"));
     EXPECT_TRUE(window.isWindowModified());
     window.BuildQuery();
-    EXPECT_TRUE(window.findChild<QWidget *>(QStringLiteral("edStatement"))
-                    ->property("plainText").toString().startsWith(QStringLiteral("Select C.Company, O.Terms")));
+    const QString statement = window.findChild<QWidget *>(QStringLiteral("edStatement"))
+                                  ->property("plainText")
+                                  .toString();
+    EXPECT_TRUE(statement.startsWith(QStringLiteral("Select C.Company, O.Terms")))
+        << statement.toStdString();
 
     // Undone back to the state read, the query is saved again.
     window.Panel()->UndoStack()->undo();

@@ -401,7 +401,8 @@ private:
     void ReplaceRoot(std::unique_ptr<TFilterBracket> root);
     // fileName names the file the text came from in the error for a text
     // that is not a query; null for a text from elsewhere.
-    void LoadFromLines(std::span<const std::string_view> lines, const std::string *fileName = nullptr);
+    void LoadFromLines(std::span<const std::string_view> lines,
+                       const std::string *fileName = nullptr);
     void LoadFromTextOf(std::string_view text, const std::string *fileName);
     // Takes what a reader read aside: the result fields first (the last
     // step that can fail), then the head and the rows below top.
