@@ -45,8 +45,9 @@ TLinkLabel::TLinkLabel(const QString &address, QWidget *parent)
     setPalette(palette);
     setCursor(Qt::PointingHandCursor);
     // Reachable with the keyboard too: Tab to it, Space or Enter opens it.
-    setFocusPolicy(Qt::StrongFocus);
+    // After the interaction flags, which set a focus policy of their own.
     setTextInteractionFlags(Qt::NoTextInteraction);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent *event)

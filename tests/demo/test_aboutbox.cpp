@@ -66,7 +66,7 @@ TEST(AboutBox, EachLinkOpensItsCaptionAndTheBoxStaysOpen)
     EXPECT_EQ(box.result(), QDialog::Accepted);
 }
 
-// The link the keyboard is on shows a frame.
+// Tab reaches the links, and the one the keyboard is on shows a frame.
 TEST(AboutBox, TheLinkWithTheFocusShowsIt)
 {
     TAboutBox box;
@@ -80,6 +80,15 @@ TEST(AboutBox, TheLinkWithTheFocusShowsIt)
     link->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(link->hasFocus());
     EXPECT_NE(link->grab().toImage(), unfocused);
+
+    // Tab goes through the four links and the button.
+    QStringList reached;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget()->objectName());
+    }
+    reached.sort();
+    EXPECT_EQ(reached, (QStringList { "lbEMail", "lbEmail1", "lbWWW", "lbWWW1", "pbOk" }));
 }
 
 } // namespace
