@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -144,12 +145,12 @@ QWidget *DetailArea(QWidget *page, QWidget *panel, const QString &hint)
 
 QVBoxLayout *ListColumn(QWidget *list, std::initializer_list<QWidget *> buttons)
 {
+    // Below one another, so that the list stays as narrow as its names
+    // allow and the details keep the room.
     auto *column = new QVBoxLayout;
     column->addWidget(list, 1);
-    auto *row = new QHBoxLayout;
     for (QWidget *button : buttons)
-        row->addWidget(button);
-    column->addLayout(row);
+        column->addWidget(button);
     return column;
 }
 
@@ -237,6 +238,9 @@ T_dlgDBStructEditor::T_dlgDBStructEditor(std::shared_ptr<DatabaseConnections> co
     // Wider than the 438 by 335 the layout asks at least, so that link entries
     // and field names read whole.
     resize(760, 480);
+    // At a large scale the size may not fit a small screen.
+    if (const QScreen *screen = this->screen())
+        resize(size().boundedTo(screen->availableGeometry().size() - QSize(16, 48)));
 
     ui->pcStruct = new QTabWidget(this);
     ui->pcStruct->setObjectName(QStringLiteral("pcStruct"));
@@ -297,7 +301,7 @@ void T_dlgDBStructEditor::CreateTablesPage()
     c.pbDelTable->setEnabled(false);
     QVBoxLayout *left = ListColumn(c.lbTables, { c.pbAddTable, c.pbDelTable });
     left->addWidget(c.pbKeyLinks);
-    c.lbTables->setMinimumWidth(190);
+    c.lbTables->setFixedWidth(190);
 
     c.pnlTblMain = new QWidget(c.tsTables);
     c.pnlTblMain->setObjectName(QStringLiteral("pnlTblMain"));

@@ -58,7 +58,7 @@ void T_dlgDBStructEditor::CreateFieldsPage()
 
     c.lbFields = new TDragListWidget(c.tsFields);
     c.lbFields->setObjectName(QStringLiteral("lbFields"));
-    c.lbFields->setMinimumWidth(190);
+    c.lbFields->setFixedWidth(190);
     c.pbAddField = Button(c.tsFields, "pbAddField", QStringLiteral("Add &Field..."));
     c.pbDelField = Button(c.tsFields, "pbDelField", QStringLiteral("Delete F&ield"));
     c.pbDelField->setEnabled(false);

@@ -36,7 +36,7 @@ void T_dlgDBStructEditor::CreateOperationsPage()
 
     c.lbOperats = new QListWidget(c.tsOperats);
     c.lbOperats->setObjectName(QStringLiteral("lbOperats"));
-    c.lbOperats->setMinimumWidth(190);
+    c.lbOperats->setFixedWidth(190);
     c.pbAddOperation = Button(c.tsOperats, "pbAddOperation", QStringLiteral("Add &Operation"));
     c.pbDelOperation = Button(c.tsOperats, "pbDelOperation", QStringLiteral("Delete O&peration"));
     c.pbDelOperation->setEnabled(false);

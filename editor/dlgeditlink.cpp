@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -76,6 +77,8 @@ TdlgEditLink::TdlgEditLink(DatabaseConnections &connections, QWidget *parent)
     // Larger than the 383 by 236 the layout asks at least: a table's columns
     // read in a list of a dozen lines, not four.
     resize(460, 420);
+    if (const QScreen *screen = this->screen())
+        resize(size().boundedTo(screen->availableGeometry().size() - QSize(16, 48)));
 
     m_cbTables1 = new QComboBox(this);
     m_cbTables1->setObjectName(QStringLiteral("cbTables1"));
