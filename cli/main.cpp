@@ -36,6 +36,7 @@ constexpr const char *UsageText
     = "Usage: tessera-sql [options] STRUCTURE.dbs QUERY.qry\n"
       "       tessera-sql --path STRUCTURE.dbs TABLE1 TABLE2\n"
       "       tessera-sql --write-structure STRUCTURE.dbs\n"
+      "       tessera-sql --generate-structure --database=NAME\n"
       "       tessera-sql --write-query STRUCTURE.dbs QUERY.qry\n"
       "       tessera-sql --params [options] STRUCTURE.dbs QUERY.qry\n"
       "       tessera-sql --run [--database=NAME] [--format=table|csv|tsv] [--timeout=SECONDS]\n"
@@ -47,6 +48,9 @@ constexpr const char *UsageText
       "  --path               print the tables of the join path from TABLE1 to\n"
       "                       TABLE2, one per line\n"
       "  --write-structure    print the structure text as Tessera saves it\n"
+      "  --generate-structure print the text of a structure made from the tables,\n"
+      "                       columns and foreign keys of the database NAME; what\n"
+      "                       it leaves out is noted on standard error\n"
       "  --write-query        print the query text as Tessera saves it\n"
       "  --params             print the statement with a placeholder ? for each\n"
       "                       condition value, then on a last line the values as\n"
@@ -55,8 +59,9 @@ constexpr const char *UsageText
       "                       and print its rows: a header line\n"
       "                       of the result fields' captions, then one line a row\n"
       "  --database=NAME      the database to run on (default: DBDEMOS, the sample\n"
-      "                       database, since a structure file names none); a name\n"
-      "                       from the aliases file or a URL, never with a password\n"
+      "                       database, since a structure file names none) or to\n"
+      "                       make a structure from; a name from the aliases file,\n"
+      "                       a URL or an SQLite file, never with a password\n"
       "  --format=table|csv|tsv  how --run prints rows (default: table)\n"
       "  --timeout=SECONDS    stop the statement of --run when it runs longer\n"
       "                       (default: no time limit)\n"
@@ -71,7 +76,7 @@ constexpr const char *UsageText
       "  --help               print this text and exit\n"
       "  --version            print the version and exit\n";
 
-enum class Mode { Statement, Params, Path, WriteStructure, WriteQuery, Run };
+enum class Mode { Statement, Params, Path, WriteStructure, GenerateStructure, WriteQuery, Run };
 
 struct Arguments
 {
@@ -102,6 +107,7 @@ Arguments Parse(int argc, char **argv)
     app.allow_extras(false);
     bool path = false;
     bool writeStructure = false;
+    bool generateStructure = false;
     bool writeQuery = false;
     bool run = false;
     bool params = false;
@@ -112,6 +118,7 @@ Arguments Parse(int argc, char **argv)
     app.add_flag("--version", args.version);
     app.add_flag("--path", path);
     app.add_flag("--write-structure", writeStructure);
+    app.add_flag("--generate-structure", generateStructure);
     app.add_flag("--write-query", writeQuery);
     app.add_flag("--run", run);
     app.add_flag("--params", params);
@@ -136,6 +143,8 @@ Arguments Parse(int argc, char **argv)
         modes.emplace_back(Mode::Path, "--path");
     if (writeStructure)
         modes.emplace_back(Mode::WriteStructure, "--write-structure");
+    if (generateStructure)
+        modes.emplace_back(Mode::GenerateStructure, "--generate-structure");
     if (writeQuery)
         modes.emplace_back(Mode::WriteQuery, "--write-query");
     if (params)
@@ -153,11 +162,18 @@ Arguments Parse(int argc, char **argv)
     if (args.mode == Mode::Run && dialect)
         throw UsageError { "tessera-sql: --dialect cannot be combined with --run, which uses the "
                            "dialect of the database's engine" };
-    if (args.mode != Mode::Run && (args.database || args.format || args.timeout))
+    if (args.mode == Mode::GenerateStructure) {
+        if (!args.database)
+            throw UsageError { "tessera-sql: --generate-structure needs --database=NAME" };
+        if (args.format || args.timeout)
+            throw UsageError { "tessera-sql: --format and --timeout need --run" };
+    } else if (args.mode != Mode::Run && (args.database || args.format || args.timeout)) {
         throw UsageError { "tessera-sql: --database, --format and --timeout need --run" };
+    }
 #ifndef TESSERA_SQL_RUN
-    if (args.mode == Mode::Run)
-        throw UsageError { "tessera-sql: --run is not available in this build" };
+    if (args.mode == Mode::Run || args.mode == Mode::GenerateStructure)
+        throw UsageError { "tessera-sql: --run and --generate-structure are not available in "
+                           "this build" };
 #endif
 
     std::size_t expected = 2;
@@ -165,6 +181,8 @@ Arguments Parse(int argc, char **argv)
         expected = 3;
     else if (args.mode == Mode::WriteStructure)
         expected = 1;
+    else if (args.mode == Mode::GenerateStructure)
+        expected = 0;
     if (!args.help && !args.version && args.files.size() != expected)
         throw UsageError { "tessera-sql: wrong number of arguments" };
     return args;
@@ -293,8 +311,25 @@ std::string ValuesJson(const std::vector<BoundValue> &values)
     std::quick_exit(std::fflush(stdout) == 0 ? 0 : 1);
 }
 
+int GenerateStructure(const Arguments &args)
+{
+#ifdef TESSERA_SQL_RUN
+    QueryRun run(*args.database);
+    std::vector<std::string> notes;
+    const StringList lines = run.StructureText(notes);
+    PrintLines(lines, "\r\n");
+    for (const std::string &note : notes)
+        std::cerr << note << "\n";
+#else
+    (void)args;
+#endif
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 int Run(const Arguments &args)
 {
+    if (args.mode == Mode::GenerateStructure)
+        return GenerateStructure(args);
     TOxDBStructure structure;
     structure.LoadFromFile(args.files[0]);
     switch (args.mode) {
@@ -311,6 +346,8 @@ int Run(const Arguments &args)
         PrintLines(lines, "\r\n");
         break;
     }
+    case Mode::GenerateStructure:
+        break;
     case Mode::WriteQuery: {
         TOxQueryModel model;
         LoadQuery(model, structure, args);

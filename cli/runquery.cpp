@@ -1,6 +1,7 @@
 #include "runquery.h"
 
 #include <tessera/databaseconnections.h>
+#include <tessera/structurefromdatabase.h>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -174,6 +175,17 @@ std::shared_ptr<const SqlDialect> QueryRun::Dialect() const
 void QueryRun::SetTimeLimit(std::chrono::milliseconds limit)
 {
     m_connections->SetStatementTimeLimit(limit);
+}
+
+StringList QueryRun::StructureText(std::vector<std::string> &notes)
+{
+    const GeneratedStructure generated
+        = StructureFromDatabase(*m_connections, FromCoreText(m_database));
+    for (const QString &note : generated.Notes)
+        notes.push_back(note.toStdString());
+    StringList lines;
+    generated.Structure->WriteStruct(lines);
+    return lines;
 }
 
 int QueryRun::Print(const StringList &statement, const std::vector<BoundValue> &values,

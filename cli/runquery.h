@@ -43,6 +43,10 @@ public:
     int Print(const StringList &statement, const std::vector<BoundValue> &values,
               const std::vector<std::string> &captions, RunFormat format);
 
+    // The text of the structure made from the database (StructureFromDatabase),
+    // as WriteStruct writes it; what was left out goes to notes.
+    StringList StructureText(std::vector<std::string> &notes);
+
 private:
     std::unique_ptr<QCoreApplication> m_app; // Qt SQL loads its drivers through it
     std::unique_ptr<DatabaseConnections> m_connections;

@@ -346,6 +346,12 @@ std::vector<ForeignKey> DatabaseConnections::ForeignKeys(const QString &name, co
                            spelled);
 }
 
+std::vector<TableDescription> DatabaseConnections::Describe(const QString &name)
+{
+    const Connection &connection = Open(name);
+    return ReadDescriptions(QSqlDatabase::database(connection.QtName, false), connection.Engine);
+}
+
 QSqlQuery DatabaseConnections::Execute(const QString &name, const QString &statement,
                                        const std::vector<BoundValue> &values, bool forwardOnly)
 {

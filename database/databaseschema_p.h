@@ -20,11 +20,17 @@ inline constexpr char MariaDbSqlMode[]
 // read-only access rely on; run after opening and again before each run.
 void ApplySessionSettings(const QSqlDatabase &db, DatabaseEngine engine, AccessMode mode);
 
+// Table and view names as Tables() lists them, in ListedNameLess order.
 QStringList ReadTables(const QSqlDatabase &db, DatabaseEngine engine);
-// The table must be spelled as the database spells it.
+// Ignoring case first, then exactly: the order of table lists.
+bool ListedNameLess(const QString &a, const QString &b);
+// The table must be spelled as ReadTables lists it.
 std::vector<ColumnDescription> ReadColumns(const QSqlDatabase &db, DatabaseEngine engine,
                                            const QString &table);
 std::vector<ForeignKey> ReadForeignKeys(const QSqlDatabase &db, DatabaseEngine engine,
                                         const QString &table);
+// Every table and view with its columns and keys, in ReadTables order; a
+// handful of statements whatever the number of tables.
+std::vector<TableDescription> ReadDescriptions(const QSqlDatabase &db, DatabaseEngine engine);
 
 } // namespace tessera

@@ -33,8 +33,29 @@ struct ColumnDescription
 struct ForeignKey
 {
     QStringList Columns; ///< The referring columns of the table.
-    QString ReferencedTable; ///< The table referred to.
+    /// The table referred to, named as DatabaseConnections::Tables lists it
+    /// (with its schema on PostgreSQL outside "public"; MariaDB names the
+    /// database of a key into another one).
+    QString ReferencedTable;
     QStringList ReferencedColumns; ///< Its columns, one per entry of Columns.
+};
+
+/// A table or view of a database with its columns and keys.
+struct TableDescription
+{
+    /// The schema on PostgreSQL when it is not "public", else empty.
+    QString Schema;
+    QString Name; ///< The name without the schema, as the database spells it.
+    bool IsView = false; ///< A view or a materialized view.
+    std::vector<ColumnDescription> Columns; ///< In column order.
+    QStringList PrimaryKey; ///< Its columns in key order; empty for none.
+    /// Ordered by constraint name; a referenced table that the database
+    /// names in another letter case (SQLite) is spelled as it is listed.
+    std::vector<ForeignKey> ForeignKeys;
+
+    /// The name as DatabaseConnections::Tables lists it: Name, or
+    /// Schema "." Name.
+    QString ListedName() const;
 };
 
 /// How OpenDatabase opens a connection.
@@ -148,7 +169,9 @@ public:
     /// The statement dialect of the named database (DialectForEngine).
     std::shared_ptr<const SqlDialect> Dialect(const QString &name);
 
-    /// Table and view names, sorted ignoring case, without system tables.
+    /// Table and view names, sorted ignoring case, without system tables;
+    /// PostgreSQL's tables of every schema, those outside "public" as
+    /// schema.table.
     QStringList Tables(const QString &name);
     /// The table's name as the database spells it: the exact name, else the
     /// one name that equals it ignoring case (PostgreSQL folds unquoted names
@@ -160,6 +183,11 @@ public:
     /// Foreign keys of a table (found as FindTable does), in a stable order
     /// (by constraint).
     std::vector<ForeignKey> ForeignKeys(const QString &name, const QString &table);
+    /// Every table and view of the database with its columns, primary key
+    /// and foreign keys, in the order of Tables. Reads the whole schema in a
+    /// few statements, so that a database of thousands of tables takes no
+    /// longer than a blink.
+    std::vector<TableDescription> Describe(const QString &name);
 
     /// Runs one SELECT statement (CheckSingleSelect refuses anything else,
     /// with its messages) read-only, in a transaction of its own and with the
