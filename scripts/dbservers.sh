@@ -12,13 +12,15 @@
 #   TESSERA_TEST_PGSQL_URL    postgresql://tessera@<socket folder>/tessera
 #   TESSERA_TEST_MARIADB_URL  mariadb://tessera@<socket file>/tessera
 # Both name an empty database "tessera" in which the user "tessera" (no
-# password) may create tables and write; the database layer itself always
+# password) may create tables and write, and may make more databases whose
+# names start with "tessera"; the database layer itself always
 # connects read-only. Beside it, for the tests of what a statement may do:
 #   TESSERA_TEST_PGSQL_READER_URL    a role that may only read (SELECT on the
 #                                    tables "tessera" makes in public); "tessera"
 #                                    itself is the PostgreSQL superuser
 #   TESSERA_TEST_MARIADB_READER_URL  a user with SELECT on tessera.* only
-#   TESSERA_TEST_MARIADB_ADMIN_URL   a user with every privilege, FILE included Loading data into the servers goes after the eval in
+#   TESSERA_TEST_MARIADB_ADMIN_URL   a user with every privilege, FILE included
+# Loading data into the servers goes after the eval in
 # scripts/test.sh, through these URLs. The lines are also kept in FOLDER/env.
 #
 # The servers refuse to run as root; as root they run as the system users
@@ -168,7 +170,7 @@ start_servers() {
   mariadb --no-defaults --socket="$sock" -u "$me" -e \
     "CREATE DATABASE tessera CHARACTER SET utf8mb4;
      CREATE USER tessera@localhost;
-     GRANT ALL ON tessera.* TO tessera@localhost;
+     GRANT ALL ON \`tessera%\`.* TO tessera@localhost;
      CREATE USER tessera_reader@localhost;
      GRANT SELECT ON tessera.* TO tessera_reader@localhost;
      CREATE USER tessera_admin@localhost;

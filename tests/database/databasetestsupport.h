@@ -105,6 +105,25 @@ public:
             m_skipReason = std::string(variable)
                 + " is not set: scripts/test.sh starts the test servers and sets it";
     }
+    // A database of the test's own, empty at the start: a fresh SQLite file
+    // as above, or the database "own" made anew on the test server, for tests
+    // that read a whole database and must not meet the tables of others.
+    // The servers keep it after the test, for a look at what it left.
+    TestDatabase(DatabaseEngine engine, const QString &own)
+        : TestDatabase(engine)
+    {
+        if (engine == DatabaseEngine::SQLite || !Available())
+            return;
+        if (engine == DatabaseEngine::PostgreSQL)
+            Write({ QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(own),
+                    QStringLiteral("CREATE DATABASE %1").arg(own) });
+        else
+            Write({ QStringLiteral("DROP DATABASE IF EXISTS %1").arg(own),
+                    QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(own) });
+        QSqlDatabase::removeDatabase(m_writerName);
+        m_writer = false;
+        m_name = m_name.left(m_name.lastIndexOf(QLatin1Char('/')) + 1) + own;
+    }
     ~TestDatabase()
     {
         if (m_writer)
@@ -117,15 +136,21 @@ public:
     const QString &Name() const { return m_name; }
     DatabaseEngine Engine() const { return m_engine; }
 
-    // Runs statements on a writable connection of its own, to set up tables.
-    void Write(const QStringList &statements)
+    // A writable connection of its own, to set up tables.
+    QSqlDatabase Writer()
     {
         if (!m_writer) {
             m_writerName = QStringLiteral("test-writer-%1").arg(++WriterCount());
             OpenDatabase(ResolveDatabaseName(m_name), m_writerName, AccessMode::ReadWrite);
             m_writer = true;
         }
-        QSqlDatabase db = QSqlDatabase::database(m_writerName, false);
+        return QSqlDatabase::database(m_writerName, false);
+    }
+
+    // Runs statements on the Writer connection.
+    void Write(const QStringList &statements)
+    {
+        QSqlDatabase db = Writer();
         for (const QString &statement : statements) {
             QSqlQuery query(db);
             if (!query.exec(statement))
