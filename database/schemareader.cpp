@@ -2,7 +2,7 @@
 
 #include <tessera/columntypes.h>
 
-#include <QSqlRecord>
+#include <QHash>
 
 #include <algorithm>
 #include <map>
@@ -289,17 +289,22 @@ std::vector<TableDescription> ReadDescriptions(const QSqlDatabase &db, DatabaseE
     auto columns = ReadColumnRows(db, engine, nullptr);
     auto primaryKeys = ReadPrimaryKeyRows(db, engine);
     auto foreignKeys = ReadForeignKeyRows(db, engine, nullptr);
-    // SQLite takes the table a key names in any letter case.
+    // By name, and (SQLite takes the table a key names in any letter case)
+    // by name in lower case; the first of equals, as tables are sorted.
+    QHash<QString, const TableDescription *> byName;
+    QHash<QString, const TableDescription *> byFoldedName;
+    for (const TableDescription &table : tables) {
+        byName.insert(table.ListedName(), &table);
+        const QString folded = table.ListedName().toLower();
+        if (!byFoldedName.contains(folded))
+            byFoldedName.insert(folded, &table);
+    }
     const auto spelled = [&](const QString &name) -> const TableDescription * {
-        const TableDescription *folded = nullptr;
-        for (const TableDescription &table : tables) {
-            if (table.ListedName() == name)
-                return &table;
-            if (engine == DatabaseEngine::SQLite && !folded
-                && table.Name.compare(name, Qt::CaseInsensitive) == 0)
-                folded = &table;
-        }
-        return folded;
+        if (const auto found = byName.constFind(name); found != byName.cend())
+            return *found;
+        if (engine != DatabaseEngine::SQLite)
+            return nullptr;
+        return byFoldedName.value(name.toLower());
     };
     for (TableDescription &table : tables) {
         const TableKey key { table.Schema, table.Name };

@@ -3,6 +3,7 @@
 #include <tessera/fieldtypes.h>
 #include <tessera/sqlidentifier.h>
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -141,13 +142,23 @@ QString Initials(const QString &name)
     return initials.isEmpty() ? QStringLiteral("T") : initials;
 }
 
-QString UniqueAlias(const QString &name, std::set<QString> &taken)
+// Aliases given so far (in lower case), and the number to try next after
+// each set of initials: a thousand tables named table_... would otherwise
+// try T1, T2 ... afresh for each.
+struct Aliases
+{
+    std::set<QString> Taken;
+    std::map<QString, int> NextNumber;
+};
+
+QString UniqueAlias(const QString &name, Aliases &aliases)
 {
     const QString initials = Initials(name);
     QString alias = initials;
-    for (int number = 1; taken.count(alias.toLower()) || IsSqlKeyword(alias); ++number)
-        alias = initials + QString::number(number);
-    taken.insert(alias.toLower());
+    int &number = aliases.NextNumber[initials];
+    while (aliases.Taken.count(alias.toLower()) || IsSqlKeyword(alias.toStdString()))
+        alias = initials + QString::number(++number);
+    aliases.Taken.insert(alias.toLower());
     return alias;
 }
 
@@ -166,6 +177,14 @@ bool HasLineBreak(const QString &name)
 std::string Std(const QString &text)
 {
     return text.toStdString();
+}
+
+std::string AsciiLower(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
 }
 
 struct TableEntry
@@ -188,7 +207,7 @@ public:
 
     void AddTables(const std::vector<TableDescription> &tables)
     {
-        std::set<QString> aliases;
+        Aliases aliases;
         for (const TableDescription &description : tables) {
             const QString listed = description.ListedName();
             if (HasLineBreak(listed) || listed.contains(QLatin1Char('='))) {
@@ -198,7 +217,8 @@ public:
                 continue;
             }
             const QString tableName = SqlTableName(m_engine, description.Schema, description.Name);
-            if (Structure().FindTable(Std(tableName))) {
+            // As TOxDBStructure::FindTable compares names, without a search per table.
+            if (!m_tableNames.insert(AsciiLower(Std(tableName))).second) {
                 Note(QStringLiteral("Table %1 is left out: its name differs only in letter case "
                                     "from another table's")
                          .arg(listed));
@@ -212,6 +232,8 @@ public:
             table->Alias = Std(UniqueAlias(description.Name, aliases));
             m_tables.push_back({ &description, table, {} });
         }
+        for (const TableEntry &entry : m_tables)
+            m_entries.insert(entry.Description->ListedName(), &entry);
     }
 
     void AddFields()
@@ -245,7 +267,7 @@ public:
             for (const ColumnDescription *column : entry.Columns) {
                 QString displayName = Readable(column->Name);
                 if (tablesPerName[displayName.toLower()] > 1)
-                    displayName = Readable(entry.Description->ListedName()) + QLatin1Char(' ')
+                    displayName = Readable(entry.Description->Name) + QLatin1Char(' ')
                         + displayName;
                 const int position = Structure().AddField(
                     Std(SqlIdentifier(m_engine, column->Name)), Std(displayName), nullptr);
@@ -315,10 +337,7 @@ private:
 
     const TableEntry *EntryOf(const QString &listedName) const
     {
-        for (const TableEntry &entry : m_tables)
-            if (entry.Description->ListedName() == listedName)
-                return &entry;
-        return nullptr;
+        return m_entries.value(listedName);
     }
 
     static bool HasColumn(const TableEntry &entry, const QString &name)
@@ -359,7 +378,9 @@ private:
 
     DatabaseEngine m_engine;
     GeneratedStructure m_result;
-    std::vector<TableEntry> m_tables;
+    std::vector<TableEntry> m_tables; // Not moved once AddTables is done.
+    QHash<QString, const TableEntry *> m_entries; // By ListedName.
+    std::set<std::string> m_tableNames; // Lower-case TableNames.
 };
 
 } // namespace

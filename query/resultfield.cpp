@@ -2,12 +2,43 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <tessera/dsfield.h>
 #include <tessera/exceptions.h>
+#include <tessera/formulacheck.h>
 #include <tessera/oxdbstructure.h>
+#include <tessera/sqlkeywords.h>
 #include <tessera/textroutines.h>
 
 namespace tessera {
+
+namespace {
+
+// A caption made into a name that every engine reads after "as" and in
+// ORDER BY: captions come from display names, which may be anything a
+// database calls a column ("e-mail", "order").
+std::string NameFromCaption(const std::string &caption)
+{
+    std::string name = caption;
+    for (char &c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (!(std::isalnum(byte) || c == '_' || byte >= 128))
+            c = '_';
+    }
+    if (!name.empty() && IsDigit(name.front()))
+        name.insert(name.begin(), '_');
+    bool refused = IsSqlKeyword(name);
+    try {
+        CheckResultFieldName(name);
+    } catch (const Exception &) {
+        refused = true;
+    }
+    if (refused)
+        name += '_';
+    return name;
+}
+
+} // namespace
 
 void TResultField::SetCaption(const std::string &caption)
 {
@@ -15,7 +46,7 @@ void TResultField::SetCaption(const std::string &caption)
         return;
     m_caption = caption;
     if (m_name.empty())
-        SetName(caption);
+        SetName(NameFromCaption(caption));
 }
 
 void TResultField::SetName(const std::string &name)

@@ -559,6 +559,33 @@ TEST_F(RunQueryTest, TimeoutStopsASlowStatement)
               2);
 }
 
+// A structure made from the database reads back as it was printed and
+// gives the sample query the rows the demo structure gives it.
+TEST_F(RunQueryTest, GeneratedStructureRunsTheSampleQuery)
+{
+    for (const Engine &engine : Engines()) {
+        SCOPED_TRACE(engine.name);
+        const RunResult generated = RunProgram(
+            TESSERA_SQL, "--generate-structure --database=" + ShellQuoted(engine.database));
+        ASSERT_EQ(generated.exitCode, 0) << generated.err;
+        EXPECT_NE(generated.out.find("[Table:"), std::string::npos);
+        const std::string file = m_dir.filePath(QStringLiteral("generated.dbs")).toStdString();
+        WriteFile(file, generated.out);
+        EXPECT_EQ(RunProgram(TESSERA_SQL, "--write-structure " + ShellQuoted(file)).out,
+                  generated.out);
+        const std::string query = Data + "/sample.qry";
+        const RunResult onGenerated = Run(engine, query, "--format=tsv", file);
+        EXPECT_EQ(onGenerated.exitCode, 0) << onGenerated.err;
+        EXPECT_GT(std::count(onGenerated.out.begin(), onGenerated.out.end(), '\n'), 1);
+        EXPECT_EQ(onGenerated.out, Run(engine, query, "--format=tsv", Data + "/dbdemos.dbs").out);
+    }
+    const RunResult missing = RunProgram(TESSERA_SQL,
+                                         "--generate-structure --database=sqlite:/nonexistent/x.db");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "Cannot open database /nonexistent/x.db: the file does not exist\n");
+}
+
 // The structure file names no database: the sample database serves, and the
 // header falls back to column names where captions are empty.
 TEST_F(RunQueryTest, SampleDatabaseByDefaultInEveryFormat)

@@ -250,7 +250,9 @@ TEST(TesseraSqlTextTest, WrongUsageExitsTwoWithUsage)
          { "", "--joins=sideways a b", "--bogus a b", "--path a b", "--path --write-query a b",
            "one", "--dialect=oracle a b", "--run --dialect=mysql a b", "--database=x a b",
            "--format=csv a b", "--run --format=xml a b", "--run --path a b c",
-           "--params --run a b", "--params --database=x a b" }) {
+           "--params --run a b", "--params --database=x a b", "--generate-structure",
+           "--generate-structure --database=x a", "--generate-structure --format=csv --database=x",
+           "--generate-structure --write-structure --database=x a" }) {
         SCOPED_TRACE(arguments);
         const RunResult result = RunTool(arguments);
         EXPECT_EQ(result.exitCode, 2);

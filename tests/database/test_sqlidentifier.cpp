@@ -58,11 +58,5 @@ TEST(SqlTableName, SchemaAndNameEachAsTheyNeed)
     EXPECT_EQ(NameFromSqlIdentifier("sales.orders"), "sales.orders");
 }
 
-TEST(SqlKeyword, KnownWordsInAnyCaseOnly)
-{
-    for (const char *word : { "select", "ORDER", "Key", "user", "limit", "window", "rowid_x" })
-        EXPECT_EQ(IsSqlKeyword(QLatin1String(word)), std::string(word) != "rowid_x") << word;
-}
-
 } // namespace
 } // namespace tessera::testing

@@ -14,6 +14,7 @@
 #include "databasetestsupport.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include <QSqlRecord>
@@ -165,6 +166,168 @@ TEST_P(GeneratedSampleTest, EveryFieldIsAResultFieldAndAConditionFromEveryTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GeneratedSampleTest, TESSERA_ALL_ENGINES, EngineParamName);
+
+// A schema of names that need quoting on every engine: blanks, keywords,
+// characters outside ASCII, capitals (PostgreSQL keeps them only quoted), a
+// link between two such tables, a composite key and, on PostgreSQL, a table
+// in a schema of its own. Each table holds one row that every condition
+// below finds and one that none finds.
+class AwkwardNamesTest : public ::testing::TestWithParam<DatabaseEngine>
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_database.Available())
+            GTEST_SKIP() << m_database.SkipReason();
+        const bool pg = GetParam() == DatabaseEngine::PostgreSQL;
+        const QString stamp = GetParam() == DatabaseEngine::MariaDB ? "DATETIME" : "TIMESTAMP";
+        QStringList setup;
+        if (pg)
+            setup << "CREATE SCHEMA " + Q("Sales Dept")
+                  << "CREATE TABLE " + Q("Sales Dept") + "." + Q("R\u00e9gion")
+                    + " (id INTEGER PRIMARY KEY, name VARCHAR(20))"
+                  << "INSERT INTO " + Q("Sales Dept") + "." + Q("R\u00e9gion")
+                    + " VALUES (7, 'North'), (8, 'South')";
+        setup << "CREATE TABLE " + Q("select") + " (" + Q("Key") + " INTEGER PRIMARY KEY, "
+                + Q("user") + " VARCHAR(20))"
+              << "CREATE TABLE " + Q("Order Lines") + " (" + Q("Line No") + " INTEGER PRIMARY KEY, "
+                + Q("order") + " INTEGER, " + Q("Gr\u00f6\u00dfe") + " VARCHAR(20), "
+                + Q("MixedCase") + " VARCHAR(20), " + Q("Ship Date") + " " + stamp + ", "
+                + Q("e-mail") + " VARCHAR(30)" + (pg ? ", region INTEGER" : "")
+                + ", FOREIGN KEY (" + Q("order") + ") REFERENCES " + Q("select") + " ("
+                + Q("Key") + ")"
+                + (pg ? ", FOREIGN KEY (region) REFERENCES " + Q("Sales Dept") + "."
+                         + Q("R\u00e9gion") + " (id)"
+                      : "")
+                + ")"
+              << "CREATE TABLE pairs (a INTEGER NOT NULL, b INTEGER NOT NULL, PRIMARY KEY (a, b))"
+              << "CREATE TABLE pair_refs (id INTEGER PRIMARY KEY, pa INTEGER, pb INTEGER, "
+                 "FOREIGN KEY (pa, pb) REFERENCES pairs (a, b))"
+              << "INSERT INTO " + Q("select") + " VALUES (1, 'ann'), (2, 'bob')"
+              << "INSERT INTO " + Q("Order Lines") + " VALUES (10, 1, 'gro\u00df', 'Mixed', "
+                "'1995-06-27 23:30:00', 'a@b.c'" + (pg ? ", 7" : "") + "), (11, 2, 'klein', "
+                "'other', '1995-06-28 00:00:00', 'x@y.z'" + (pg ? ", 8" : "") + ")"
+              << "INSERT INTO pairs VALUES (1, 1), (1, 2)"
+              << "INSERT INTO pair_refs VALUES (1, 1, 1), (2, 1, 2)";
+        m_database.Write(setup);
+        m_generated = StructureFromDatabase(m_connections, m_database.Name());
+    }
+
+    // A name quoted for the statements that set the tables up.
+    QString Q(const QString &name) const
+    {
+        const QChar quote = GetParam() == DatabaseEngine::MariaDB ? u'`' : u'"';
+        return quote + name + quote;
+    }
+
+    TOxDBStructure &Structure() { return *m_generated.Structure; }
+
+    TestDatabase m_database { GetParam(), QStringLiteral("tessera_awkward") };
+    DatabaseConnections m_connections;
+    GeneratedStructure m_generated;
+};
+
+// The value of the first row of each column, which the conditions ask for.
+const std::map<std::string, std::string> &FirstRowValues()
+{
+    static const std::map<std::string, std::string> values {
+        { "Key", "1" },
+        { "user", "ann" },
+        { "Line No", "10" },
+        { "order", "1" },
+        { "Gr\u00f6\u00dfe", "gro\u00df" },
+        { "MixedCase", "Mixed" },
+        { "Ship Date", "1995-06-27" },
+        { "e-mail", "a@b.c" },
+        { "region", "7" },
+        { "R\u00e9gion id", "7" },
+        { "name", "North" },
+        { "a", "1" },
+        { "b", "1" },
+        // pair_refs's id is named after its table where Région has one too.
+        { "id", "1" },
+        { "pair refs id", "1" },
+        { "pa", "1" },
+        { "pb", "1" },
+    };
+    return values;
+}
+
+TEST_P(AwkwardNamesTest, EveryFieldIsSelectedComparedAndRun)
+{
+    const bool pg = GetParam() == DatabaseEngine::PostgreSQL;
+    EXPECT_EQ(m_generated.Notes,
+              QStringList { "The foreign key pair_refs (pa, pb) to pairs (a, b) is left out: a "
+                            "link joins on one column" });
+    std::vector<std::string> displayNames;
+    for (int i = 0; i < Structure().TableCount(); ++i)
+        displayNames.push_back(Structure().Tables(i)->DisplayName);
+    std::vector<std::string> expected { "Order Lines", "pair_refs", "pairs" };
+    if (pg)
+        expected.push_back("Sales Dept.R\u00e9gion");
+    expected.push_back("select");
+    EXPECT_EQ(displayNames, expected);
+    EXPECT_EQ(Structure().LinkCount(), pg ? 2 : 1);
+
+    // Quoted names read back from the structure text as they were written,
+    // and the queries below run on what was read.
+    StringList written;
+    Structure().WriteStruct(written);
+    TOxDBStructure read;
+    read.ReadStruct(written);
+    StringList again;
+    read.WriteStruct(again);
+    EXPECT_EQ(again, written);
+
+    for (int t = 0; t < read.TableCount(); ++t) {
+        TDSTable &main = *read.Tables(t);
+        SCOPED_TRACE("main table " + main.DisplayName);
+        TOxQueryModel model;
+        model.SetDbStruct(&read);
+        model.SetMainTableName(main.TableName());
+        model.QResult().SetDialect(m_connections.Dialect(m_database.Name()));
+        model.SetActive(true);
+        int fields = 0;
+        for (int i = 0; i < read.FieldCount(); ++i) {
+            TDSField &field = *read.Fields(i);
+            // Only tables that links reach: pairs and pair_refs stand apart.
+            const bool reached = [&] {
+                if (field.Table == &main)
+                    return true;
+                try {
+                    read.FindPath(main.TableName(), field.Table->TableName());
+                    return true;
+                } catch (const Exception &) {
+                    return false;
+                }
+            }();
+            if (!reached)
+                continue;
+            ++fields;
+            AddResultField(model.QResult().RFields(), field, mkAsIs);
+            const auto value = FirstRowValues().find(field.DisplayName);
+            ASSERT_NE(value, FirstRowValues().end()) << field.DisplayName;
+            TFilterCond *cond = model.RootBracket()->AddCond();
+            cond->SetField(&field);
+            cond->SetOperat(field.Operat(0));
+            cond->SetValue(1, value->second);
+        }
+        for (const ValueForm form : { ValueForm::Literals, ValueForm::Placeholders }) {
+            model.BuildQuery(form);
+            const std::string statement = Statement(model.QResult().GetSQL());
+            SCOPED_TRACE(statement);
+            QSqlQuery query = m_connections.Run(m_database.Name(), QString::fromStdString(statement),
+                                                model.QResult().Parameters);
+            EXPECT_EQ(query.record().count(), fields);
+            int rows = 0;
+            while (query.next())
+                ++rows;
+            EXPECT_EQ(rows, 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AwkwardNamesTest, TESSERA_ALL_ENGINES, EngineParamName);
 
 } // namespace
 } // namespace tessera::testing

@@ -1,6 +1,7 @@
 #include "queryresultfixture.h"
 
 #include <tessera/exceptions.h>
+#include <tessera/formulacheck.h>
 #include <gtest/gtest.h>
 #include <tessera/resultfield.h>
 
@@ -20,6 +21,29 @@ TEST(ResultFieldNames, CaptionFillsAnEmptyNameOnceWithBlanksAsUnderscores)
     field.SetCaption("Shipped on");
     EXPECT_EQ(field.Caption(), "Shipped on");
     EXPECT_EQ(field.Name(), "Order_date");
+}
+
+// Captions come from display names, which may be anything a database calls
+// a column; the name a caption gives is one every engine reads after "as".
+TEST(ResultFieldNames, CaptionGivesANameEveryEngineReads)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        { "e-mail", "e_mail" },     { "order", "order_" },        { "Key", "Key_" },
+        { "2nd try", "_2nd_try" },  { "Größe", "Größe" },         { "a$b", "a_b" },
+        { "Order", "Order_" },      { "select", "select_" },      { "Ordered", "Ordered" },
+    };
+    for (const auto &[caption, name] : cases) {
+        TResultField field;
+        field.SetCaption(caption);
+        EXPECT_EQ(field.Name(), name) << caption;
+        EXPECT_EQ(field.Caption(), caption);
+        EXPECT_NO_THROW(CheckResultFieldName(field.Name())) << caption;
+    }
+    // A name given as such stays as it is, and the build refuses a bad one.
+    TResultField named;
+    named.SetName("order");
+    named.SetCaption("order");
+    EXPECT_EQ(named.Name(), "order");
 }
 
 TEST(ResultFieldNames, NameReplacesEveryBlank)

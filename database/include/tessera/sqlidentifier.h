@@ -1,16 +1,11 @@
 #pragma once
 
 #include <tessera/databaselocation.h>
+#include <tessera/sqlkeywords.h>
 
 #include <QString>
 
 namespace tessera {
-
-/// True for a keyword of standard SQL, SQLite, PostgreSQL or MariaDB, in any
-/// letter case ("order", "User", "key"). One list for the three engines, so
-/// that a database's names are written alike wherever it lives; quoting a
-/// word that one engine would take unquoted does no harm.
-bool IsSqlKeyword(const QString &word);
 
 /// True when the name can stand unquoted in a statement on the engine and
 /// still mean that name: an ASCII letter or "_" followed by ASCII letters,

@@ -47,7 +47,7 @@ GeneratedStructure StructureFromDatabase(DatabaseConnections &connections,
 ///   DisplayName is the column's name with "_" read as a blank (runs of them
 ///   as one, none at either end) and its letter case kept; when two tables
 ///   have columns of the same display name (ignoring case), each such field
-///   is named after its table too ("ORDERS CustNo"). FieldType and FieldSize
+///   is named after its table too, read the same way ("ORDERS CustNo"). FieldType and FieldSize
 ///   come from ColumnTypeFromDeclared. Dates and date-times have the custom
 ///   value editor (EditType 2, for the application's calendar), every other
 ///   field the free text editor.

@@ -35,7 +35,12 @@ public:
 
     /// The column title users read.
     const std::string &Caption() const { return m_caption; }
-    /// A new caption also becomes the name while the name is empty.
+    /// A new caption also becomes the name while the name is empty, made
+    /// into a name that every engine reads as a column name: blanks and
+    /// every other character that is no letter, digit or "_" become "_", a
+    /// leading digit gets "_" before it, and a keyword (IsSqlKeyword) or a
+    /// word CheckResultFieldName refuses gets "_" after it ("Order date"
+    /// gives "Order_date", "e-mail" "e_mail", "order" "order_").
     void SetCaption(const std::string &caption);
     /// The column name in SQL ("as" name, ORDER BY).
     const std::string &Name() const { return m_name; }
