@@ -4,6 +4,7 @@
 #include "runsession_p.h"
 
 #include <tessera/exceptions.h>
+#include <tessera/sqlidentifier.h>
 #include <tessera/statementcheck.h>
 
 #include <QDir>
@@ -316,6 +317,10 @@ QString DatabaseConnections::FindTable(const QString &name, const QString &table
     const QStringList tables = Tables(name);
     if (tables.contains(table))
         return table;
+    // A structure made from the database names a table as statements write it.
+    const QString unquoted = NameFromSqlIdentifier(table);
+    if (unquoted != table && tables.contains(unquoted))
+        return unquoted;
     QStringList matches;
     for (const QString &candidate : tables) {
         if (candidate.compare(table, Qt::CaseInsensitive) == 0)

@@ -1,6 +1,7 @@
 #include <tessera/databasetableaccessor.h>
 
 #include <tessera/exceptions.h>
+#include <tessera/sqlidentifier.h>
 
 namespace tessera {
 
@@ -17,7 +18,7 @@ ColumnInfo DatabaseTableAccessor::FieldInfo(const std::string &databaseName,
 {
     const QString database = QString::fromStdString(databaseName);
     const QString table = QString::fromStdString(tableName);
-    const QString field = QString::fromStdString(fieldName);
+    const QString field = NameFromSqlIdentifier(QString::fromStdString(fieldName));
     const std::vector<ColumnDescription> columns = m_connections->Columns(database, table);
     const ColumnDescription *match = nullptr;
     int foldedMatches = 0;

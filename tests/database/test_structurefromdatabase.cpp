@@ -1,6 +1,7 @@
 // Structures made from real databases on the three engines: the sample
 // database gives the demo's tables and links, a schema of awkward names is
 // queried field by field, and "is on day" finds a day's rows.
+#include <tessera/databasetableaccessor.h>
 #include <tessera/dsfield.h>
 #include <tessera/dslink.h>
 #include <tessera/dstable.h>
@@ -324,6 +325,31 @@ TEST_P(AwkwardNamesTest, EveryFieldIsSelectedComparedAndRun)
                 ++rows;
             EXPECT_EQ(rows, 1);
         }
+    }
+}
+
+// The structure's quoted names lead back to the tables and columns, so that
+// the structure editor and AddField read them from the database.
+TEST_P(AwkwardNamesTest, QuotedNamesFindTheirTablesAndColumns)
+{
+    const TDSField &shipDate = *Structure().FindField(TDSNameKind::nkFullName, GetParam() == DatabaseEngine::MariaDB
+                                                                      ? "`Order Lines`.`Ship Date`"
+                                                                      : "\"Order Lines\".\"Ship Date\"");
+    const QString table = QString::fromStdString(shipDate.Table->TableName());
+    EXPECT_EQ(m_connections.FindTable(m_database.Name(), table), QStringLiteral("Order Lines"));
+    EXPECT_EQ(m_connections.Columns(m_database.Name(), table).size(),
+              GetParam() == DatabaseEngine::PostgreSQL ? 7u : 6u);
+    EXPECT_EQ(m_connections.ForeignKeys(m_database.Name(), table).size(),
+              GetParam() == DatabaseEngine::PostgreSQL ? 2u : 1u);
+    DatabaseTableAccessor accessor(std::make_shared<DatabaseConnections>());
+    const ColumnInfo info = accessor.FieldInfo(m_database.Name().toStdString(),
+                                               shipDate.Table->TableName(), shipDate.FieldName);
+    EXPECT_EQ(info.FieldType, ftDateTime);
+    if (GetParam() == DatabaseEngine::PostgreSQL) {
+        const QString region = QStringLiteral("\"Sales Dept\".\"R\u00e9gion\"");
+        EXPECT_EQ(m_connections.FindTable(m_database.Name(), region),
+                  QStringLiteral("Sales Dept.R\u00e9gion"));
+        EXPECT_EQ(m_connections.Columns(m_database.Name(), region).size(), 2u);
     }
 }
 

@@ -174,8 +174,10 @@ public:
     /// schema.table.
     QStringList Tables(const QString &name);
     /// The table's name as the database spells it: the exact name, else the
-    /// one name that equals it ignoring case (PostgreSQL folds unquoted names
-    /// to lower case). Throws "Table T not found in database D" otherwise, or
+    /// name a quoted one stands for (NameFromSqlIdentifier: "Order Lines"
+    /// and sales."Order Lines", as a structure made from the database names
+    /// tables), else the one name that equals it ignoring case (PostgreSQL
+    /// folds unquoted names to lower case). Throws "Table T not found in database D" otherwise, or
     /// "Table T is ambiguous in database D: " + the names when several match.
     QString FindTable(const QString &name, const QString &table);
     /// Columns of a table or view (found as FindTable does), in column order.

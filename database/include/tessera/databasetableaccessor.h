@@ -10,7 +10,9 @@ namespace tessera {
 /// The structure's way into real databases: TOxDBStructure::AddField reads a
 /// column's type code and size through it. Tables and columns are found by
 /// their exact name first, else by the one name that equals it ignoring case
-/// (PostgreSQL folds unquoted names to lower case). Throws tessera::Exception
+/// (PostgreSQL folds unquoted names to lower case); quoted names, as a
+/// structure made from the database holds them, stand for the names inside
+/// the quotes (DatabaseConnections::FindTable). Throws tessera::Exception
 /// with "Table T not found in database D" or "Field F not found in table T",
 /// and the connection's message when the database cannot be opened.
 class DatabaseTableAccessor : public TableAccessor

@@ -54,8 +54,8 @@ GeneratedStructure StructureFromDatabase(DatabaseConnections &connections,
 /// - Operations: the catalogue of the sample structure (EqualTo "is equal
 ///   to" ... Between "is between", the same names, captions and templates)
 ///   and IsOnDay "is on day", which finds a date-time on the day of its
-///   value whatever the time of day (SQLite: date(@f) = date('@1');
-///   PostgreSQL and MariaDB: cast(@f as date) = cast('@1' as date)). Each
+///   value whatever the time of day (SQLite: "date(@f) = date('@1')";
+///   PostgreSQL and MariaDB: "cast(@f as date) = cast('@1' as date)"). Each
 ///   field is offered the operations of its type, and each operation's
 ///   AppliedTypes are the types it is offered for, so the structure editor
 ///   gives an added field the same ones:
