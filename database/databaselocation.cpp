@@ -225,6 +225,24 @@ QString AliasesFilePath()
         + QLatin1String("/tessera/databases.ini");
 }
 
+QStringList DatabaseAliases()
+{
+    const QString file = AliasesFilePath();
+    QFile in(file);
+    if (!in.exists())
+        return {};
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        Fail(QStringLiteral("Cannot read the database aliases file %1: %2")
+                 .arg(file, in.errorString()));
+    QStringList names;
+    for (const QString &raw : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.size() > 2 && line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+            names.append(line.mid(1, line.size() - 2).trimmed());
+    }
+    return names;
+}
+
 QString SampleDatabasePath()
 {
     const QString file = QLatin1String(SampleDatabaseFile);

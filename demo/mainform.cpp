@@ -14,6 +14,7 @@
 #include <tessera/dstable.h>
 #include <tessera/errordisplay.h>
 #include <tessera/exceptions.h>
+#include <tessera/missingnames.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerypanel.h>
 #include <tessera/qtlocaleservices.h>
@@ -65,13 +66,18 @@ StringList ReadResource(const QString &path)
     return lines;
 }
 
+// The sample's two date fields by name, and in any other structure (one
+// made from a database gives its dates the custom editor for this) the
+// date fields the application edits.
 bool IsDemoDateField(const TDSField *field)
 {
     if (!field)
         return false;
     const QString name = QString::fromStdString(field->DisplayName);
     return name.compare(QLatin1String("SaleDate"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("ShipDate"), Qt::CaseInsensitive) == 0;
+        || name.compare(QLatin1String("ShipDate"), Qt::CaseInsensitive) == 0
+        || (field->EditType() == 2
+            && (field->FieldType == ftDate || field->FieldType == ftDateTime));
 }
 
 QSettings Settings()
@@ -180,6 +186,7 @@ TMainForm::TMainForm(QWidget *parent)
     ui->OxQueryPanel1->viewport()->installEventFilter(this);
 
     SetUpActions();
+    SetUpStructureActions();
     RebuildRecentMenu();
     RestoreWindowState();
     UpdateResultRows();
@@ -387,6 +394,11 @@ void TMainForm::BuildAndRun()
         panel->QResult().SetDialect(m_connections->Dialect(database));
     } catch (const Exception &) {
     }
+    // A query made for another structure fails plainly, naming what the
+    // structure lacks, rather than at the first name the build meets.
+    if (const std::string missing = MissingNamesMessage(FindMissingNames(panel->Model()));
+        !missing.empty())
+        throw Exception(missing);
     panel->BuildQuery();
     QStringList lines;
     for (const std::string &line : panel->QResult().GetSQL())
@@ -495,7 +507,12 @@ void TMainForm::miNewQueryClick()
 {
     if (!MaybeSave())
         return;
-    CatchErrors([this] {
+    CatchErrors([this] { StartNewQuery(); });
+}
+
+void TMainForm::StartNewQuery()
+{
+    {
         TOxQueryPanel *panel = ui->OxQueryPanel1;
         // An empty query on the same structure, titles and default main
         // table, read as any query is, so that undo brings back the old one.
@@ -525,7 +542,7 @@ void TMainForm::miNewQueryClick()
         UpdateResultRows();
         ShowRFieldsCaption(*ui->ddlRFields);
         UpdateTitle();
-    });
+    }
 }
 
 bool TMainForm::SaveWithDialog()
@@ -572,6 +589,11 @@ void TMainForm::OpenQuery(const QString &fileName)
     AddRecentQuery(m_fileName);
     ShowRFieldsCaption(*ui->ddlRFields);
     UpdateTitle();
+    // Opened all the same: what the structure has of it can still be used.
+    if (const std::string missing = MissingNamesMessage(FindMissingNames(panel->Model()));
+        !missing.empty())
+        ShowError(QFileInfo(fileName).fileName() + QStringLiteral(": ")
+                  + QString::fromStdString(missing));
 }
 
 void TMainForm::SaveQuery(const QString &fileName)
@@ -701,6 +723,7 @@ void TMainForm::EditStructureKeepingQuery()
         panel->SetMainTableName(QString::fromStdString(table->TableName()));
     ShowRFieldsCaption(*ui->ddlRFields);
     m_structureUnsaved = !edit.InFile && (m_structureUnsaved || edit.Changed);
+    UpdateTitle();
     // Looking at the structure changes nothing the statement shows.
     if (!edit.Changed) {
         m_changedSinceBuild = changedSinceBuild;
@@ -747,10 +770,12 @@ void TMainForm::QueryChanged()
 
 void TMainForm::UpdateTitle()
 {
-    // The document, marked when unsaved; the platform adds the program's name.
+    // The query, marked when unsaved, the structure and the database; the
+    // platform adds the program's name.
     const QString document
         = m_fileName.isEmpty() ? tr("New query") : QFileInfo(m_fileName).fileName();
-    setWindowTitle(document + QStringLiteral("[*]"));
+    setWindowTitle(document + QStringLiteral("[*] \u2013 ") + StructureTitle()
+                   + QStringLiteral(" \u2013 ") + DatabaseTitle());
 }
 
 bool TMainForm::MaybeSave()
@@ -769,33 +794,6 @@ bool TMainForm::MaybeSave()
     if (m_fileName.isEmpty())
         return SaveWithDialog();
     return CatchErrors([this] { SaveQuery(m_fileName); });
-}
-
-bool TMainForm::MaybeSaveStructure()
-{
-    if (!m_structureUnsaved)
-        return true;
-    const auto answer = QMessageBox::question(
-        this, QGuiApplication::applicationDisplayName(),
-        tr("The structure has edits that no structure file holds; they are lost when Tessera "
-           "Bench closes. Save them to a file?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-    if (answer == QMessageBox::Discard)
-        return true;
-    if (answer != QMessageBox::Save)
-        return false;
-    QFileDialog dialog(this, tr("Save Database Structure"));
-    dialog.setObjectName(QStringLiteral("SaveStructureDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(tr("Database structure (*.dbs)"));
-    dialog.setDefaultSuffix(QStringLiteral("dbs"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    const QString fileName = dialog.selectedFiles().constFirst();
-    const bool saved = CatchErrors(
-        [&] { m_structure->SaveToFile(QFile::encodeName(fileName).toStdString()); });
-    m_structureUnsaved = !saved;
-    return saved;
 }
 
 QStringList TMainForm::RecentQueries() const

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 class QSqlQueryModel;
 
 namespace Ui {
@@ -83,6 +84,36 @@ public:
     // Whether the structure has edits that no file holds.
     bool StructureUnsaved() const { return m_structureUnsaved; }
 
+    // The structure and its database. At the first start (no arguments) the
+    // window shows the sample structure on DBDEMOS; whatever is opened
+    // after that starts a new query on it. Each throws on failure and
+    // leaves the window as it was.
+    //
+    // Program start: tbench [--database=NAME] [STRUCTURE.dbs] [QUERY.qry].
+    // A structure file opens on the database given, else on the one it was
+    // last used with, else on DBDEMOS; a database alone gets a structure
+    // made from it. Failures go to the error display, and the window shows
+    // what could be opened.
+    void Start(const QString &databaseName, const QString &structureFile,
+               const QString &queryFile);
+    // Opens a structure file on the database (empty: the one the file was
+    // last used with, else the current one).
+    void OpenStructure(const QString &fileName, const QString &databaseName = {});
+    // A structure of every table of the database (StructureFromDatabase);
+    // returns what it had to leave out, one sentence each. The structure
+    // counts as unchanged until edited: it can be made again.
+    QStringList NewStructureFromDatabase(const QString &databaseName);
+    // Writes the structure to the file, which it then belongs to.
+    void SaveStructureAs(const QString &fileName);
+    // The structure's file; empty for the sample and for one not yet saved.
+    QString StructureFileName() const { return m_structureFile; }
+    // The name of the database the structure describes, as given.
+    QString DatabaseName() const;
+    // The structure files opened or saved last, the latest first.
+    QStringList RecentStructures() const;
+    // The database a structure file was last used with, or an empty text.
+    QString RememberedDatabase(const QString &structureFile) const;
+
     // Handlers of the window's commands and of the panel's events.
     void FormActivate();
     void sbActivateFilterClick();
@@ -102,6 +133,9 @@ public:
     void ddlRFieldsCustomDropDown(tessera::TDropDownLabel *sender);
     void About1Click();
     void Exit1Click();
+    void miOpenStructureClick();
+    void miNewStructureFromDatabaseClick();
+    void miSaveStructureAsClick();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -132,8 +166,25 @@ private:
     // Asks whether to save unsaved changes; false when the user cancels or
     // saving fails, so that nothing is lost.
     bool MaybeSave();
-    // The same for structure edits, which go to a structure file.
+    // The same for structure edits, which go to the structure's file or to
+    // one the user picks.
     bool MaybeSaveStructure();
+    // Runs the structure save dialog; false when cancelled or failed.
+    bool SaveStructureWithDialog();
+    // The structure's menu commands and the password question.
+    void SetUpStructureActions();
+    // Binds the panel to the structure (which the window then owns) on the
+    // database and starts a new query on it.
+    void ReplaceStructure(std::unique_ptr<TOxDBStructure> structure, const QString &fileName);
+    // An empty query on the structure's default main table.
+    void StartNewQuery();
+    void RememberStructure(const QString &fileName, const QString &databaseName);
+    void RebuildRecentStructuresMenu();
+    // Asked when a server refuses a login; the answer is used once.
+    QString AskPassword(const QString &databaseName, const QString &message);
+    // How the title names the structure and the database.
+    QString StructureTitle() const;
+    QString DatabaseTitle() const;
     // Runs the save dialog; false when cancelled.
     bool SaveWithDialog();
     void QueryChanged();
@@ -163,6 +214,9 @@ private:
     bool m_builtActive = true; // Whether the statement shown has the conditions.
     bool m_statementOutOfDate = false;
     bool m_structureUnsaved = false;
+    QString m_structureFile;
+    bool m_sampleStructure = true; // The built-in sample, which no file holds.
+    QMenu *m_recentStructures = nullptr; // Child of the File menu.
     QDate m_lastPickedDate; // The calendar's last pick, where an empty value starts.
 };
 

@@ -134,6 +134,8 @@ TEST(DatabaseNames, AliasesFileIsReadIgnoringCase)
     EXPECT_EQ(ResolveDatabaseName(QStringLiteral("shop")).Engine, DatabaseEngine::PostgreSQL);
     EXPECT_EQ(ResolveDatabaseName(QStringLiteral("Archive")).Path,
               QStringLiteral("/srv/archive.db"));
+    // Offered for picking as written, in file order; a comment is no alias.
+    EXPECT_EQ(DatabaseAliases(), QStringList({ QStringLiteral("Shop"), QStringLiteral("archive") }));
 }
 
 TEST(DatabaseNames, AliasComesBeforeTheNameAsUrl)
@@ -170,6 +172,7 @@ TEST(DatabaseNames, MissingAliasesFileIsNoError)
     QFile::remove(aliases.Path());
     EXPECT_EQ(ResolveDatabaseName(QStringLiteral("sqlite:/srv/a.db")).Path,
               QStringLiteral("/srv/a.db"));
+    EXPECT_TRUE(DatabaseAliases().isEmpty());
 }
 
 TEST(DatabaseNames, DefaultAliasesFileBelongsToTessera)

@@ -196,7 +196,7 @@ TEST_F(MainFormTest, TimeLimitIsFiveMinutesUntilChanged)
 
 TEST_F(MainFormTest, StartsFromItsStoredSettingsWithThePanelBoundAndActive)
 {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("New query[*]"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("New query[*] \u2013 sample structure \u2013 DBDEMOS"));
     EXPECT_EQ(Panel().DbStruct(), &form->OxDBStructure1());
     EXPECT_EQ(form->OxDBStructure1().DatabaseName(), "DBDEMOS");
     EXPECT_EQ(Panel().MainTableName(), QStringLiteral("CUSTOMER"));
@@ -223,7 +223,7 @@ TEST_F(MainFormTest, BuildsTheSampleQueryIntoTheGridAsTheDatabaseGivesIt)
 {
     form->OpenQuery(DataFile("sample.qry"));
     EXPECT_EQ(RFieldsLabel(), QStringLiteral("Company , SaleDate"));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("sample.qry[*]"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("sample.qry[*] \u2013 sample structure \u2013 DBDEMOS"));
     EXPECT_EQ(Child<QPlainTextEdit>("mDesc")->toPlainText(), QStringLiteral("Customers and their orders"));
 
     Trigger("sbBuildQuery");
@@ -400,7 +400,7 @@ TEST_F(MainFormTest, SavesAsQryAndReopensTheQueryWithItsDescription)
     const QString saved = dir.filePath(QStringLiteral("customers.qry"));
     ASSERT_TRUE(QFileInfo::exists(saved)) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(form->isWindowModified());
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("customers.qry[*]"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("customers.qry[*] \u2013 sample structure \u2013 DBDEMOS"));
     EXPECT_EQ(form->RecentQueries().value(0), saved);
 
     TMainForm reopened;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tessera {
 
@@ -69,6 +70,11 @@ bool LooksLikeDatabaseUrl(const QString &text);
 /// "tessera" (~/.config/tessera/databases.ini on Linux), whatever name the
 /// running program has. The file need not exist.
 QString AliasesFilePath();
+
+/// The names of the aliases file's sections, in file order, as written
+/// there; empty when the file does not exist. Throws tessera::Exception
+/// when the file exists but cannot be read.
+QStringList DatabaseAliases();
 
 /// The sample database file: beside the program, in ../share/tessera, or in
 /// the build tree (the first two only once a QCoreApplication exists). Throws
