@@ -20,6 +20,11 @@
 #                                    itself is the PostgreSQL superuser
 #   TESSERA_TEST_MARIADB_READER_URL  a user with SELECT on tessera.* only
 #   TESSERA_TEST_MARIADB_ADMIN_URL   a user with every privilege, FILE included
+#   TESSERA_TEST_PGSQL_STANDBY_URL   the database "tessera" on a hot standby of
+#                                    the PostgreSQL server (pg_basebackup -R,
+#                                    on a socket folder of its own), which
+#                                    replays what is written to the primary
+#                                    and refuses writes
 # Loading data into the servers goes after the eval in
 # scripts/test.sh, through these URLs. The lines are also kept in FOLDER/env.
 #
@@ -83,6 +88,10 @@ server_root() {
 stop_servers() {
   local root
   root=$(server_root)
+  # The standby first: it would only keep asking the primary for more.
+  if [ -f "$root/pg/standby/postmaster.pid" ]; then
+    run_as postgres "$(pg_bin)/pg_ctl" -D "$root/pg/standby" -m fast -w -t 60 stop >/dev/null 2>&1 || true
+  fi
   if [ -f "$root/pg/data/postmaster.pid" ]; then
     run_as postgres "$(pg_bin)/pg_ctl" -D "$root/pg/data" -m fast -w -t 60 stop >/dev/null 2>&1 || true
   fi
@@ -106,8 +115,9 @@ stop_servers() {
 
 usable_by_servers() {
   local dir=$1
-  # sockets: the longer path is PostgreSQL's pg/sock/.s.PGSQL.5432
-  [ ${#dir} -le 80 ] || return 1
+  # sockets (at most 107 bytes): the longest path is the standby's
+  # pg/standby-sock/.s.PGSQL.5432
+  [ ${#dir} -le 76 ] || return 1
   $as_root || return 0
   runuser -u postgres -- test -x "$dir" && runuser -u mysql -- test -x "$dir"
 }
@@ -141,6 +151,17 @@ start_servers() {
      GRANT USAGE ON SCHEMA public TO tessera_reader;
      ALTER DEFAULT PRIVILEGES FOR ROLE tessera IN SCHEMA public GRANT SELECT ON TABLES TO tessera_reader;" \
     >/dev/null
+
+  # Its hot standby: a copy streamed from it (initdb's trust lets the local
+  # replication connection in), started read-only on its own sockets.
+  mkdir -p "$root/pg/standby-sock"
+  $as_root && chown postgres: "$root/pg/standby-sock"
+  run_as postgres "$bin/pg_basebackup" -h "$root/pg/sock" -U tessera -D "$root/pg/standby" \
+    -R -X stream -c fast >"$root/pg/basebackup.log" 2>&1 \
+    || { cat "$root/pg/basebackup.log" >&2; exit 1; }
+  run_as postgres "$bin/pg_ctl" -D "$root/pg/standby" -l "$root/pg/standby.log" -w -t 60 \
+    -o "-c listen_addresses='' -c unix_socket_directories='$root/pg/standby-sock' -c hot_standby=on -c fsync=off -c full_page_writes=off" \
+    start >/dev/null || { cat "$root/pg/standby.log" >&2; exit 1; }
 
   # MariaDB
   local me
@@ -182,6 +203,7 @@ start_servers() {
     echo "export TESSERA_TEST_PGSQL_READER_URL=postgresql://tessera_reader@$(percent_encode "$root/pg/sock")/tessera"
     echo "export TESSERA_TEST_MARIADB_READER_URL=mariadb://tessera_reader@$(percent_encode "$sock")/tessera"
     echo "export TESSERA_TEST_MARIADB_ADMIN_URL=mariadb://tessera_admin@$(percent_encode "$sock")/tessera"
+    echo "export TESSERA_TEST_PGSQL_STANDBY_URL=postgresql://tessera@$(percent_encode "$root/pg/standby-sock")/tessera"
   } >"$folder/env"
   cat "$folder/env"
 }
