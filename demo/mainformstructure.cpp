@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopedValueRollback>
@@ -93,13 +94,24 @@ void TMainForm::SetUpStructureActions()
 
 QString TMainForm::AskPassword(const QString &databaseName, const QString &message)
 {
+    // The engine's own words, without the layer's "Cannot open database
+    // LOCATION: " that would name the database a second time.
+    QString reason = message;
+    if (const qsizetype colon = reason.indexOf(QLatin1String(": "));
+        reason.startsWith(QLatin1String("Cannot open database ")) && colon > 0)
+        reason = reason.mid(colon + 2);
     QInputDialog dialog(this);
     dialog.setObjectName(QStringLiteral("PasswordDialog"));
     dialog.setWindowTitle(tr("Password"));
     dialog.setTextEchoMode(QLineEdit::Password);
-    dialog.setLabelText(tr("The server of %1 refused the login:\n%2\n\nPassword (used for this "
-                           "connection only, never stored):")
-                            .arg(databaseName, message));
+    dialog.setLabelText(tr("%1 refused the login:\n%2\n\nPassword (used for this connection "
+                           "only, never stored):")
+                            .arg(databaseName, reason));
+    // Long names and messages wrap instead of widening the dialog past the screen.
+    if (auto *label = dialog.findChild<QLabel *>()) {
+        label->setWordWrap(true);
+        label->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.textValue();

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -220,6 +221,44 @@ TEST_F(BenchStructureTest, DatabaseDialogNamesAnAliasOrAUrl)
 
     dialog.SetDatabaseName(QStringLiteral("ARCHIVE"));
     EXPECT_EQ(dialog.DatabaseName(), QStringLiteral("archive"));
+}
+
+// A server that refuses the login gets a password question, whose answer is
+// used for that try only and kept nowhere; a database that is merely out of
+// reach asks nothing.
+TEST_F(BenchStructureTest, APasswordIsAskedOnlyWhenTheServerRefusesTheLogin)
+{
+    const QString server = qEnvironmentVariable("TESSERA_TEST_MARIADB_URL");
+    if (server.isEmpty())
+        GTEST_SKIP() << "TESSERA_TEST_MARIADB_URL is not set: scripts/test.sh starts the servers";
+    const QString stranger
+        = QString(server).replace(QStringLiteral("tessera@"), QStringLiteral("nobody@"));
+    QString question;
+    AnswerModal<QInputDialog>([&](QInputDialog *dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("PasswordDialog"));
+        EXPECT_EQ(dialog->textEchoMode(), QLineEdit::Password);
+        question = dialog->labelText();
+        dialog->setTextValue(QStringLiteral("s3cret-answer"));
+        dialog->accept();
+    });
+    EXPECT_NE(MessageOf([&] { form->NewStructureFromDatabase(stranger); }), "no exception");
+    EXPECT_TRUE(
+        question.startsWith(stranger + QStringLiteral(" refused the login:\nAccess denied")))
+        << question.toStdString();
+    EXPECT_EQ(form->DatabaseName(), QStringLiteral("DBDEMOS"));
+
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tessera"),
+                       QStringLiteral("tbench"));
+    QFile stored(settings.fileName());
+    if (stored.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(stored.readAll().contains("s3cret-answer"));
+    }
+
+    question.clear();
+    const QString missingFile = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("none.db"));
+    EXPECT_NE(MessageOf([&] { form->NewStructureFromDatabase(missingFile); }), "no exception");
+    QTest::qWait(50);
+    EXPECT_TRUE(question.isEmpty());
 }
 
 // Saved under a name, the structure is offered among the recent ones with
