@@ -1,6 +1,9 @@
 #include "runquery.h"
 
+#include "interruptwatch.h"
+
 #include <tessera/databaseconnections.h>
+#include <tessera/exceptions.h>
 #include <tessera/structurefromdatabase.h>
 
 #include <QCoreApplication>
@@ -197,7 +200,18 @@ int QueryRun::Print(const StringList &statement, const std::vector<BoundValue> &
             text += '\n';
         text += line;
     }
-    QSqlQuery query = m_connections->Run(FromCoreText(m_database), FromCoreText(text), values);
+    const QString database = FromCoreText(m_database);
+    // Ctrl+C stops the statement on the server too, not only this program.
+    const std::shared_ptr<RunCanceller> canceller = m_connections->Canceller(database);
+    InterruptWatch interrupt([canceller] { canceller->Cancel(); });
+    QSqlQuery query;
+    try {
+        query = m_connections->Run(database, FromCoreText(text), values);
+    } catch (const Exception &) {
+        if (interrupt.Interrupted())
+            return InterruptWatch::ExitCode;
+        throw;
+    }
 
     const QSqlRecord record = query.record();
     const int columns = record.count();
@@ -216,7 +230,9 @@ int QueryRun::Print(const StringList &statement, const std::vector<BoundValue> &
     RowPrinter printer(format, stdout);
     printer.Header(names, numbers);
     std::string value;
-    while (query.next()) {
+    // Rows the client holds already (a buffered result) are not printed
+    // after Ctrl+C either.
+    while (!interrupt.Interrupted() && query.next()) {
         for (int i = 0; i < columns; ++i) {
             value.clear();
             AppendValue(value, query.value(i));
@@ -224,10 +240,10 @@ int QueryRun::Print(const StringList &statement, const std::vector<BoundValue> &
         }
     }
     const bool written = printer.Finish();
+    if (interrupt.Interrupted())
+        return InterruptWatch::ExitCode;
     if (query.lastError().isValid()) {
-        std::cerr << m_connections->RunErrorText(FromCoreText(m_database), query.lastError())
-                         .toStdString()
-                  << "\n";
+        std::cerr << m_connections->RunErrorText(database, query.lastError()).toStdString() << "\n";
         return 1;
     }
     return written ? 0 : 1;

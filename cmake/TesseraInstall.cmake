@@ -89,5 +89,6 @@ function(tessera_install_package)
   install(FILES
     "${PROJECT_BINARY_DIR}/TesseraConfig.cmake"
     "${PROJECT_BINARY_DIR}/TesseraConfigVersion.cmake"
+    "${PROJECT_SOURCE_DIR}/cmake/FindMariaDBClient.cmake"
     DESTINATION ${TESSERA_INSTALL_CMAKEDIR})
 endfunction()

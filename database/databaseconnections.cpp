@@ -1,6 +1,7 @@
 #include <tessera/databaseconnections.h>
 
 #include "databaseschema_p.h"
+#include "enginehandles_p.h"
 #include "runsession_p.h"
 
 #include <tessera/exceptions.h>
@@ -232,13 +233,41 @@ QString DatabaseConnections::TimeLimitMessage(std::chrono::milliseconds limit)
     return TimeLimitText(limit);
 }
 
+QString DatabaseConnections::StoppedMessage()
+{
+    return StoppedText();
+}
+
 QString DatabaseConnections::RunErrorText(const QString &name, const QSqlError &error)
 {
     const auto named = m_names.find(name);
-    if (named != m_names.end()
-        && m_connections.at(named->second).Session->StoppedByTimeLimit(error))
-        return TimeLimitText(m_timeLimit);
-    return error.text().trimmed();
+    if (named == m_names.end()) {
+        const QString text = error.text().trimmed();
+        return text.isEmpty() ? LostText() : text;
+    }
+    Connection &connection = m_connections.at(named->second);
+    // Found while reading a result: mended before the next statement.
+    if (error.isValid())
+        NoteFailure(connection);
+    return connection.Session->ErrorText(error);
+}
+
+std::shared_ptr<RunCanceller> DatabaseConnections::Canceller(const QString &name)
+{
+    return Open(name).Canceller;
+}
+
+bool DatabaseConnections::IsBroken(const QString &name) const
+{
+    const auto named = m_names.find(name);
+    return named != m_names.end() && m_connections.at(named->second).Broken;
+}
+
+void DatabaseConnections::NoteFailure(Connection &connection)
+{
+    if (!connection.Broken)
+        connection.Broken
+            = IsConnectionBroken(QSqlDatabase::database(connection.QtName, false), connection.Engine);
 }
 
 void DatabaseConnections::Close(const QString &name)
@@ -248,28 +277,16 @@ void DatabaseConnections::Close(const QString &name)
         return;
     const QString qtName = found->second;
     std::erase_if(m_names, [&qtName](const auto &entry) { return entry.second == qtName; });
+    if (const auto found = m_connections.find(qtName); found != m_connections.end())
+        found->second.Canceller->Detach();
     m_connections.erase(qtName);
     QSqlDatabase::database(qtName, false).close();
     QSqlDatabase::removeDatabase(qtName);
 }
 
-const DatabaseConnections::Connection &DatabaseConnections::Open(const QString &name)
+void DatabaseConnections::OpenAs(const QString &name, const DatabaseLocation &location,
+                                 const QString &qtName)
 {
-    if (const auto named = m_names.find(name); named != m_names.end()) {
-        const Connection &connection = m_connections.at(named->second);
-        connection.Session->End();
-        return connection;
-    }
-    const DatabaseLocation location = ResolveDatabaseName(name);
-    // Another spelling of a database already open shares its connection.
-    for (const auto &[qtName, connection] : m_connections) {
-        if (connection.Location == location) {
-            m_names.emplace(name, qtName);
-            connection.Session->End();
-            return connection;
-        }
-    }
-    const QString qtName = m_prefix + QString::number(m_opened + 1);
     try {
         OpenDatabase(location, qtName, AccessMode::ReadOnly);
     } catch (const Exception &error) {
@@ -282,12 +299,72 @@ const DatabaseConnections::Connection &DatabaseConnections::Open(const QString &
             throw;
         OpenDatabase(location, qtName, AccessMode::ReadOnly, password);
     }
+}
+
+void DatabaseConnections::Reopen(const QString &name, Connection &connection)
+{
+    // The old session's handles go first: the Qt name is used again.
+    connection.Canceller->Detach();
+    connection.Session.reset();
+    QSqlDatabase::database(connection.QtName, false).close();
+    QSqlDatabase::removeDatabase(connection.QtName);
+    connection.Broken = false;
+    // A failure leaves the connection closed and forgotten, so that the
+    // next use tries again; the canceller stays with whoever holds it.
+    try {
+        OpenAs(name, connection.Location, connection.QtName);
+    } catch (const Exception &) {
+        const QString qtName = connection.QtName;
+        std::erase_if(m_names, [&qtName](const auto &entry) { return entry.second == qtName; });
+        m_connections.erase(qtName);
+        throw;
+    }
+    connection.Session = std::make_shared<RunSession>(connection.QtName, connection.Engine);
+    connection.Canceller->Attach(QSqlDatabase::database(connection.QtName, false),
+                                 connection.Engine);
+}
+
+DatabaseConnections::Connection &DatabaseConnections::Ready(const QString &name,
+                                                           Connection &connection)
+{
+    if (connection.Broken) {
+        Reopen(name, connection);
+        return connection;
+    }
+    try {
+        connection.Session->End();
+    } catch (const Exception &) {
+        NoteFailure(connection);
+        if (!connection.Broken)
+            throw;
+        Reopen(name, connection);
+    }
+    return connection;
+}
+
+DatabaseConnections::Connection &DatabaseConnections::Open(const QString &name)
+{
+    if (const auto named = m_names.find(name); named != m_names.end())
+        return Ready(name, m_connections.at(named->second));
+    const DatabaseLocation location = ResolveDatabaseName(name);
+    // Another spelling of a database already open shares its connection.
+    for (auto &[qtName, connection] : m_connections) {
+        if (connection.Location == location) {
+            m_names.emplace(name, qtName);
+            return Ready(name, connection);
+        }
+    }
+    const QString qtName = m_prefix + QString::number(m_opened + 1);
+    OpenAs(name, location, qtName);
     ++m_opened;
     m_names.emplace(name, qtName);
+    auto canceller = std::shared_ptr<RunCanceller>(new RunCanceller());
+    canceller->Attach(QSqlDatabase::database(qtName, false), location.Engine);
     return m_connections
         .emplace(qtName,
                  Connection { qtName, location.Engine, location,
-                              std::make_shared<RunSession>(qtName, location.Engine) })
+                              std::make_shared<RunSession>(qtName, location.Engine),
+                              std::move(canceller) })
         .first->second;
 }
 
@@ -308,8 +385,8 @@ std::shared_ptr<const SqlDialect> DatabaseConnections::Dialect(const QString &na
 
 QStringList DatabaseConnections::Tables(const QString &name)
 {
-    const Connection &connection = Open(name);
-    return ReadTables(QSqlDatabase::database(connection.QtName, false), connection.Engine);
+    Connection &connection = Open(name);
+    return Guarded(connection, [&] { return ReadTables(QSqlDatabase::database(connection.QtName, false), connection.Engine); });
 }
 
 QString DatabaseConnections::FindTable(const QString &name, const QString &table)
@@ -338,45 +415,61 @@ std::vector<ColumnDescription> DatabaseConnections::Columns(const QString &name,
                                                            const QString &table)
 {
     const QString spelled = FindTable(name, table);
-    const Connection &connection = Open(name);
-    return ReadColumns(QSqlDatabase::database(connection.QtName, false), connection.Engine,
-                       spelled);
+    Connection &connection = Open(name);
+    return Guarded(connection, [&] { return ReadColumns(QSqlDatabase::database(connection.QtName, false), connection.Engine,
+                       spelled); });
 }
 
 std::vector<ForeignKey> DatabaseConnections::ForeignKeys(const QString &name, const QString &table)
 {
     const QString spelled = FindTable(name, table);
-    const Connection &connection = Open(name);
-    return ReadForeignKeys(QSqlDatabase::database(connection.QtName, false), connection.Engine,
-                           spelled);
+    Connection &connection = Open(name);
+    return Guarded(connection, [&] { return ReadForeignKeys(QSqlDatabase::database(connection.QtName, false), connection.Engine,
+                           spelled); });
 }
 
 std::vector<TableDescription> DatabaseConnections::Describe(const QString &name)
 {
-    const Connection &connection = Open(name);
-    return ReadDescriptions(QSqlDatabase::database(connection.QtName, false), connection.Engine);
+    Connection &connection = Open(name);
+    return Guarded(connection, [&] { return ReadDescriptions(QSqlDatabase::database(connection.QtName, false), connection.Engine); });
 }
 
 QSqlQuery DatabaseConnections::Execute(const QString &name, const QString &statement,
                                        const std::vector<BoundValue> &values, bool forwardOnly)
 {
-    const Connection &connection = Open(name);
-    const QString checked = CheckSingleSelect(statement, connection.Engine);
-    RunSession &session = *connection.Session;
-    const QSqlDatabase db = QSqlDatabase::database(connection.QtName, false);
-    // Also whatever was done on the handle outside a run is set right.
-    ApplySessionSettings(db, connection.Engine, AccessMode::ReadOnly);
-    session.Begin(m_timeLimit);
+    Connection *connection = &Open(name);
+    const QString checked = CheckSingleSelect(statement, connection->Engine);
+    // A break found while the run is set up, before the statement was sent,
+    // is mended at once: the statement itself has not failed.
+    for (bool retried = false;; retried = true) {
+        try {
+            // Also whatever was done on the handle outside a run is set right.
+            ApplySessionSettings(QSqlDatabase::database(connection->QtName, false),
+                                 connection->Engine, AccessMode::ReadOnly);
+            connection->Session->Begin(m_timeLimit);
+            break;
+        } catch (const Exception &error) {
+            NoteFailure(*connection);
+            if (!connection->Broken || retried) {
+                if (error.Message().empty())
+                    Fail(LostText());
+                throw;
+            }
+            Reopen(name, *connection);
+        }
+    }
+    RunSession &session = *connection->Session;
+    const QSqlDatabase db = QSqlDatabase::database(connection->QtName, false);
     QSqlQuery query(db);
     query.setForwardOnly(forwardOnly);
     const auto fail = [&] {
-        const QSqlError error = query.lastError();
-        const QString message = session.StoppedByTimeLimit(error) ? TimeLimitText(m_timeLimit)
-                                                                   : error.text().trimmed();
+        const QString message = session.ErrorText(query.lastError());
+        NoteFailure(*connection);
         // Freed after the rollback: a failed transaction frees nothing.
         query.finish();
         try {
-            session.End();
+            if (!connection->Broken)
+                session.End();
         } catch (const Exception &) {
             // The statement's own message says more than a failed rollback
             // on a connection that is likely broken.
@@ -388,7 +481,7 @@ QSqlQuery DatabaseConnections::Execute(const QString &name, const QString &state
     if (!query.prepare(checked))
         fail();
     for (const BoundValue &value : values)
-        query.addBindValue(BoundValueVariant(value, connection.Engine));
+        query.addBindValue(BoundValueVariant(value, connection->Engine));
     if (!query.exec())
         fail();
     if (session.Streams(forwardOnly))

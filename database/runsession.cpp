@@ -1,6 +1,7 @@
 #include "runsession_p.h"
 
 #include "databaseschema_p.h"
+#include "enginehandles_p.h"
 
 #include <tessera/exceptions.h>
 
@@ -66,14 +67,6 @@ int SqliteTrace(unsigned type, void *data, void *, void *)
         watch.Pause();
     }
     return 0;
-}
-
-sqlite3 *SqliteHandle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 void Exec(const QString &qtName, const QString &statement)
@@ -163,6 +156,16 @@ QString TimeLimitText(std::chrono::milliseconds limit)
              limit == std::chrono::seconds(1) ? QStringLiteral("second") : QStringLiteral("seconds"));
 }
 
+QString StoppedText()
+{
+    return QStringLiteral("The statement was stopped");
+}
+
+QString LostText()
+{
+    return QStringLiteral("The connection to the database was lost");
+}
+
 RunSession::RunSession(QString qtConnectionName, DatabaseEngine engine)
     : m_qtName(std::move(qtConnectionName))
     , m_engine(engine)
@@ -186,6 +189,7 @@ void RunSession::Begin(std::chrono::milliseconds limit)
 {
     End();
     ++m_run;
+    m_limit = limit;
     switch (m_engine) {
     case DatabaseEngine::SQLite: {
         // The file is open read-only: a statement has no session state to
@@ -273,6 +277,32 @@ bool RunSession::StoppedByTimeLimit(const QSqlError &error) const
         return error.nativeErrorCode() == QLatin1String("1969");
     }
     return false;
+}
+
+bool RunSession::StoppedByCancel(const QSqlError &error) const
+{
+    if (!error.isValid() || StoppedByTimeLimit(error))
+        return false;
+    switch (m_engine) {
+    case DatabaseEngine::SQLite:
+        return error.nativeErrorCode() == QString::number(SQLITE_INTERRUPT);
+    case DatabaseEngine::PostgreSQL:
+        return error.nativeErrorCode() == QLatin1String("57014");
+    case DatabaseEngine::MariaDB:
+        // ER_QUERY_INTERRUPTED
+        return error.nativeErrorCode() == QLatin1String("1317");
+    }
+    return false;
+}
+
+QString RunSession::ErrorText(const QSqlError &error) const
+{
+    if (StoppedByTimeLimit(error))
+        return TimeLimitText(m_limit);
+    if (StoppedByCancel(error))
+        return StoppedText();
+    const QString text = error.text().trimmed();
+    return text.isEmpty() ? LostText() : text;
 }
 
 } // namespace tessera

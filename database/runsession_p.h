@@ -52,12 +52,20 @@ public:
 
     // Whether the error is the engine stopping the last run at its time limit.
     bool StoppedByTimeLimit(const QSqlError &error) const;
+    // Whether the error is the engine stopping the last run on a cancel
+    // request (RunCanceller).
+    bool StoppedByCancel(const QSqlError &error) const;
+    // The text to show for an error of the last run: the time limit's
+    // message, StoppedText, the engine's message, or LostText when the
+    // engine gave none (a connection that is gone).
+    QString ErrorText(const QSqlError &error) const;
 
 private:
     QString m_qtName;
     DatabaseEngine m_engine;
     bool m_open = false;
     quint64 m_run = 0; // Counts the runs begun, so that a late end finds its own.
+    std::chrono::milliseconds m_limit { 0 }; // Of the last run.
     // MariaDB's max_statement_time as last set; negative: never set.
     std::chrono::milliseconds m_sessionLimit { -1 };
     std::unique_ptr<SqliteWatch> m_watch; // SQLite only
@@ -65,5 +73,9 @@ private:
 
 // The message for a statement stopped at its time limit.
 QString TimeLimitText(std::chrono::milliseconds limit);
+// The message for a statement stopped on request.
+QString StoppedText();
+// The message for a failure the engine gave no text for.
+QString LostText();
 
 } // namespace tessera

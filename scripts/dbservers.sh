@@ -6,6 +6,10 @@
 #
 #   scripts/dbservers.sh start FOLDER   prints the export lines of the URLs
 #   scripts/dbservers.sh stop FOLDER    stops both servers (quietly if down)
+#   scripts/dbservers.sh restart FOLDER stops both servers and starts them
+#                                       again on the same data and sockets,
+#                                       ending every session (for the tests
+#                                       of connections that outlive a restart)
 #
 # Use: eval "$(scripts/dbservers.sh start build/dbservers)"
 # which sets
@@ -25,6 +29,7 @@
 #                                    on a socket folder of its own), which
 #                                    replays what is written to the primary
 #                                    and refuses writes
+#   TESSERA_TEST_RESTART_SERVERS     the command that restarts both servers
 # Loading data into the servers goes after the eval in
 # scripts/test.sh, through these URLs. The lines are also kept in FOLDER/env.
 #
@@ -36,7 +41,7 @@
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 start|stop FOLDER" >&2
+  echo "usage: $0 start|stop|restart FOLDER" >&2
   exit 2
 }
 [ $# -eq 2 ] || usage
@@ -85,9 +90,9 @@ server_root() {
   fi
 }
 
-stop_servers() {
-  local root
-  root=$(server_root)
+# Stops the server processes and keeps their data.
+halt_servers() {
+  local root=$1
   # The standby first: it would only keep asking the primary for more.
   if [ -f "$root/pg/standby/postmaster.pid" ]; then
     run_as postgres "$(pg_bin)/pg_ctl" -D "$root/pg/standby" -m fast -w -t 60 stop >/dev/null 2>&1 || true
@@ -106,6 +111,12 @@ stop_servers() {
     fi
     rm -f "$root/mariadb/mariadbd.pid"
   fi
+}
+
+stop_servers() {
+  local root
+  root=$(server_root)
+  halt_servers "$root"
   # A folder under /tmp is the start's own: nothing of it is kept.
   if [ -f "$folder/location" ]; then
     rm -rf "$root"
@@ -120,6 +131,51 @@ usable_by_servers() {
   [ ${#dir} -le 76 ] || return 1
   $as_root || return 0
   runuser -u postgres -- test -x "$dir" && runuser -u mysql -- test -x "$dir"
+}
+
+launch_pg() {
+  local root=$1
+  run_as postgres "$(pg_bin)/pg_ctl" -D "$root/pg/data" -l "$root/pg/server.log" -w -t 60 \
+    -o "-c listen_addresses='' -c unix_socket_directories='$root/pg/sock' -c fsync=off -c full_page_writes=off" \
+    start >/dev/null || { cat "$root/pg/server.log" >&2; exit 1; }
+}
+
+launch_standby() {
+  local root=$1
+  run_as postgres "$(pg_bin)/pg_ctl" -D "$root/pg/standby" -l "$root/pg/standby.log" -w -t 60 \
+    -o "-c listen_addresses='' -c unix_socket_directories='$root/pg/standby-sock' -c hot_standby=on -c fsync=off -c full_page_writes=off" \
+    start >/dev/null || { cat "$root/pg/standby.log" >&2; exit 1; }
+}
+
+launch_mariadb() {
+  local root=$1 me user_args=()
+  me=$(id -un)
+  $as_root && user_args=(--user=mysql)
+  local sock=$root/mariadb/mysqld.sock
+  setsid mariadbd --no-defaults "${user_args[@]}" --datadir="$root/mariadb/data" \
+    --socket="$sock" --skip-networking --pid-file="$root/mariadb/mariadbd.pid" \
+    --log-error="$root/mariadb/error.log" --innodb-buffer-pool-size=64M \
+    --innodb-flush-log-at-trx-commit=0 --skip-log-bin </dev/null >/dev/null 2>&1 &
+  local up=false
+  for _ in $(seq 1 120); do
+    if mariadb-admin --no-defaults --socket="$sock" -u "$me" ping >/dev/null 2>&1; then
+      up=true
+      break
+    fi
+    sleep 0.5
+  done
+  $up || { echo "dbservers: MariaDB did not start:" >&2; cat "$root/mariadb/error.log" >&2; exit 1; }
+}
+
+restart_servers() {
+  local root
+  root=$(server_root)
+  [ -f "$root/pg/data/PG_VERSION" ] && [ -d "$root/mariadb/data" ] \
+    || { echo "dbservers: no servers in $folder to restart" >&2; exit 1; }
+  halt_servers "$root"
+  launch_pg "$root"
+  [ -d "$root/pg/standby" ] && launch_standby "$root"
+  launch_mariadb "$root"
 }
 
 start_servers() {
@@ -142,9 +198,7 @@ start_servers() {
   run_as postgres "$bin/initdb" -D "$root/pg/data" -U tessera --auth=trust \
     --encoding=UTF8 --locale=C >"$root/pg/initdb.log" 2>&1 \
     || { cat "$root/pg/initdb.log" >&2; exit 1; }
-  run_as postgres "$bin/pg_ctl" -D "$root/pg/data" -l "$root/pg/server.log" -w -t 60 \
-    -o "-c listen_addresses='' -c unix_socket_directories='$root/pg/sock' -c fsync=off -c full_page_writes=off" \
-    start >/dev/null || { cat "$root/pg/server.log" >&2; exit 1; }
+  launch_pg "$root"
   "$bin/createdb" -h "$root/pg/sock" -U tessera tessera
   "$bin/psql" -q -h "$root/pg/sock" -U tessera -d tessera -v ON_ERROR_STOP=1 -c \
     "CREATE ROLE tessera_reader LOGIN;
@@ -159,9 +213,7 @@ start_servers() {
   run_as postgres "$bin/pg_basebackup" -h "$root/pg/sock" -U tessera -D "$root/pg/standby" \
     -R -X stream -c fast >"$root/pg/basebackup.log" 2>&1 \
     || { cat "$root/pg/basebackup.log" >&2; exit 1; }
-  run_as postgres "$bin/pg_ctl" -D "$root/pg/standby" -l "$root/pg/standby.log" -w -t 60 \
-    -o "-c listen_addresses='' -c unix_socket_directories='$root/pg/standby-sock' -c hot_standby=on -c fsync=off -c full_page_writes=off" \
-    start >/dev/null || { cat "$root/pg/standby.log" >&2; exit 1; }
+  launch_standby "$root"
 
   # MariaDB
   local me
@@ -175,19 +227,7 @@ start_servers() {
     --skip-test-db >"$root/mariadb/install.log" 2>&1 \
     || { cat "$root/mariadb/install.log" >&2; exit 1; }
   local sock=$root/mariadb/mysqld.sock
-  setsid mariadbd --no-defaults "${user_args[@]}" --datadir="$root/mariadb/data" \
-    --socket="$sock" --skip-networking --pid-file="$root/mariadb/mariadbd.pid" \
-    --log-error="$root/mariadb/error.log" --innodb-buffer-pool-size=64M \
-    --innodb-flush-log-at-trx-commit=0 --skip-log-bin </dev/null >/dev/null 2>&1 &
-  local up=false
-  for _ in $(seq 1 120); do
-    if mariadb-admin --no-defaults --socket="$sock" -u "$me" ping >/dev/null 2>&1; then
-      up=true
-      break
-    fi
-    sleep 0.5
-  done
-  $up || { echo "dbservers: MariaDB did not start:" >&2; cat "$root/mariadb/error.log" >&2; exit 1; }
+  launch_mariadb "$root"
   mariadb --no-defaults --socket="$sock" -u "$me" -e \
     "CREATE DATABASE tessera CHARACTER SET utf8mb4;
      CREATE USER tessera@localhost;
@@ -204,6 +244,7 @@ start_servers() {
     echo "export TESSERA_TEST_MARIADB_READER_URL=mariadb://tessera_reader@$(percent_encode "$sock")/tessera"
     echo "export TESSERA_TEST_MARIADB_ADMIN_URL=mariadb://tessera_admin@$(percent_encode "$sock")/tessera"
     echo "export TESSERA_TEST_PGSQL_STANDBY_URL=postgresql://tessera@$(percent_encode "$root/pg/standby-sock")/tessera"
+    echo "export TESSERA_TEST_RESTART_SERVERS=$(printf '%q' "$(realpath "$0") restart $folder")"
   } >"$folder/env"
   cat "$folder/env"
 }
@@ -211,5 +252,6 @@ start_servers() {
 case $action in
   start) start_servers ;;
   stop) stop_servers ;;
+  restart) restart_servers ;;
   *) usage ;;
 esac

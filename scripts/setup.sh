@@ -21,6 +21,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   # the database layer's drivers, and the servers its tests start
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql
+  # their client libraries' headers, for stopping a statement on the server
+  libpq-dev libmariadb-dev
   postgresql mariadb-server mariadb-client
 )
 

@@ -13,15 +13,20 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -530,21 +535,30 @@ TEST_F(RunQueryTest, HostileFormulasAreRefusedBeforeAnySqlRuns)
     }
 }
 
+// A structure whose "in" operation takes every engine far longer than any
+// test waits, and a query that uses it; returns the structure's path.
+std::string WriteSlowStructure(const QTemporaryDir &dir)
+{
+    std::string text = ReadFile(Structure);
+    const std::string inList = "SQLName=@f in (@1)";
+    EXPECT_NE(text.find(inList), std::string::npos);
+    text.replace(text.find(inList), inList.size(),
+                 "SQLName=@f in (@1) and (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL "
+                 "SELECT n + 1 FROM c WHERE n < 1000) SELECT COUNT(*) FROM c a, c b, c d) > 0");
+    const std::string slow = dir.filePath(QStringLiteral("slow.dbs")).toStdString();
+    WriteFile(slow, text);
+    return slow;
+}
+
+const std::string SlowQueryText = QueryText("ORDERS", { { "@1", "ORDERS.OrderNo", "OrderNo" } },
+                                            Bracket(0, { Condition("ORDERS.OrderNo", "InList", "100001") }));
+
 // A structure's operation template that takes the engine far longer than
 // the limit: --timeout stops it on every engine, with a message, and exit 1.
 TEST_F(RunQueryTest, TimeoutStopsASlowStatement)
 {
-    std::string text = ReadFile(Structure);
-    const std::string inList = "SQLName=@f in (@1)";
-    ASSERT_NE(text.find(inList), std::string::npos);
-    text.replace(text.find(inList), inList.size(),
-                 "SQLName=@f in (@1) and (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL "
-                 "SELECT n + 1 FROM c WHERE n < 1000) SELECT COUNT(*) FROM c a, c b, c d) > 0");
-    const std::string slow = m_dir.filePath(QStringLiteral("slow.dbs")).toStdString();
-    WriteFile(slow, text);
-    const std::string query = WriteQuery(
-        QueryText("ORDERS", { { "@1", "ORDERS.OrderNo", "OrderNo" } },
-                  Bracket(0, { Condition("ORDERS.OrderNo", "InList", "100001") })));
+    const std::string slow = WriteSlowStructure(m_dir);
+    const std::string query = WriteQuery(SlowQueryText);
     for (const Engine &engine : Engines()) {
         SCOPED_TRACE(engine.name);
         const RunResult result = Run(engine, query, "--format=csv --timeout=0.5", slow);
@@ -557,6 +571,67 @@ TEST_F(RunQueryTest, TimeoutStopsASlowStatement)
                                           + ShellQuoted(query))
                   .exitCode,
               2);
+}
+
+// Statements that other sessions run on the server, as its own list shows them.
+int RunningElsewhere(QSqlDatabase db, const Engine &engine)
+{
+    QSqlQuery query(db);
+    const bool read = query.exec(
+        engine.name == "PostgreSQL"
+            ? "SELECT COUNT(*) FROM pg_stat_activity WHERE state = 'active' AND backend_type = 'client backend' "
+              "AND pid <> pg_backend_pid()"
+            : "SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+              "WHERE COMMAND NOT IN ('Sleep', 'Daemon') AND ID <> CONNECTION_ID()");
+    EXPECT_TRUE(read && query.next()) << query.lastError().text().toStdString();
+    return query.value(0).toInt();
+}
+
+bool Eventually(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 10000)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// Ctrl+C while the statement runs ends the program with 130, as the shell
+// reports an interrupted program, and the server stops the statement too.
+TEST_F(RunQueryTest, CtrlCStopsTheStatementOnTheServer)
+{
+    const std::string slow = WriteSlowStructure(m_dir);
+    const std::string query = WriteQuery(SlowQueryText);
+    for (const Engine &engine : Engines()) {
+        SCOPED_TRACE(engine.name);
+        const bool server = engine.name != "SQLite";
+        if (server) {
+            ASSERT_EQ(RunningElsewhere(Direct(engine), engine), 0);
+        }
+        QProcess run;
+        run.start(QStringLiteral(TESSERA_SQL),
+                  { "--run", "--format=csv", QString::fromStdString("--database=" + engine.database),
+                    QString::fromStdString(slow), QString::fromStdString(query) });
+        ASSERT_TRUE(run.waitForStarted());
+        const bool started = !server
+            || Eventually([&] { return RunningElsewhere(Direct(engine), engine) > 0; });
+        if (!server)
+            QThread::msleep(500);
+        ::kill(pid_t(run.processId()), SIGINT);
+        const bool ended = run.waitForFinished(10000);
+        if (!ended)
+            run.kill();
+        EXPECT_TRUE(started) << "the statement never showed in the server's list";
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), 130) << run.readAllStandardError().toStdString();
+        if (server) {
+            EXPECT_TRUE(Eventually([&] { return RunningElsewhere(Direct(engine), engine) == 0; }));
+        }
+    }
 }
 
 // A structure made from the database reads back as it was printed and

@@ -20,6 +20,41 @@ namespace tessera {
 
 class RunSession;
 
+/// Stops the statement that runs on one connection of a DatabaseConnections,
+/// from any thread: the engine itself is asked to stop it, so that nothing
+/// goes on running on the server (PostgreSQL's cancel request, MariaDB's
+/// KILL QUERY sent from a second connection of the same login, SQLite's
+/// interrupt). The statement then fails with
+/// DatabaseConnections::StoppedMessage's text. Asking when nothing runs
+/// does nothing; a statement that starts after the request is not stopped.
+///
+/// Made by DatabaseConnections::Canceller. It follows its connection when
+/// the connection is opened again, and does nothing once the connection is
+/// closed, so it may outlive the connections object.
+class RunCanceller
+{
+public:
+    ~RunCanceller();
+    RunCanceller(const RunCanceller &) = delete;
+    RunCanceller &operator=(const RunCanceller &) = delete;
+
+    /// Asks the engine to stop the statement running now. Thread-safe;
+    /// returns once the engine has the request (MariaDB: once the second
+    /// connection has sent it). Throws nothing: a request that cannot be
+    /// sent is dropped.
+    void Cancel();
+
+private:
+    friend class DatabaseConnections;
+    struct Target;
+    RunCanceller();
+    // Called by the thread that owns the connection.
+    void Attach(const QSqlDatabase &db, DatabaseEngine engine);
+    void Detach();
+
+    std::unique_ptr<Target> m_target;
+};
+
 /// One column of a table, in column order.
 struct ColumnDescription
 {
@@ -124,6 +159,13 @@ QSqlDatabase OpenDatabase(const DatabaseLocation &location, const QString &conne
 /// transaction while it is read: until its last row was read, or the query
 /// is finished or destroyed, or the next call for the same database, after
 /// which the query reads nothing more.
+///
+/// A connection that a server restart or a dropped link broke is opened
+/// again once, before the next statement (never in the middle of reading a
+/// result): the statement that found it broken reports the engine's
+/// message, and the next one runs on a fresh session. A break found while a
+/// run's session is set up, before the statement was sent, is mended at
+/// once and the statement runs.
 class DatabaseConnections
 {
 public:
@@ -157,10 +199,20 @@ public:
     /// The message for a statement stopped at the time limit:
     /// "The time limit of 5 seconds was reached: the statement was stopped".
     static QString TimeLimitMessage(std::chrono::milliseconds limit);
+    /// The message for a statement stopped through RunCanceller::Cancel:
+    /// "The statement was stopped".
+    static QString StoppedMessage();
     /// The text to show for an error of a query that Run or RunScrollable
     /// returned (one found while fetching its rows): TimeLimitMessage's text
-    /// when the engine stopped it at the time limit, else the engine's message.
+    /// when the engine stopped it at the time limit, StoppedMessage's when it
+    /// was cancelled, else the engine's message (or, when the engine gives
+    /// none, that the connection was lost).
     QString RunErrorText(const QString &name, const QSqlError &error);
+
+    /// The canceller of the named database's connection, which opens when
+    /// needed; the same object for every call while the connections object
+    /// lives.
+    std::shared_ptr<RunCanceller> Canceller(const QString &name);
 
     /// The open connection for a name (a handle; the object keeps it open).
     QSqlDatabase Database(const QString &name);
@@ -207,6 +259,11 @@ public:
     /// that shares it. Queries made from it must be gone.
     void Close(const QString &name);
 
+    /// Whether the named database's connection is open and was found broken
+    /// (the server went away or restarted); the next statement on it opens
+    /// it again first.
+    bool IsBroken(const QString &name) const;
+
 private:
     struct Connection
     {
@@ -214,9 +271,32 @@ private:
         DatabaseEngine Engine;
         DatabaseLocation Location;
         std::shared_ptr<RunSession> Session; // What the runs on it left open.
+        std::shared_ptr<RunCanceller> Canceller;
+        bool Broken = false; // Found broken: opened again before the next use.
     };
-    // The connection of a name, opened when needed, with the last run ended.
-    const Connection &Open(const QString &name);
+    // The connection of a name, opened when needed (again when broken),
+    // with the last run ended.
+    Connection &Open(const QString &name);
+    Connection &Ready(const QString &name, Connection &connection);
+    // Opens the Qt connection, asking the password provider when the login
+    // is refused.
+    void OpenAs(const QString &name, const DatabaseLocation &location, const QString &qtName);
+    // Opens a broken connection again under its Qt name; on failure it is
+    // forgotten and the error thrown.
+    void Reopen(const QString &name, Connection &connection);
+    // After a failure: marks the connection broken when it is.
+    void NoteFailure(Connection &connection);
+    // Runs a read of the schema, noting a failure.
+    template<typename Read>
+    auto Guarded(Connection &connection, Read read) -> decltype(read())
+    {
+        try {
+            return read();
+        } catch (...) {
+            NoteFailure(connection);
+            throw;
+        }
+    }
     QSqlQuery Execute(const QString &name, const QString &statement,
                       const std::vector<BoundValue> &values, bool forwardOnly);
 
