@@ -64,7 +64,8 @@ echo "Consumer against the installed package: OK"
 # structure fails instead of passing by luck. The servers are stopped by now:
 # tests that need a server run above only.
 unset TESSERA_TEST_PGSQL_URL TESSERA_TEST_MARIADB_URL TESSERA_TEST_PGSQL_READER_URL \
-  TESSERA_TEST_MARIADB_READER_URL TESSERA_TEST_MARIADB_ADMIN_URL TESSERA_TEST_RESTART_SERVERS
+  TESSERA_TEST_MARIADB_READER_URL TESSERA_TEST_MARIADB_ADMIN_URL TESSERA_TEST_RESTART_SERVERS \
+  TESSERA_TEST_PGSQL_STANDBY_URL
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

@@ -1,18 +1,21 @@
 // A PostgreSQL hot standby is a database like any other: it refuses writes
-// and replays what the primary writes, and the runs, structures and time
-// limits of the database layer work on it as on the primary.
+// and replays what the primary writes, and the runs, structures, time
+// limits and cancelled runs of the database layer work on it as on the
+// primary.
 #include "databasetestsupport.h"
 
 #include <QDeadlineTimer>
 #include <QSqlRecord>
 #include <QThread>
 #include <chrono>
+#include <future>
 #include <tessera/dsfield.h>
 #include <tessera/filterrow.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerymodel.h>
 #include <tessera/queryresult.h>
 #include <tessera/structurefromdatabase.h>
+#include <thread>
 
 namespace tessera::testing {
 namespace {
@@ -154,16 +157,17 @@ TEST_F(StandbyTest, AStructureMadeFromTheStandbyRunsThere)
     EXPECT_EQ(Rows(std::move(query)).size(), 2);
 }
 
+constexpr const char *SlowStatement
+    = "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
+      "SELECT COUNT(*) FROM c a, c b, c d";
+
 // The run that the time limit stops ends there; the kept session runs the
 // next statement with its settings as they were (no limit left behind).
 TEST_F(StandbyTest, TheTimeLimitStopsAStatementAndTheSessionGoesOn)
 {
     m_connections.SetStatementTimeLimit(300ms);
     EXPECT_EQ(MessageOf([&] {
-                  QSqlQuery query = m_connections.Run(
-                      m_standby,
-                      "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c "
-                      "WHERE n < 1000) SELECT COUNT(*) FROM c a, c b, c d");
+                  QSqlQuery query = m_connections.Run(m_standby, SlowStatement);
                   if (!query.next() && query.lastError().isValid())
                       throw Exception(
                           m_connections.RunErrorText(m_standby, query.lastError()).toStdString());
@@ -174,6 +178,57 @@ TEST_F(StandbyTest, TheTimeLimitStopsAStatementAndTheSessionGoesOn)
               QStringLiteral("0"));
     EXPECT_EQ(Value(m_standby, "SELECT current_setting('transaction_read_only')").toString(),
               QStringLiteral("on"));
+}
+
+// A run stopped from another thread, as Tessera Bench's Stop does, ends on
+// the standby's side too, and the kept session runs the next statement.
+TEST_F(StandbyTest, ACancelledRunStopsOnTheStandbyAndTheSessionGoesOn)
+{
+    std::promise<void> connected;
+    std::shared_ptr<RunCanceller> canceller;
+    qint64 session = 0;
+    std::string message;
+    int afterwards = 0;
+    std::thread worker([&] {
+        DatabaseConnections connections;
+        // A cancel that went astray fails the test instead of hanging it.
+        connections.SetStatementTimeLimit(30s);
+        try {
+            QSqlQuery id = connections.Run(m_standby, "SELECT pg_backend_pid()");
+            session = id.next() ? id.value(0).toLongLong() : 0;
+            canceller = connections.Canceller(m_standby);
+        } catch (const Exception &error) {
+            message = "connecting: " + error.Message();
+        }
+        connected.set_value();
+        if (!canceller)
+            return;
+        message = MessageOf([&] {
+            QSqlQuery query = connections.Run(m_standby, SlowStatement);
+            if (!query.next() && query.lastError().isValid())
+                throw Exception(
+                    connections.RunErrorText(m_standby, query.lastError()).toStdString());
+        });
+        QSqlQuery next = connections.Run(m_standby, "SELECT 42");
+        afterwards = next.next() ? next.value(0).toInt() : 0;
+    });
+    connected.get_future().wait();
+    ASSERT_TRUE(canceller) << message;
+    QDeadlineTimer deadline(20s);
+    while (Value(m_standby,
+                 QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1 "
+                                "AND state = 'active'")
+                     .arg(session))
+               .toInt()
+           == 0) {
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(20);
+    }
+    canceller->Cancel();
+    worker.join();
+    EXPECT_EQ(message, DatabaseConnections::StoppedMessage().toStdString());
+    EXPECT_EQ(afterwards, 42);
 }
 
 } // namespace
