@@ -40,7 +40,9 @@
 #include <QShortcut>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 
 namespace tessera {
 
@@ -155,6 +157,9 @@ TMainForm::TMainForm(QWidget *parent)
     ui->DBGrid1->setItemDelegate(m_gridDelegate);
     connect(m_result, &QAbstractItemModel::rowsInserted, this, &TMainForm::UpdateResultRows);
     connect(m_result, &QAbstractItemModel::modelReset, this, &TMainForm::UpdateResultRows);
+    connect(m_result, &ResultGridModel::RunningChanged, this, &TMainForm::RunningChanged);
+    connect(m_result, &ResultGridModel::Opened, this, &TMainForm::ResultOpened);
+    connect(m_result, &ResultGridModel::RunFailed, this, &TMainForm::RunFailed);
 
     ui->memSQL->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // One text line per row, as a data grid shows it.
@@ -287,6 +292,27 @@ void TMainForm::SetUpActions()
 
     ui->miExportResult->setEnabled(false);
 
+    // Shown while a statement runs; Esc works only then.
+    m_stop = new QAction(style->standardIcon(QStyle::SP_BrowserStop), tr("Sto&p"), this);
+    m_stop->setObjectName(QStringLiteral("sbStop"));
+    m_stop->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_stop->setToolTip(tr("Stop the statement, on the server too (Esc)"));
+    ui->mnQuery->insertAction(nullptr, m_stop);
+    const QList<QAction *> tools = ui->pnlToolBar->actions();
+    const qsizetype build = tools.indexOf(ui->sbBuildQuery);
+    ui->pnlToolBar->insertAction(build + 1 < tools.size() ? tools.at(build + 1) : nullptr, m_stop);
+    if (QWidget *button = ui->pnlToolBar->widgetForAction(m_stop))
+        button->setObjectName(m_stop->objectName());
+    m_stop->setVisible(false);
+    connect(m_stop, &QAction::triggered, this, &TMainForm::StopRun);
+
+    m_runTime = new QLabel(this);
+    m_runTime->setObjectName(QStringLiteral("lbRunTime"));
+    statusBar()->addWidget(m_runTime, 1);
+    m_runTimer = new QTimer(this);
+    m_runTimer->setInterval(100);
+    connect(m_runTimer, &QTimer::timeout, this, &TMainForm::ShowRunTime);
+
     auto *timeLimit = new QAction(QStringLiteral("&Time Limit..."), this);
     timeLimit->setObjectName(QStringLiteral("miTimeLimit"));
     ui->mnQuery->insertAction(ui->sbBuildQuery, timeLimit);
@@ -318,9 +344,66 @@ TOxQueryPanel *TMainForm::OxQueryPanel1() const
     return ui->OxQueryPanel1;
 }
 
-QSqlQueryModel *TMainForm::ResultModel() const
+ResultGridModel *TMainForm::ResultModel() const
 {
     return m_result;
+}
+
+bool TMainForm::Running() const
+{
+    return m_result->IsRunning();
+}
+
+void TMainForm::StopRun()
+{
+    m_result->Stop();
+}
+
+void TMainForm::RunningChanged(bool running)
+{
+    m_stop->setVisible(running);
+    m_stop->setEnabled(running);
+    if (running) {
+        m_runClock.start();
+        m_runTimer->start();
+    } else {
+        m_runTimer->stop();
+    }
+    ShowRunTime();
+}
+
+void TMainForm::ShowRunTime()
+{
+    if (!m_runClock.isValid()) {
+        m_runTime->clear();
+        return;
+    }
+    const QString seconds = QString::number(double(m_runClock.elapsed()) / 1000.0, 'f', 1);
+    if (m_result->IsRunning())
+        m_runTime->setText(tr("Running: %1 s (Esc stops it)").arg(seconds));
+    else if (m_result->ErrorText() == DatabaseConnections::StoppedMessage())
+        m_runTime->setText(tr("Stopped after %1 s").arg(seconds));
+    else if (!m_result->ErrorText().isEmpty())
+        m_runTime->setText(tr("Failed after %1 s").arg(seconds));
+    else
+        m_runTime->setText(tr("Ran in %1 s").arg(seconds));
+}
+
+void TMainForm::ResultOpened()
+{
+    ui->miExportResult->setEnabled(true);
+    // Measured on the rows fetched so far, which is what is in sight.
+    m_gridDelegate->MeasureColumns(*m_result, m_result->record());
+    ui->DBGrid1->resizeColumnsToContents();
+    UpdateResultRows();
+}
+
+void TMainForm::RunFailed(const QString &message)
+{
+    ShowRunTime();
+    // Stopped on request: the status line says so, nothing to alarm about.
+    if (message != DatabaseConnections::StoppedMessage())
+        ShowError(message);
 }
 
 void TMainForm::changeEvent(QEvent *event)
@@ -408,7 +491,8 @@ void TMainForm::BuildAndRun()
     m_builtActive = panel->Active();
     UpdateStatementState();
 
-    // What runs has placeholders, its values bound beside it.
+    // What runs has placeholders, its values bound beside it. A run still
+    // going is stopped, on the server too, by the model's next Open.
     m_lastStatement.clear();
     m_lastValues.clear();
     ui->miExportResult->setEnabled(false);
@@ -419,16 +503,15 @@ void TMainForm::BuildAndRun()
         lines.append(QString::fromStdString(line));
     const QString statement = lines.join(QLatin1Char('\n'));
     std::vector<BoundValue> values = panel->QResult().Parameters;
-    m_result->Open(database, lines, values);
+    QStringList titles;
     const TRFieldList &fields = panel->QResult().RFields();
     for (int i = 0; i < fields.Count(); ++i)
-        m_result->SetColumnTitle(i, QString::fromStdString(fields.Items(i)->Caption()));
+        titles.append(QString::fromStdString(fields.Items(i)->Caption()));
+    // The statement runs and its rows are read on the model's worker: the
+    // window answers meanwhile, and ResultOpened or RunFailed follows.
+    m_result->Open(database, lines, values, titles);
     m_lastStatement = statement;
     m_lastValues = std::move(values);
-    ui->miExportResult->setEnabled(true);
-    // Measured on the rows fetched so far, which is what is in sight.
-    m_gridDelegate->MeasureColumns(*m_result);
-    ui->DBGrid1->resizeColumnsToContents();
     UpdateResultRows();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -10,7 +11,9 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QLabel;
+class QTimer;
 class QMenu;
 class QSqlQueryModel;
 
@@ -59,7 +62,11 @@ public:
     TOxDBStructure &OxDBStructure1() const { return *m_structure; }
     TOxQueryPanel *OxQueryPanel1() const;
     // The model behind the result grid.
-    QSqlQueryModel *ResultModel() const;
+    ResultGridModel *ResultModel() const;
+    // Whether a statement runs (its first rows not yet shown).
+    bool Running() const;
+    // Stops the statement, on the server too (the Stop command, Esc).
+    void StopRun();
 
     // The file commands without their dialogs. They throw on failure and
     // leave the window as it was.
@@ -146,6 +153,13 @@ private:
     class ChangeWatcher;
 
     void BuildAndRun();
+    // The result model's news: the stop command and the elapsed time while
+    // a statement runs, the grid's columns once the first rows are in,
+    // errors to the error display.
+    void RunningChanged(bool running);
+    void ShowRunTime();
+    void ResultOpened();
+    void RunFailed(const QString &message);
     // The structure editor, with the query carried across it as text.
     void EditStructureKeepingQuery();
     // The query changed in a way its statement shows.
@@ -206,6 +220,10 @@ private:
     ResultGridModel *m_result = nullptr; // Child of the window.
     QLabel *m_panelOff = nullptr; // Child of the panel's viewport.
     ResultGridDelegate *m_gridDelegate = nullptr; // Child of the grid.
+    QAction *m_stop = nullptr; // Child of the window.
+    QLabel *m_runTime = nullptr; // Child of the status bar.
+    QTimer *m_runTimer = nullptr; // Child of the window.
+    QElapsedTimer m_runClock; // Since the last run started.
     QString m_fileName;
     QString m_lastStatement; // The statement the grid shows, for the export.
     std::vector<BoundValue> m_lastValues; // The values bound to its placeholders.

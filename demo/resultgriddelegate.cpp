@@ -48,9 +48,8 @@ int DecimalsOf(double value)
     return int(last - point);
 }
 
-void ResultGridDelegate::MeasureColumns(const QSqlQueryModel &model)
+void ResultGridDelegate::MeasureColumns(const QAbstractItemModel &model, const QSqlRecord &record)
 {
-    const QSqlRecord record = model.record();
     m_scales.assign(std::size_t(record.count()), -1);
     const int rows = std::min(model.rowCount(), RowsMeasured);
     for (int column = 0; column < record.count(); ++column) {

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-class QSqlQueryModel;
+class QAbstractItemModel;
+class QSqlRecord;
 
 namespace tessera {
 
@@ -18,8 +19,9 @@ class ResultGridDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    // Works the scales out for a newly opened result.
-    void MeasureColumns(const QSqlQueryModel &model);
+    // Works the scales out for a newly opened result: its rows and the
+    // columns' types as the engine gave them.
+    void MeasureColumns(const QAbstractItemModel &model, const QSqlRecord &record);
     // The column's scale; -1 for a column that is not decimal.
     int Scale(int column) const;
 

@@ -80,8 +80,11 @@ void BM_GridFirstRows(benchmark::State &state)
     for (auto _ : state) {
         ResultGridModel model(connections);
         model.Open(database, statement);
-        while (model.rowCount() < 256 && model.canFetchMore())
+        model.WaitForRows();
+        while (model.rowCount() < 256 && model.canFetchMore()) {
             model.fetchMore();
+            model.WaitForRows();
+        }
         benchmark::DoNotOptimize(model.data(model.index(255, 4)));
         if (model.rowCount() < 256)
             state.SkipWithError("fewer than 256 rows");

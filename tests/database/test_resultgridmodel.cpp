@@ -2,6 +2,10 @@
 
 #include "databasetestsupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 namespace tessera::testing {
 namespace {
 
@@ -29,7 +33,8 @@ TEST_P(ResultGridModelTest, ColumnTitlesAreSetByPosition)
 {
     ResultGridModel model(m_connections);
     model.Open(m_database.Name(), { "SELECT n, label", "FROM dbtest_numbers", "ORDER BY n" });
-    ASSERT_TRUE(model.IsOpen());
+    ASSERT_TRUE(model.WaitForRows());
+    ASSERT_TRUE(model.IsOpen()) << model.ErrorText().toStdString();
     ASSERT_EQ(model.columnCount(), 2);
     EXPECT_EQ(model.ColumnTitle(1), QStringLiteral("label"));
     model.SetColumnTitle(0, QStringLiteral("Number"));
@@ -39,15 +44,28 @@ TEST_P(ResultGridModelTest, ColumnTitlesAreSetByPosition)
     EXPECT_EQ(MessageOf([&] { model.SetColumnTitle(2, QStringLiteral("x")); }),
               "List index out of bounds (2)");
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("n1"));
+
+    // Titles given to Open name the columns they reach; the rest keep their names.
+    model.Open(m_database.Name(), { "SELECT n, label FROM dbtest_numbers" }, {}, { "Number" });
+    ASSERT_TRUE(model.WaitForRows());
+    EXPECT_EQ(model.ColumnTitle(0), QStringLiteral("Number"));
+    EXPECT_EQ(model.ColumnTitle(1), QStringLiteral("label"));
 }
 
 TEST_P(ResultGridModelTest, FailedOpenLeavesTheModelEmpty)
 {
     ResultGridModel model(m_connections);
     model.Open(m_database.Name(), { "SELECT n FROM dbtest_numbers" });
-    const std::string message
-        = MessageOf([&] { model.Open(m_database.Name(), { "SELECT nope FROM dbtest_numbers" }); });
-    EXPECT_NE(message.find("nope"), std::string::npos) << message;
+    ASSERT_TRUE(model.WaitForRows());
+    QStringList failures;
+    QObject::connect(&model, &ResultGridModel::RunFailed,
+                     [&](const QString &message) { failures.append(message); });
+    // The engine's refusal comes from the worker, after Open returned.
+    model.Open(m_database.Name(), { "SELECT nope FROM dbtest_numbers" });
+    ASSERT_TRUE(model.WaitForRows());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.first(), model.ErrorText());
+    EXPECT_TRUE(model.ErrorText().contains(QStringLiteral("nope"))) << model.ErrorText().toStdString();
     EXPECT_FALSE(model.IsOpen());
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 0);
@@ -55,29 +73,102 @@ TEST_P(ResultGridModelTest, FailedOpenLeavesTheModelEmpty)
               "Only one statement can be run: the text holds more than one");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ResultGridModelTest, TESSERA_ALL_ENGINES, EngineParamName);
-
-// SQLite's driver reads rows as they are asked for: the model holds a first
-// block and fetches the next ones as a view scrolls.
-TEST(ResultGridModelSqlite, RowsAreFetchedAsTheViewScrolls)
+// The model holds a first block and gets the next ones as a view scrolls.
+TEST_P(ResultGridModelTest, RowsArriveInBlocksAsTheViewScrolls)
 {
-    TestDatabase database(DatabaseEngine::SQLite);
-    database.Write({ "CREATE TABLE big (n INTEGER)",
-                     "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 5000) "
-                     "INSERT INTO big SELECT n FROM c" });
-    ResultGridModel model(std::make_shared<DatabaseConnections>());
-    model.Open(database.Name(), { "SELECT n FROM big ORDER BY n" });
-    const int first = model.rowCount();
-    EXPECT_GT(first, 0);
-    EXPECT_LE(first, 256);
+    ResultGridModel model(m_connections);
+    model.Open(m_database.Name(), { "SELECT n FROM dbtest_numbers ORDER BY n" });
+    ASSERT_TRUE(model.WaitForRows());
+    EXPECT_EQ(model.rowCount(), ResultGridModel::BlockSize);
     ASSERT_TRUE(model.canFetchMore());
     model.fetchMore();
-    EXPECT_GT(model.rowCount(), first);
-    while (model.canFetchMore())
+    model.fetchMore(); // asked again before the block came: nothing more
+    ASSERT_TRUE(model.WaitForRows());
+    EXPECT_EQ(model.rowCount(), 2 * ResultGridModel::BlockSize);
+    while (model.canFetchMore()) {
         model.fetchMore();
-    EXPECT_EQ(model.rowCount(), 5000);
-    EXPECT_EQ(model.data(model.index(4999, 0)).toInt(), 5000);
+        ASSERT_TRUE(model.WaitForRows());
+    }
+    EXPECT_EQ(model.rowCount(), RowCount);
+    EXPECT_EQ(model.data(model.index(RowCount - 1, 0)).toInt(), RowCount);
+    EXPECT_TRUE(model.ErrorText().isEmpty());
 }
+
+// A count over a thousand million combinations, far longer than any test waits.
+constexpr const char *SlowStatement
+    = "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
+      "SELECT COUNT(*) FROM c a, c b, c d";
+
+// Statements running on the server in other sessions than the observer's.
+int RunningElsewhere(DatabaseConnections &observer, const QString &name, DatabaseEngine engine)
+{
+    QSqlQuery query = observer.Run(
+        name, engine == DatabaseEngine::PostgreSQL
+            ? "SELECT COUNT(*) FROM pg_stat_activity WHERE state = 'active' AND backend_type = 'client backend' "
+              "AND pid <> pg_backend_pid()"
+            : "SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+              "WHERE COMMAND NOT IN ('Sleep', 'Daemon') AND ID <> CONNECTION_ID()");
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+bool Eventually(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+// Open returns while the engine works; Stop ends the run at once, on the
+// server too, and opening again stops a run still going.
+TEST_P(ResultGridModelTest, OpenReturnsAtOnceAndStopEndsTheRunOnTheServer)
+{
+    const bool server = GetParam() != DatabaseEngine::SQLite;
+    DatabaseConnections observer;
+    ResultGridModel model(m_connections);
+    QList<bool> running;
+    QObject::connect(&model, &ResultGridModel::RunningChanged, [&](bool on) { running.append(on); });
+
+    model.Open(m_database.Name(), { SlowStatement });
+    EXPECT_TRUE(model.IsRunning());
+    EXPECT_EQ(running, QList<bool> { true });
+    if (server) {
+        EXPECT_TRUE(Eventually([&] { return RunningElsewhere(observer, m_database.Name(), GetParam()) > 0; }));
+    }
+    // Opening again stops the first run.
+    model.Open(m_database.Name(), { SlowStatement });
+    EXPECT_TRUE(model.IsRunning());
+    QThread::msleep(200);
+    model.Stop();
+    EXPECT_FALSE(model.IsRunning());
+    EXPECT_EQ(model.ErrorText(), QStringLiteral("The statement was stopped"));
+    if (server) {
+        EXPECT_TRUE(Eventually([&] { return RunningElsewhere(observer, m_database.Name(), GetParam()) == 0; }));
+    }
+
+    model.Open(m_database.Name(), { "SELECT COUNT(*) FROM dbtest_numbers" });
+    ASSERT_TRUE(model.WaitForRows());
+    EXPECT_EQ(model.data(model.index(0, 0)).toInt(), RowCount);
+    EXPECT_TRUE(model.ErrorText().isEmpty());
+}
+
+// The engine's time limit ends a run through the same path, with its message.
+TEST_P(ResultGridModelTest, TheTimeLimitEndsARunWithItsMessage)
+{
+    m_connections->SetStatementTimeLimit(std::chrono::milliseconds(300));
+    ResultGridModel model(m_connections);
+    model.Open(m_database.Name(), { SlowStatement });
+    ASSERT_TRUE(model.WaitForRows());
+    EXPECT_EQ(model.ErrorText(),
+              QStringLiteral("The time limit of 0.3 seconds was reached: the statement was stopped"));
+    EXPECT_FALSE(model.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ResultGridModelTest, TESSERA_ALL_ENGINES, EngineParamName);
 
 } // namespace
 } // namespace tessera::testing

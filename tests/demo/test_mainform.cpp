@@ -3,13 +3,16 @@
 
 #include <tessera/databaselocation.h>
 #include <tessera/dlgdbstructeditor.h>
+#include <tessera/dsoperat.h>
 #include <tessera/dstable.h>
+#include <tessera/filterrow.h>
 #include <tessera/dropdownlabel.h>
 #include <tessera/errordisplay.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerypanel.h>
 #include <tessera/qtlocaleservices.h>
 #include <tessera/queryresult.h>
+#include <tessera/resultgridmodel.h>
 #include <tessera/rfieldlist.h>
 
 #include <QAbstractButton>
@@ -37,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -145,7 +149,12 @@ protected:
         return child;
     }
 
-    void Trigger(const char *action) { Child<QAction>(action)->trigger(); }
+    // Runs the command and waits for a statement it started to be done.
+    void Trigger(const char *action)
+    {
+        Child<QAction>(action)->trigger();
+        EXPECT_TRUE(form->ResultModel()->WaitForRows());
+    }
 
     QString Sql() const { return Child<QPlainTextEdit>("memSQL")->toPlainText(); }
     QString RFieldsLabel() const { return Child<TDropDownLabel>("ddlRFields")->Caption(); }
@@ -154,8 +163,10 @@ protected:
     // Fetches the rest of the rows into the grid, as scrolling to the end does.
     void FetchAll() const
     {
-        while (form->ResultModel()->canFetchMore())
+        while (form->ResultModel()->canFetchMore()) {
             form->ResultModel()->fetchMore();
+            ASSERT_TRUE(form->ResultModel()->WaitForRows());
+        }
     }
 
     QStringList ColumnTitles() const
@@ -572,6 +583,77 @@ TEST_F(MainFormTest, ClosingWithUnsavedChangesAsks)
 
     WhenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
     EXPECT_TRUE(form->close());
+}
+
+// Customers whose company is not "x", through an "is not equal to" that
+// takes the engine far longer than any test waits.
+void MakeSlowQuery(TMainForm &form)
+{
+    TOxDBStructure &structure = form.OxDBStructure1();
+    TDSOperat *notEqual = structure.FindOperation("NotEqual");
+    ASSERT_NE(notEqual, nullptr);
+    notEqual->SQLName = "@f <> '@1' and (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL "
+                        "SELECT n + 1 FROM c WHERE n < 1000) SELECT COUNT(*) FROM c a, c b, c d) > 0";
+    form.OxQueryPanel1()->SetMainTableName(QStringLiteral("CUSTOMER"));
+    TFilterCond *cond = form.OxQueryPanel1()->Model().RootBracket()->AddCond();
+    cond->SetField(structure.FindField(TDSNameKind::nkFullName, "CUSTOMER.Company"));
+    cond->SetOperat(notEqual);
+    cond->SetValue(1, "x");
+}
+
+// A slow statement runs off the window's thread: the window repaints and
+// opens its menus meanwhile, the status line counts the time and the Stop
+// command shows; Esc ends the run, a new build ends the one before.
+TEST_F(MainFormTest, ASlowStatementLeavesTheWindowAnsweringAndEscStopsIt)
+{
+    MakeSlowQuery(*form);
+    auto *stop = Child<QAction>("sbStop");
+    auto *runTime = Child<QLabel>("lbRunTime");
+    EXPECT_FALSE(stop->isVisible());
+
+    Child<QAction>("sbBuildQuery")->trigger();
+    ASSERT_TRUE(form->Running());
+    EXPECT_TRUE(stop->isVisible());
+    QTest::qWait(400);
+    auto *button = form->findChild<QToolButton *>(QStringLiteral("sbStop"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    // Painting and a menu work while the engine works.
+    form->repaint();
+    QMenu *menu = Child<QMenu>("mnQuery");
+    menu->popup(form->mapToGlobal(QPoint(20, 20)));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+    menu->close();
+    EXPECT_TRUE(form->Running());
+    EXPECT_TRUE(runTime->text().startsWith(QStringLiteral("Running: "))) << runTime->text().toStdString();
+    EXPECT_NE(runTime->text(), QStringLiteral("Running: 0.0 s (Esc stops it)"));
+
+    // A second build stops the first and runs on its own.
+    Child<QAction>("sbBuildQuery")->trigger();
+    EXPECT_TRUE(form->Running());
+    QTest::qWait(200);
+
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->Running());
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_TRUE(runTime->text().startsWith(QStringLiteral("Stopped after "))) << runTime->text().toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(form->ResultModel()->ErrorText(), QStringLiteral("The statement was stopped"));
+    // Esc with nothing running does nothing.
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+// The time limit ends a run the same way, with its message.
+TEST_F(MainFormTest, TheTimeLimitEndsASlowRunWithItsMessage)
+{
+    form->SetTimeLimit(std::chrono::seconds(1));
+    MakeSlowQuery(*form);
+    Trigger("sbBuildQuery");
+    EXPECT_FALSE(form->Running());
+    EXPECT_EQ(errors, QStringList { "The time limit of 1 second was reached: the statement was stopped" });
+    EXPECT_TRUE(Child<QLabel>("lbRunTime")->text().startsWith(QStringLiteral("Failed after ")));
+    EXPECT_FALSE(Child<QAction>("miExportResult")->isEnabled());
 }
 
 TEST_F(MainFormTest, ExportsEveryRowOfTheResultAsCsvNotOnlyThoseFetched)

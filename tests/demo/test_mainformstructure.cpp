@@ -28,6 +28,7 @@
 #include <tessera/filterrow.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerypanel.h>
+#include <tessera/resultgridmodel.h>
 #include <tessera/structurefromdatabase.h>
 
 namespace tessera::testing {
@@ -136,10 +137,13 @@ TEST_P(BenchOnEngineTest, StartsOnTheDatabaseWithAGeneratedStructureAndShowsRows
 
     AddAmountCondition();
     form->sbBuildQueryClick();
+    ASSERT_TRUE(form->ResultModel()->WaitForRows());
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-    QSqlQueryModel *rows = form->ResultModel();
-    while (rows->canFetchMore())
+    ResultGridModel *rows = form->ResultModel();
+    while (rows->canFetchMore()) {
         rows->fetchMore();
+        ASSERT_TRUE(form->ResultModel()->WaitForRows());
+    }
     ASSERT_EQ(rows->rowCount(), 2);
     QStringList names;
     for (int row = 0; row < 2; ++row)
@@ -330,6 +334,7 @@ TEST_F(BenchStructureTest, AQueryForAnotherStructureSaysWhatTheStructureLacks)
 
     errors.clear();
     form->sbBuildQueryClick();
+    EXPECT_TRUE(form->ResultModel()->WaitForRows());
     EXPECT_EQ(errors, QStringList { lacks });
 }
 

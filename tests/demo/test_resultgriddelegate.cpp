@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QStyleOptionViewItem>
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST(ResultGridDelegate, NumbersAlignRightWithTheScaleOfTheirColumn)
         QSqlQueryModel model;
         model.setQuery(QStringLiteral("SELECT name, price, stock FROM parts"), db);
         ShownDelegate delegate;
-        delegate.MeasureColumns(model);
+        delegate.MeasureColumns(model, model.record());
         EXPECT_EQ(delegate.Scale(0), -1);
         EXPECT_EQ(delegate.Scale(1), 2);
         EXPECT_EQ(delegate.Scale(2), -1);

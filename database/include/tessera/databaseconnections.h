@@ -186,6 +186,9 @@ public:
 
     /// Sets the provider asked for passwords; an empty one asks nobody.
     void SetPasswordProvider(PasswordProvider provider);
+    /// The provider asked for passwords (empty for none), for connections
+    /// that other threads open on the same user's behalf.
+    PasswordProvider CurrentPasswordProvider() const { return m_passwordProvider; }
 
     /// Sets the time limit of each statement Run and RunScrollable start from
     /// now on; zero (the default) sets none. The engine stops a statement at

@@ -2,56 +2,143 @@
 
 #include <tessera/databaseconnections.h>
 
-#include <QSqlQueryModel>
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariantList>
 
+#include <chrono>
 #include <memory>
+#include <vector>
+
+class QThread;
 
 namespace tessera {
 
-/// The rows of a SELECT statement for a grid view. Rows are fetched as the
-/// view scrolls to them (QSqlQueryModel's fetchMore), never the whole result
-/// at once, where the engine's driver allows it: SQLite does; the PostgreSQL
-/// and MariaDB drivers of Qt hand over the whole result of a scrollable query.
+class GridWorker;
+struct GridRunControl;
+
+/// The rows of a SELECT statement for a grid view, run off the caller's
+/// thread: the statement runs and its rows are read on a worker thread with
+/// a connection of its own (Qt SQL connections belong to one thread), and
+/// reach the model in blocks, so that the window stays responsive while the
+/// engine works. The first block comes with the result's columns; further
+/// blocks are fetched as the view scrolls to them (fetchMore). The model
+/// holds the rows handed over so far, never more.
 ///
-/// Column titles are set by position after Open and default to the column
-/// names of the result. Open throws tessera::Exception (bad database name,
-/// refused or failed statement); the model is then empty. Apart from
-/// SetColumnTitle with a bad position and the constructor, nothing else
-/// throws, so views may call the model freely. Read-only.
-class ResultGridModel : public QSqlQueryModel
+/// Open returns at once. RunningChanged tells when the statement starts
+/// and when it is done (its first rows shown, failed or stopped); Opened
+/// that the columns and first rows are in; RunFailed gives the message of a
+/// run that failed or was stopped (the engine's message,
+/// DatabaseConnections::TimeLimitMessage's text, or
+/// DatabaseConnections::StoppedMessage's). Stop asks the engine to stop the
+/// statement on the server as well. Opening again stops a run still going.
+///
+/// The worker's connection takes the time limit the shared connections
+/// have when Open is called. The model keeps the shared connections alive.
+/// Column titles are set by position and default to the column names of the
+/// result. Apart from Open, SetColumnTitle with a bad position and the
+/// constructor, nothing throws, so views may call the model freely.
+/// Read-only. Not supported: sorting, several views fetching at different
+/// speeds (they share the rows).
+class ResultGridModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    /// An empty model over shared connections, which it keeps alive while its
-    /// query runs on them. Throws tessera::Exception "A result grid model
-    /// needs the database connections" when connections is null. Qt
-    /// parent-child ownership as usual.
+    /// Rows a block holds.
+    static constexpr int BlockSize = 256;
+
+    /// An empty model over shared connections. Throws tessera::Exception
+    /// "A result grid model needs the database connections" when connections
+    /// is null. Qt parent-child ownership as usual.
     explicit ResultGridModel(std::shared_ptr<DatabaseConnections> connections,
                              QObject *parent = nullptr);
-    /// Drops the query before the connections may close.
+    /// Stops a run still going and waits for its worker to end.
     ~ResultGridModel() override;
 
-    /// Runs the statement given as lines (joined by line breaks), with the
-    /// values bound to its placeholders, on the named database
-    /// (DatabaseConnections::RunScrollable, with its checks and messages) and
-    /// shows its first rows. A result open before is closed first.
+    /// Starts running the statement given as lines (joined by line breaks),
+    /// with the values bound to its placeholders, on the named database, read
+    /// only (DatabaseConnections::Run, with its checks and messages), and
+    /// returns at once; a run still going is stopped first and the model
+    /// emptied. Titles name the columns by position, where not empty. Throws
+    /// tessera::Exception for a name that resolves to no database and a
+    /// statement the check refuses; everything the engine says comes through
+    /// RunFailed.
     void Open(const QString &databaseName, const QStringList &lines,
-              const std::vector<BoundValue> &values = {});
-    /// Empties the model; it may be opened again.
+              const std::vector<BoundValue> &values = {}, const QStringList &titles = {});
+    /// Stops the run, on the server too; the rows shown stay. Nothing when
+    /// nothing runs.
+    void Stop();
+    /// Stops a run and empties the model; it may be opened again.
     void Close();
-    /// Whether a result is shown.
+    /// Whether a result is shown (its columns have arrived).
     bool IsOpen() const { return m_open; }
+    /// Whether the statement runs, from Open until its first rows arrive or
+    /// it fails or is stopped.
+    bool IsRunning() const { return m_running; }
+    /// The message of the last run that failed or was stopped; empty when
+    /// it did not.
+    QString ErrorText() const { return m_error; }
+    /// Processes events until the run is done and no block asked for is
+    /// still on its way, or the time is up; returns whether it is done. For
+    /// programs without an event loop of their own, and tests.
+    bool WaitForRows(std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
     /// Sets the title of a column of the open result; throws EListError
     /// ("List index out of bounds (n)") for a position outside it.
     void SetColumnTitle(int column, const QString &title);
     /// The title of a column; empty for a position outside the result.
     QString ColumnTitle(int column) const;
+    /// The result's columns with their names and types as the engine gave
+    /// them; empty before the columns arrive.
+    QSqlRecord record() const { return m_record; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
+
+signals:
+    /// The statement started (true) or is done (false).
+    void RunningChanged(bool running);
+    /// The columns and the first rows are in.
+    void Opened();
+    /// The run failed or was stopped, with the message to show.
+    void RunFailed(const QString &message);
 
 private:
+    struct Worker
+    {
+        QPointer<QThread> Thread;
+        QPointer<GridWorker> Object;
+        std::shared_ptr<GridRunControl> Control;
+    };
+
+    void OnColumns(const QSqlRecord &record);
+    void OnRows(const QList<QVariantList> &rows, bool more);
+    void OnFailed(const QString &message);
+    void SetRunning(bool running);
+    // Stops the current worker (on the server too) and lets it end by itself.
+    void Retire();
+
     std::shared_ptr<DatabaseConnections> m_connections;
+    Worker m_worker;
+    std::vector<Worker> m_retired; // Stopped, ending on their own threads.
+    quint64 m_run = 0; // Counts the runs, so that a retired worker's late news is dropped.
+    QSqlRecord m_record;
+    QStringList m_titles;
+    std::vector<QVariantList> m_rows;
+    int m_columns = 0;
     bool m_open = false;
+    bool m_running = false;
+    bool m_more = false;
+    bool m_fetching = false;
+    QString m_error;
 };
 
 } // namespace tessera
