@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs the whole test suite:
 # first the full build and the reference documentation, then the tests
-# (widget tests on the offscreen platform), then the installed package used by an application outside the tree, then the core's
-# and the widgets' tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzz targets briefly.
+# (widget tests on the offscreen platform), then the installed package used by
+# an application outside the tree, then the tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets
+# briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# A PostgreSQL and a MariaDB server of the suite's own, and a scratch folder:
+# both cleared on every way out, also when a test fails.
+servers=build/dbservers
+scratch=$(mktemp -d)
+cleanup() {
+  scripts/dbservers.sh stop "$servers" || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
 scripts/build.sh
 
 # The reference documentation of the public headers: a public class or member
@@ -18,13 +30,13 @@ if command -v doxygen >/dev/null; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
+# Tests run side by side, one per core; those that share something (the
+# servers' tables, Tessera Bench's settings) hold a RESOURCE_LOCK. A test
+# that runs longer than the limit (stuck in a modal dialog, say) fails.
+ctest_args=(--output-on-failure --no-tests=error -j "$(nproc)" --timeout 300)
 
-# A PostgreSQL and a MariaDB server of the suite's own, stopped on every way
-# out, also when a test fails. The eval sets TESSERA_TEST_PGSQL_URL and
-# TESSERA_TEST_MARIADB_URL; data the tests need in the servers is loaded
-# after it, through those URLs.
-servers=build/dbservers
-trap 'scripts/dbservers.sh stop "$servers"' EXIT
+# The eval sets TESSERA_TEST_PGSQL_URL and TESSERA_TEST_MARIADB_URL; data the
+# tests need in the servers is loaded after it, through those URLs.
 server_urls=$(scripts/dbservers.sh start "$servers")
 eval "$server_urls"
 # The scale-1 sample database in both servers, for the runs of tessera-sql
@@ -32,14 +44,12 @@ eval "$server_urls"
 build/cli/tessera-sampledb --replace "$TESSERA_TEST_PGSQL_URL"
 build/cli/tessera-sampledb --replace "$TESSERA_TEST_MARIADB_URL"
 
-ctest --test-dir build --output-on-failure --no-tests=error
+ctest --test-dir build "${ctest_args[@]}"
 scripts/dbservers.sh stop "$servers"
 
 # The package as an application sees it: installed into a scratch prefix,
 # found with find_package(Tessera), the consumer built and run against it.
 # Its statement must be the one tessera-sql prints for the same query.
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 cmake --install build --prefix "$scratch/prefix" >/dev/null
 cmake -S examples/consumer -B "$scratch/consumer" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$scratch/prefix" >/dev/null
@@ -59,10 +69,11 @@ if [ "$rows" -eq 0 ] || [ "$(tail -n 1 "$scratch/consumer.out")" != "$rows rows"
 fi
 echo "Consumer against the installed package: OK"
 
-# Everything again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, so that a use after free of a row, a model or a
-# structure fails instead of passing by luck. The servers are stopped by now:
-# tests that need a server run above only.
+# The tests again under AddressSanitizer and UndefinedBehaviorSanitizer, so
+# that a use after free of a row, a model or a structure fails instead of
+# passing by luck. The servers are stopped by now: tests that need a server
+# run above only. This build makes only what the tests run; line tables are
+# all the debug information a sanitizer report needs.
 unset TESSERA_TEST_PGSQL_URL TESSERA_TEST_MARIADB_URL TESSERA_TEST_PGSQL_READER_URL \
   TESSERA_TEST_MARIADB_READER_URL TESSERA_TEST_MARIADB_ADMIN_URL TESSERA_TEST_RESTART_SERVERS \
   TESSERA_TEST_PGSQL_STANDBY_URL
@@ -70,17 +81,17 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
-  -DTESSERA_SANITIZE=ON -DTESSERA_BENCH=OFF -DTESSERA_DESIGNER_PLUGIN=OFF >/dev/null
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  "${launcher[@]}" -DTESSERA_SANITIZE=ON -DTESSERA_PCH=ON -DTESSERA_DESIGNER_PLUGIN=OFF >/dev/null
 # Programs the build runs (the sample database maker) are instrumented too.
-ASAN_OPTIONS=detect_leaks=0 cmake --build build-sanitize
+ASAN_OPTIONS=detect_leaks=0 cmake --build build-sanitize --target test_programs
 export UBSAN_OPTIONS=print_stacktrace=1
 ASAN_OPTIONS=detect_leaks=1 \
-  ctest --test-dir build-sanitize --output-on-failure --no-tests=error -R '^(structure|query)\.'
+  ctest --test-dir build-sanitize "${ctest_args[@]}" -R '^(structure|query)\.'
 # Qt keeps allocations for the life of the process (fonts, the platform
 # plugin) that the leak checker would report as leaks.
 ASAN_OPTIONS=detect_leaks=0 \
-  ctest --test-dir build-sanitize --output-on-failure --no-tests=error -R '^(cli|controls|database|demo|editor)\.'
+  ctest --test-dir build-sanitize "${ctest_args[@]}" -R '^(cli|controls|database|demo|editor)\.'
 
 # Fuzz targets for a short fixed time each, where Debian's clang is installed.
 if command -v clang++-14 >/dev/null; then
