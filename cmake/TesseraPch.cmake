@@ -2,13 +2,14 @@
 # of the time a source of ours takes to compile; precompiled, they are parsed
 # once per target instead of once per source. Only targets of several sources
 # get a header of their own; the single-source tests of the core share one.
-# A header that does not fit a target (other flags) is a -Winvalid-pch
-# warning, and the target compiles without it.
+# A target can use another's header only with the same flags and at least
+# the same macros (-D) defined alike: else GCC warns (-Winvalid-pch) and
+# compiles without it.
 #
 # The precompiled headers are not byte-for-byte the same from one build to
 # the next, so ccache cannot share the objects made with them between build
 # folders; within a folder it caches them when its sloppiness allows
-# (pch_defines,time_macros, as scripts/build.sh sets).
+# (pch_defines,time_macros, as scripts/test.sh sets for its sanitizer build).
 
 set(tessera_pch_std <algorithm> <functional> <map> <memory> <string> <string_view> <vector>)
 set(tessera_pch_sql <QSqlDatabase> <QSqlError> <QSqlQuery> <QSqlRecord> <QString> <QStringList>
@@ -53,10 +54,9 @@ if(TARGET test_querymodel)
   tessera_pch_reuse(test_querymodel ${core_tests})
 endif()
 tessera_pch(test_database ${tessera_pch_std} ${tessera_pch_sql} ${tessera_pch_gtest})
-tessera_pch_reuse(test_database test_runquery test_tesserasampledb)
+tessera_pch_reuse(test_database test_runquery)
 tessera_pch(test_querypanel ${tessera_pch_std} ${tessera_pch_widgets} ${tessera_pch_gtest}
             ${tessera_pch_qtest})
-tessera_pch_reuse(test_querypanel tessera_controls_tests tessera_app_tests)
 tessera_pch(test_editor ${tessera_pch_std} ${tessera_pch_widgets} ${tessera_pch_sql}
             ${tessera_pch_gtest} ${tessera_pch_qtest})
 tessera_pch(tessera_bench_tests ${tessera_pch_std} ${tessera_pch_widgets} ${tessera_pch_sql}

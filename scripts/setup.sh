@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  # build
-  build-essential cmake ninja-build pkg-config
+  # build; ccache makes a rebuild after a small change take seconds
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libgl-dev
   # Qt Designer plugin (UiPlugin) and its test (UiTools, which needs OpenGL)
   qt6-tools-dev libqt6opengl6-dev

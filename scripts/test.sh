@@ -80,6 +80,10 @@ unset TESSERA_TEST_PGSQL_URL TESSERA_TEST_MARIADB_URL TESSERA_TEST_PGSQL_READER_
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # ccache keeps objects made with a precompiled header only when told to
+  # ignore the header's macros and time macros.
+  sloppiness=$(ccache -k sloppiness 2>/dev/null || true)
+  export CCACHE_SLOPPINESS="${sloppiness:+$sloppiness,}pch_defines,time_macros"
 fi
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   "${launcher[@]}" -DTESSERA_SANITIZE=ON -DTESSERA_PCH=ON -DTESSERA_DESIGNER_PLUGIN=OFF >/dev/null
