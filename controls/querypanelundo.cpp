@@ -291,10 +291,17 @@ void TOxQueryPanelPrivate::LoadQuery(const std::function<void()> &load)
 {
     StringList before;
     m_model->SaveToStrings(before);
+    const TFilterBracket *root = m_model->RootBracket();
+    const bool untouched = UndoStack->count() == 0 && (root == nullptr || root->Count() == 0)
+        && m_model->RFieldsText().empty();
     {
         OwnChangeScope own(*this);
         load();
     }
+    // A query loaded into a panel nobody has touched yet (a program's first
+    // query) starts the history: undoing it would only empty the panel.
+    if (untouched)
+        return;
     StringList after;
     m_model->SaveToStrings(after);
     UndoStack->push(new LoadCommand(*this, std::move(before), std::move(after)));

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -243,17 +244,81 @@ QStringList DatabaseAliases()
     return names;
 }
 
+namespace {
+
+struct SampleDirectories
+{
+    QMutex Lock;
+    QStringList Folders;
+};
+
+SampleDirectories &AddedSampleDirectories()
+{
+    static SampleDirectories directories;
+    return directories;
+}
+
+// The running program's folder, also before a QCoreApplication exists (a
+// test's main, a program's start).
+QString ProgramDirectory()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return program.isEmpty() ? QString() : QFileInfo(program).absolutePath();
+}
+
+// A program run from a build tree (tests, tbench, tessera-sql before
+// installing) finds the tree's data folder above its own; nothing of the
+// build folder's path is compiled in, so an installed program never looks
+// there.
+QString BuildTreeDataDirectory(const QString &programDirectory)
+{
+    QDir dir(programDirectory);
+    for (int level = 0; level < 4 && !programDirectory.isEmpty(); ++level) {
+        if (QFileInfo(dir.filePath(QStringLiteral("CMakeCache.txt"))).isFile())
+            return dir.filePath(QStringLiteral("data"));
+        if (!dir.cdUp())
+            break;
+    }
+    return {};
+}
+
+} // namespace
+
+void AddSampleDatabaseDirectory(const QString &directory)
+{
+    SampleDirectories &added = AddedSampleDirectories();
+    const QMutexLocker locker(&added.Lock);
+    const QString clean = QDir::cleanPath(directory);
+    if (!clean.isEmpty() && !added.Folders.contains(clean))
+        added.Folders.append(clean);
+}
+
 QString SampleDatabasePath()
 {
     const QString file = QLatin1String(SampleDatabaseFile);
     QStringList candidates;
-    if (QCoreApplication::instance()) {
-        const QString programDir = QCoreApplication::applicationDirPath();
+    {
+        SampleDirectories &added = AddedSampleDirectories();
+        const QMutexLocker locker(&added.Lock);
+        for (const QString &folder : std::as_const(added.Folders))
+            candidates << folder + QLatin1Char('/') + file;
+    }
+    const QString programDir = ProgramDirectory();
+    if (!programDir.isEmpty()) {
         candidates << programDir + QLatin1Char('/') + file
                    << QDir::cleanPath(programDir + QLatin1String("/../share/tessera/") + file);
     }
-    candidates << QLatin1String(TESSERA_BUILD_DATA_DIR "/") + file;
-    for (const QString &candidate : candidates) {
+    // Where a package installed under a standard prefix puts it
+    // (/usr/local/share, /usr/share, the user's data folder, XDG_DATA_DIRS).
+    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        candidates << folder + QLatin1String("/tessera/") + file;
+    const QString buildData = BuildTreeDataDirectory(programDir);
+    if (!buildData.isEmpty())
+        candidates << buildData + QLatin1Char('/') + file;
+    candidates.removeDuplicates();
+    for (const QString &candidate : std::as_const(candidates)) {
         if (QFileInfo(candidate).isFile())
             return candidate;
     }

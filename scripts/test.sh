@@ -54,11 +54,23 @@ cmake --install build --prefix "$scratch/prefix" >/dev/null
 cmake -S examples/consumer -B "$scratch/consumer" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$scratch/prefix" >/dev/null
 cmake --build "$scratch/consumer"
-# It also runs the query on the installed sample database through the
-# database layer: the same number of rows as tessera-sql --run gives.
+# It also runs the query on the sample database, by its name DBDEMOS, through
+# the database layer: the same number of rows as tessera-sql --run gives on
+# the installed file. Nothing installed may know the build folder, so the
+# program, outside the prefix, finds the installed one.
+# (Only what a program loads counts: debug information names the build folder
+# by nature. strings reads an archive's members only when they are apart.)
+for archive in $(find "$scratch/prefix" -name '*.a'); do
+  mkdir -p "$scratch/objects/$(basename "$archive")"
+  (cd "$scratch/objects/$(basename "$archive")" && ar x "$archive")
+done
+if strings -d "$scratch"/objects/*/*.o "$scratch"/prefix/bin/* | grep -F "$PWD/build"; then
+  echo "The installed package holds the build folder's path" >&2
+  exit 1
+fi
 sample="$scratch/prefix/share/tessera/dbdemos.sqlite"
 "$scratch/consumer/tessera-consumer" tests/data/dbdemos.dbs tests/data/sample.qry --print \
-  --count="$sample" >"$scratch/consumer.out"
+  --count=DBDEMOS >"$scratch/consumer.out"
 "$scratch/prefix/bin/tessera-sql" tests/data/dbdemos.dbs tests/data/sample.qry >"$scratch/expected.sql"
 head -n -1 "$scratch/consumer.out" | diff -u "$scratch/expected.sql" -
 rows=$("$scratch/prefix/bin/tessera-sql" --run --database="$sample" --format=tsv \

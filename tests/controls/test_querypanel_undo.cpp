@@ -108,6 +108,16 @@ TEST_F(QueryPanelUndo, UndoAfterALoadRestoresThePreviousQuery)
     EXPECT_EQ(Text(), loaded);
 }
 
+TEST_F(QueryPanelUndo, AQueryLoadedIntoAnUntouchedPanelCannotBeUndone)
+{
+    Panel->LoadFromFile(QString::fromStdString(DataFile("sample.qry")));
+    EXPECT_EQ(Stack().count(), 0);
+    ASSERT_GT(Root().Count(), 0);
+    // Once there is something to go back to, a load is a step again.
+    Panel->LoadFromFile(QString::fromStdString(DataFile("sample.qry")));
+    EXPECT_EQ(Stack().count(), 1);
+}
+
 TEST_F(QueryPanelUndo, ChangesMadeOnTheModelEmptyTheStackAndFailedLoadsAddNothing)
 {
     RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);

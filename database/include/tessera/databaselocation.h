@@ -14,7 +14,7 @@ enum class DatabaseEngine {
 
 /// Where a database lives and how to reach it; what a database name resolves to.
 /// It never holds a password: names and alias files end up in files people
-/// share (.dbs files carry the database name), so the engines' own credential
+/// share, so the engines' own credential
 /// stores serve instead (PGPASSWORD and the libpq password file, the MariaDB
 /// client option file).
 struct DatabaseLocation
@@ -34,8 +34,7 @@ struct DatabaseLocation
 
 /// The name of the bundled sample database, in any letter case.
 inline constexpr const char *SampleDatabaseName = "DBDEMOS";
-/// The sample database's file name, beside the programs, in share/tessera
-/// under the installation prefix or in the build tree's data folder.
+/// The sample database's file name (where it is looked for: SampleDatabasePath).
 inline constexpr const char *SampleDatabaseFile = "dbdemos.sqlite";
 
 /// Resolves a database name, in this order:
@@ -76,10 +75,19 @@ QString AliasesFilePath();
 /// when the file exists but cannot be read.
 QStringList DatabaseAliases();
 
-/// The sample database file: beside the program, in ../share/tessera, or in
-/// the build tree (the first two only once a QCoreApplication exists). Throws
-/// tessera::Exception saying it was not built when it is in none of them.
+/// The sample database file, looked for in this order: the folders given to
+/// AddSampleDatabaseDirectory, beside the program, in ../share/tessera from
+/// the program, in tessera/ under the system's data folders (/usr/local/share,
+/// /usr/share, XDG_DATA_DIRS), and, for a program run from a build tree, the
+/// tree's data folder. Throws tessera::Exception saying it was not built when
+/// it is in none of them.
 QString SampleDatabasePath();
+
+/// Adds a folder where SampleDatabasePath looks first. A program built
+/// against the installed package (find_package(Tessera)) calls it by itself
+/// with the package's share/tessera folder, wherever the program lives;
+/// others may call it with a folder of their own. Safe from any thread.
+void AddSampleDatabaseDirectory(const QString &directory);
 
 /// A short description for messages: the file of an SQLite database, or
 /// engine://user\@host:port/dbname of a server (never a password).
