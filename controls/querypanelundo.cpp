@@ -9,6 +9,7 @@
 
 #include <tessera/filterrow.h>
 #include <tessera/oxquerymodel.h>
+#include <tessera/queryresult.h>
 
 #include <QApplication>
 #include <QPointer>
@@ -293,7 +294,7 @@ void TOxQueryPanelPrivate::LoadQuery(const std::function<void()> &load)
     m_model->SaveToStrings(before);
     const TFilterBracket *root = m_model->RootBracket();
     const bool untouched = UndoStack->count() == 0 && (root == nullptr || root->Count() == 0)
-        && m_model->RFieldsText().empty();
+        && m_model->QResult().RFields().Count() == 0 && m_model->PendingRFields().empty();
     {
         OwnChangeScope own(*this);
         load();
