@@ -50,7 +50,8 @@ void WriteLine(QSaveFile &file, const QStringList &fields)
 
 } // namespace
 
-void WriteCsv(QSqlQuery &query, const QStringList &header, const QString &fileName)
+bool WriteCsv(QSqlQuery &query, const QStringList &header, const QString &fileName,
+              const CsvProgress &progress)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
@@ -58,6 +59,7 @@ void WriteCsv(QSqlQuery &query, const QStringList &header, const QString &fileNa
     WriteLine(file, header);
     const int columns = query.record().count();
     QStringList fields;
+    qint64 rows = 0;
     while (query.next()) {
         fields.clear();
         for (int i = 0; i < columns; ++i) {
@@ -65,11 +67,17 @@ void WriteCsv(QSqlQuery &query, const QStringList &header, const QString &fileNa
             fields.append(value.isNull() ? QString() : value.toString());
         }
         WriteLine(file, fields);
+        // QSaveFile drops what it wrote when it goes uncommitted.
+        if (++rows % CsvProgressRows == 0 && progress && !progress(rows))
+            return false;
     }
     if (query.lastError().isValid())
         throw Exception(query.lastError().text().toStdString());
     if (!file.commit())
         CannotWrite(fileName, file);
+    if (progress)
+        progress(rows);
+    return true;
 }
 
 } // namespace tessera

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QSqlQuery;
 
 namespace tessera {
@@ -11,6 +13,13 @@ namespace tessera {
 // or a line break quoted, CRLF line ends, UTF-8). NULL is an empty field.
 // The file appears only once complete. Throws tessera::Exception when the
 // file cannot be written or the query fails while reading.
-void WriteCsv(QSqlQuery &query, const QStringList &header, const QString &fileName);
+//
+// Progress, when given, gets the number of rows written every
+// CsvProgressRows rows; returning false stops the export, and WriteCsv then
+// returns false with no file written (nor one that was there replaced).
+constexpr int CsvProgressRows = 256;
+using CsvProgress = std::function<bool(qint64 rowsWritten)>;
+bool WriteCsv(QSqlQuery &query, const QStringList &header, const QString &fileName,
+              const CsvProgress &progress = {});
 
 } // namespace tessera

@@ -3,6 +3,7 @@
 #include "aboutbox.h"
 #include "datedialog.h"
 #include "csvexport.h"
+#include "exportjob.h"
 #include "resultgriddelegate.h"
 #include "ui_mainform.h"
 
@@ -27,6 +28,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -40,9 +42,12 @@
 #include <QShortcut>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QProgressDialog>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+
+#include <climits>
 
 namespace tessera {
 
@@ -653,10 +658,7 @@ void TMainForm::miExportResultClick()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString fileName = dialog.selectedFiles().constFirst();
-    CatchErrors([&] {
-        BusyCursor busy;
-        ExportResult(fileName);
-    });
+    CatchErrors([&] { ExportResult(fileName); });
 }
 
 void TMainForm::OpenQuery(const QString &fileName)
@@ -697,12 +699,60 @@ void TMainForm::ExportResult(const QString &fileName)
     QStringList header;
     for (int column = 0; column < m_result->columnCount(); ++column)
         header.append(m_result->headerData(column, Qt::Horizontal).toString());
+    if (m_export)
+        throw Exception("An export is under way: wait for it or cancel it first");
     // Run again rather than read the grid: the grid holds only the rows
-    // fetched so far, and a forward-only query keeps memory flat.
-    QSqlQuery query
-        = m_connections->Run(QString::fromStdString(m_structure->DatabaseName()), m_lastStatement,
-                             m_lastValues);
-    WriteCsv(query, header, fileName);
+    // fetched so far, and a forward-only query keeps memory flat. The count
+    // is known when the grid has fetched every row.
+    const qint64 total = m_result->canFetchMore() ? -1 : m_result->rowCount();
+    m_export = new ExportJob(*m_connections, QString::fromStdString(m_structure->DatabaseName()),
+                             m_lastStatement, m_lastValues, header, fileName, this);
+    auto *progress = new QProgressDialog(this);
+    progress->setObjectName(QStringLiteral("ExportProgress"));
+    progress->setWindowTitle(tr("Export result"));
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    // Shown at once: an export is worth seeing start, and the window stays
+    // usable beside it.
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setRange(0, total > 0 ? int(std::min<qint64>(total, INT_MAX)) : 0);
+    progress->setLabelText(tr("Exporting to %1: no rows written yet").arg(QFileInfo(fileName).fileName()));
+    const QString name = QFileInfo(fileName).fileName();
+    connect(m_export, &ExportJob::Progress, progress, [progress, name, total](qint64 rows) {
+        progress->setLabelText(total > 0 ? tr("Exporting to %1: %2 of %3 rows written").arg(name).arg(rows).arg(total)
+                                         : tr("Exporting to %1: %2 rows written").arg(name).arg(rows));
+        if (total > 0)
+            progress->setValue(int(std::min(rows, total)));
+    });
+    connect(progress, &QProgressDialog::canceled, m_export, &ExportJob::Cancel);
+    connect(m_export, &ExportJob::Finished, this, [this, progress](bool, const QString &error) {
+        progress->close();
+        m_export->deleteLater();
+        m_export = nullptr;
+        if (!error.isEmpty())
+            ShowError(error);
+    });
+    progress->show();
+    m_export->Start();
+}
+
+bool TMainForm::WaitForExport(std::chrono::milliseconds timeout)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (m_export) {
+        if (timer.elapsed() > timeout.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void TMainForm::CancelExport()
+{
+    if (m_export)
+        m_export->Cancel();
 }
 
 QStringList TMainForm::DescriptionLines() const

@@ -24,6 +24,7 @@ class MainForm;
 namespace tessera {
 
 class DatabaseConnections;
+class ExportJob;
 class QtLocaleServices;
 class ResultGridDelegate;
 class ResultGridModel;
@@ -72,9 +73,16 @@ public:
     // leave the window as it was.
     void OpenQuery(const QString &fileName);
     void SaveQuery(const QString &fileName);
-    // Every row of the last statement run, not only those the grid fetched,
-    // with the grid's column titles as the header line.
+    // Starts writing every row of the last statement run, not only those
+    // the grid fetched, with the grid's column titles as the header line,
+    // in the background with a progress dialog (ExportProgress) whose Cancel
+    // stops it, on the server too, and leaves no file. Errors go to the
+    // error display.
     void ExportResult(const QString &fileName);
+    // Whether an export is under way; waits for it, processing events.
+    bool Exporting() const { return m_export != nullptr; }
+    bool WaitForExport(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    void CancelExport();
 
     // The query file shown, empty for a new query.
     QString QueryFileName() const { return m_fileName; }
@@ -221,6 +229,7 @@ private:
     QLabel *m_panelOff = nullptr; // Child of the panel's viewport.
     ResultGridDelegate *m_gridDelegate = nullptr; // Child of the grid.
     QAction *m_stop = nullptr; // Child of the window.
+    ExportJob *m_export = nullptr; // Child of the window while it runs.
     QLabel *m_runTime = nullptr; // Child of the status bar.
     QTimer *m_runTimer = nullptr; // Child of the window.
     QElapsedTimer m_runClock; // Since the last run started.

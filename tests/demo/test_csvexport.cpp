@@ -59,6 +59,30 @@ TEST_F(CsvExportTest, QuotesOnlyWhatNeedsItAndWritesNullAsEmpty)
                          "6,Müller\r\n"));
 }
 
+// Progress hears of the rows written every block and once at the end; a
+// progress that says stop leaves no file.
+TEST_F(CsvExportTest, ProgressCountsTheRowsAndCanStopTheExport)
+{
+    const QString statement = QStringLiteral(
+        "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 600) SELECT n FROM c");
+    const QString fileName = dir.filePath(QStringLiteral("counted.csv"));
+    for (const bool stop : { false, true }) {
+        SCOPED_TRACE(stop ? "stopped" : "whole");
+        QSqlQuery query(QSqlDatabase::database(Connection));
+        query.setForwardOnly(true);
+        ASSERT_TRUE(query.exec(statement));
+        QList<qint64> seen;
+        const bool written = WriteCsv(query, { "n" }, fileName, [&](qint64 rows) {
+            seen.append(rows);
+            return !stop;
+        });
+        EXPECT_EQ(written, !stop);
+        EXPECT_EQ(seen, stop ? (QList<qint64> { 256 }) : (QList<qint64> { 256, 512, 600 }));
+        EXPECT_EQ(QFile::exists(fileName), !stop);
+        QFile::remove(fileName);
+    }
+}
+
 TEST_F(CsvExportTest, AFileThatCannotBeWrittenFailsWithItsName)
 {
     QSqlQuery query(QSqlDatabase::database(Connection));

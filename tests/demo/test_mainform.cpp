@@ -26,6 +26,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSet>
 #include <QSettings>
@@ -669,6 +672,9 @@ TEST_F(MainFormTest, ExportsEveryRowOfTheResultAsCsvNotOnlyThoseFetched)
     const QString fileName = dir.filePath(QStringLiteral("result.csv"));
 
     form->ExportResult(fileName);
+    EXPECT_TRUE(form->Exporting());
+    ASSERT_TRUE(form->WaitForExport());
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -677,6 +683,34 @@ TEST_F(MainFormTest, ExportsEveryRowOfTheResultAsCsvNotOnlyThoseFetched)
     EXPECT_TRUE(lines[0].startsWith(form->ResultModel()->headerData(0, Qt::Horizontal).toByteArray()));
     EXPECT_EQ(QString::fromUtf8(lines[expected.size()]).chopped(1), expected.last().join(QLatin1Char(',')));
     EXPECT_TRUE(lines.last().isEmpty());
+}
+
+// An export runs in the background with a progress dialog; its Cancel
+// stops the statement and leaves no file behind.
+TEST_F(MainFormTest, CancellingAnExportLeavesNoFile)
+{
+    MakeSlowQuery(*form);
+    Child<QAction>("sbBuildQuery")->trigger();
+    form->StopRun();
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("result.csv"));
+
+    form->ExportResult(fileName);
+    ASSERT_TRUE(form->Exporting());
+    auto *progress = form->findChild<QProgressDialog *>(QStringLiteral("ExportProgress"));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    QTest::qWait(300);
+    // The window answers meanwhile.
+    EXPECT_TRUE(form->Exporting());
+    Child<QAction>("sbSQL")->trigger();
+    auto *cancel = progress->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    ASSERT_TRUE(form->WaitForExport(std::chrono::seconds(10)));
+    EXPECT_FALSE(QFileInfo::exists(fileName));
+    EXPECT_TRUE(dir.isValid() && QDir(dir.path()).isEmpty());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 // Adds the fields to the open result fields editor as a user does: picks
