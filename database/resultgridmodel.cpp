@@ -121,7 +121,12 @@ void ResultGridModel::Retire()
     if (!m_worker.Control)
         return;
     ++m_run;
-    m_worker.Control->Stop();
+    // The engine is asked only while it works for the worker: a cancel
+    // request costs a connection of its own on PostgreSQL.
+    if (m_running || m_fetching)
+        m_worker.Control->Stop();
+    else
+        m_worker.Control->Stopped = true;
     if (m_worker.Object)
         QMetaObject::invokeMethod(m_worker.Object, &GridWorker::Finish, Qt::QueuedConnection);
     // Threads already gone need no more care.

@@ -1,7 +1,8 @@
 // The grid's model on results of 1,000 to 1,000,000 rows (ITEMS of the
-// sample database at scale 250, in SQLite): the time until its first 256
-// rows can be shown, and the peak resident size while it holds them, which
-// must not grow with the result.
+// sample database at scale 250, in SQLite, and on the servers that
+// TESSERA_BENCH_PGSQL_URL and TESSERA_BENCH_MARIADB_URL name): the time
+// until its first 256 rows can be shown, and the peak resident size while
+// it holds them, which should not grow with the result.
 #include <tessera/databaseconnections.h>
 #include <tessera/resultgridmodel.h>
 #include <tessera/sampledatabase.h>
@@ -60,16 +61,10 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-void BM_GridFirstRows(benchmark::State &state)
+// Opens the model on the first rows of ITEMS and waits for 256 of them.
+void GridFirstRows(benchmark::State &state, const QString &database)
 {
-    static const QString file = LargeSample();
-    if (file.isEmpty()) {
-        state.SkipWithError("cannot write the scale-250 sample database");
-        return;
-    }
-    const QString database = QStringLiteral("sqlite:") + file;
     auto connections = std::make_shared<DatabaseConnections>();
-    connections->Database(database);
     const QStringList statement
         = { QStringLiteral("Select I.OrderNo, I.ItemNo, I.PartNo, I.Qty, I.Discount"),
             QStringLiteral("From ITEMS I"),
@@ -86,11 +81,23 @@ void BM_GridFirstRows(benchmark::State &state)
             model.WaitForRows();
         }
         benchmark::DoNotOptimize(model.data(model.index(255, 4)));
-        if (model.rowCount() < 256)
-            state.SkipWithError("fewer than 256 rows");
+        if (model.rowCount() < 256) {
+            state.SkipWithError(("fewer than 256 rows: " + model.ErrorText().toStdString()).c_str());
+            break;
+        }
     }
     state.counters["peak_rss_kB"] = double(StatusKb("VmHWM"));
     state.counters["peak_growth_kB"] = double(StatusKb("VmHWM") - before);
+}
+
+void BM_GridFirstRows(benchmark::State &state)
+{
+    static const QString file = LargeSample();
+    if (file.isEmpty()) {
+        state.SkipWithError("cannot write the scale-250 sample database");
+        return;
+    }
+    GridFirstRows(state, QStringLiteral("sqlite:") + file);
 }
 BENCHMARK(BM_GridFirstRows)
     ->Arg(1000)
@@ -98,6 +105,29 @@ BENCHMARK(BM_GridFirstRows)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
+
+// The same on a server: the variable names a database that holds the
+// sample at scale 250 (tessera-sampledb --scale=250 URL).
+void ServerFirstRows(benchmark::State &state, const char *variable)
+{
+    const QString database = qEnvironmentVariable(variable);
+    if (database.isEmpty()) {
+        state.SkipWithError((std::string(variable) + " is not set").c_str());
+        return;
+    }
+    GridFirstRows(state, database);
+}
+
+void BM_GridFirstRowsPostgreSQL(benchmark::State &state)
+{
+    ServerFirstRows(state, "TESSERA_BENCH_PGSQL_URL");
+}
+void BM_GridFirstRowsMariaDB(benchmark::State &state)
+{
+    ServerFirstRows(state, "TESSERA_BENCH_MARIADB_URL");
+}
+BENCHMARK(BM_GridFirstRowsPostgreSQL)->Arg(4000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFirstRowsMariaDB)->Arg(4000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tessera
