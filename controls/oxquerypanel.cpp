@@ -572,10 +572,10 @@ void TOxQueryPanel::GetLinkWords(QStringList &words) const
     words = ToQStringList(list);
 }
 
-void TOxQueryPanel::BuildQuery()
+void TOxQueryPanel::BuildQuery(ValueForm form)
 {
     try {
-        d->Model().BuildQuery();
+        d->Model().BuildQuery(form);
     } catch (const EConditionValueError &e) {
         d->MarkValueError(e.Cond(), e.ValueNumber(), ToQString(e.Message()));
         throw;

@@ -3,6 +3,7 @@
 #include <tessera/conditionvalueerror.h>
 #include <tessera/dsfield.h>
 #include <tessera/exceptions.h>
+#include <tessera/queryresult.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -298,6 +299,15 @@ TEST_F(QueryPanelKeyboard, ValueThatFailsTheBuildIsMarkedUntilItChanges)
     TypeIntoLabel(label, "10");
     EXPECT_EQ(label->ErrorMark(), "");
     EXPECT_NO_THROW(Panel->BuildQuery());
+
+    // A build with placeholders checks and marks the same way.
+    TypeIntoLabel(label, "ten");
+    EXPECT_THROW(Panel->BuildQuery(ValueForm::Placeholders), EConditionValueError);
+    EXPECT_EQ(label->ErrorMark(), "'ten' is not a valid number");
+    TypeIntoLabel(label, "10");
+    EXPECT_NO_THROW(Panel->BuildQuery(ValueForm::Placeholders));
+    // One bound value for each condition.
+    EXPECT_EQ(Panel->QResult().Parameters.size(), std::size_t(Root().Count()));
 }
 
 } // namespace

@@ -198,10 +198,13 @@ public:
     /// Empties the list and adds the four link words (Titles 2 to 5).
     void GetLinkWords(QStringList &words) const;
 
-    /// Fills QResult; QResult().GetSQL() then gives the statement. Throws the
-    /// build's errors ("Main table must be set", ...); a value that cannot
-    /// be used is marked on its label as well.
-    void BuildQuery();
+    /// Fills QResult; QResult().GetSQL() then gives the statement, with the
+    /// condition values written in it (ValueForm::Literals) or as
+    /// placeholders with their values in QResult().Parameters
+    /// (TOxQueryModel::BuildQuery). Throws the build's errors ("Main table
+    /// must be set", ...); a value that cannot be used is marked on its label
+    /// as well, in either form.
+    void BuildQuery(ValueForm form = ValueForm::Literals);
     /// Replaces lines with the query text (TOxQueryModel::SaveToStrings).
     void SaveToStrings(StringList &lines) const;
     /// All or nothing: a text that fails to read throws and leaves the query
