@@ -95,12 +95,18 @@ public:
     /// them; empty before the columns arrive.
     QSqlRecord record() const { return m_record; }
 
+    /// The rows that have arrived so far.
     int rowCount(const QModelIndex &parent = {}) const override;
+    /// The result's columns; 0 before they arrive.
     int columnCount(const QModelIndex &parent = {}) const override;
+    /// A value of a row that has arrived (Qt::DisplayRole, Qt::EditRole).
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    /// Column titles (ColumnTitle); rows are numbered as Qt numbers them.
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    /// True while the run has rows the view has not asked for yet.
     bool canFetchMore(const QModelIndex &parent = {}) const override;
+    /// Asks the worker for the next block of rows; they arrive later.
     void fetchMore(const QModelIndex &parent = {}) override;
 
 signals:
