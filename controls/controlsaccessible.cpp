@@ -76,6 +76,7 @@ public:
     QString SpokenCaption() const
     {
         return Label()->Caption() == TDropDownLabel::PlaceholderCaption
+            //: Read out for a drop-down label without a value.
             ? QObject::tr("empty")
             : Label()->Caption();
     }

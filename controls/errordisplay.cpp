@@ -2,6 +2,7 @@
 
 #include <tessera/exceptions.h>
 #include <tessera/qtstrings.h>
+#include <tessera/translations.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -38,11 +39,11 @@ QString ErrorText(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const Exception &e) {
         // The whole message: what() would stop at a NUL in an offending text.
-        return ToQString(e.Message());
+        return TranslatedMessage(ToQString(e.Message()));
     } catch (const std::exception &e) {
-        return ToQString(e.what());
+        return TranslatedMessage(ToQString(e.what()));
     } catch (...) {
-        return UnknownErrorMessage;
+        return TranslatedMessage(UnknownErrorMessage);
     }
 }
 

@@ -167,7 +167,7 @@ TdlgFldedit::TdlgFldedit(TOxQueryPanel &panel, QWidget *parent)
     , m_panel(panel)
 {
     setObjectName(QStringLiteral("dlgFldedit"));
-    setWindowTitle(QStringLiteral("Fields Editor"));
+    setWindowTitle(tr("Fields Editor"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     BuildControls();
@@ -256,7 +256,8 @@ void TdlgFldedit::BuildControls()
     ddlFormula = new TDropDownLabel(gbRFProps);
     ddlFormula->setObjectName(QStringLiteral("ddlFormula"));
     ddlFormula->SetDropDownType(ddtCustom);
-    ddlFormula->SetCaption(QStringLiteral("Formula"));
+    //: Caption of the result field's formula, clicked to edit it.
+    ddlFormula->SetCaption(tr("Formula"));
     ddlFormula->setFocusPolicy(Qt::StrongFocus);
     ddlFormula->installEventFilter(this);
     QFont underlined = ddlFormula->font();
@@ -349,7 +350,7 @@ void TdlgFldedit::BuildMenus()
         const char *caption;
         TMakeItem item;
     } makeItems[] = {
-        { "miAsIs", "as is", mkAsIs }, { "miPlus", "+", mkPlus },
+        { "miAsIs", QT_TR_NOOP("as is"), mkAsIs }, { "miPlus", "+", mkPlus },
         { "miMinus", "- ", mkMinus },  { "miTimes", "*", mkTimes },
         { "miDivide", "/", mkDivide }, { nullptr, nullptr, mkAsIs },
         { "miMin", "MIN", mkMin },     { "miMax", "MAX", mkMax },
@@ -361,7 +362,10 @@ void TdlgFldedit::BuildMenus()
             pmMake->addSeparator()->setObjectName(QStringLiteral("miMakeSeparator"));
             continue;
         }
-        QAction *item = pmMake->addAction(QString::fromLatin1(m.caption));
+        // Only "as is" is a word; the operators and the aggregate names read
+        // alike in every language, as in the formulas they make.
+        QAction *item = pmMake->addAction(m.item == mkAsIs ? tr(m.caption)
+                                                           : QString::fromLatin1(m.caption));
         item->setObjectName(QString::fromLatin1(m.name));
         item->setData(int(m.item));
         const TMakeItem made = m.item;
@@ -631,7 +635,7 @@ void TdlgFldedit::lvRFieldsEdited(QTreeWidgetItem *line, int column)
         // The grid's column would have no title and the caption list a gap.
         const QSignalBlocker quiet(lvRFields);
         line->setText(CaptionColumn, ToQString(field.Caption()));
-        throw Exception("A result field needs a caption");
+        throw Exception(ToStdString(tr("A result field needs a caption")));
     }
     if (ToStdString(caption) == field.Caption())
         return;

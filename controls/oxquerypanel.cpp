@@ -45,14 +45,64 @@ template<typename F> void ForEachRow(TFilterRow &row, F &&f)
             ForEachRow(*child, f);
 }
 
+// The model's default titles in the language installed; the English ones are
+// the source texts. Titles an application assigns or a query file brings are
+// the author's words and are shown as they stand.
+struct TitleSource
+{
+    const char *Source;
+    const char *Comment;
+};
+
+const TitleSource TitleSources[TOxQueryModel::TitleCount] = {
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "Choose records where @ of the following apply",
+                       "header row; the link word (all, any, ...) stands at the @"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "@ of the following apply",
+                       "bracket row; the link word stands at the @"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "all", "link word at the @ of a bracket row"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "any", "link word at the @ of a bracket row"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "none", "link word at the @ of a bracket row"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "not all", "link word at the @ of a bracket row"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "Add &Bracket", "row menu"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "Add &Condition", "row menu"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "&Delete Current Row", "row menu"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", " &Available fields",
+                       "result fields editor: list of the structure's fields"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "Result fields",
+                       "result fields editor: column header of the result columns"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "Create result field",
+                       "result fields editor: button tool tip"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "Delete result field",
+                       "result fields editor: button tool tip"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "Sorting type",
+                       "result fields editor: button tool tip"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "Not Sorted", "sort order of a result field"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "Ascending", "sort order of a result field"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "Descending", "sort order of a result field"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "Sorted",
+                       "result fields editor: column header of the sort orders"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "Rename", "result fields editor: menu command"),
+    QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "Delete", "result fields editor: menu command"),
+};
+
 std::unique_ptr<TOxQueryModel> NewOwnModel()
 {
     auto model = std::make_unique<TOxQueryModel>();
+    model->SetTitles(ToStringList(TOxQueryPanel::TranslatedDefaultTitles()));
     model->QResult().SetLocale(std::make_shared<QtLocaleServices>());
     return model;
 }
 
 } // namespace
+
+QStringList TOxQueryPanel::TranslatedDefaultTitles()
+{
+    QStringList titles;
+    for (int i = 0; i < TOxQueryModel::TitleCount; ++i)
+        titles << QCoreApplication::translate("tessera::TOxQueryPanel", TitleSources[i].Source,
+                                              TitleSources[i].Comment);
+    return titles;
+}
 
 // --- TOxQueryPanelPrivate ---------------------------------------------------
 

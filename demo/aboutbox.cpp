@@ -160,7 +160,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     for (TLinkLabel *link : {lbWWW1, lbEmail1, lbWWW, lbEMail})
         connect(link, &TLinkLabel::Clicked, this, &TAboutBox::lbWWWClick);
 
-    auto *version = new QLabel(QStringLiteral("Version 1.2.1."), this);
+    auto *version = new QLabel(tr("Version %1.").arg(QStringLiteral("1.2.1")), this);
     version->setObjectName(QStringLiteral("lbVersion"));
     version->setFont(QFont(QStringLiteral("Arial")));
     version->setAlignment(Qt::AlignRight | Qt::AlignBottom);

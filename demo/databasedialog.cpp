@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <tessera/databaselocation.h>
 #include <tessera/errordisplay.h>
+#include <tessera/translations.h>
 
 namespace tessera {
 
@@ -35,7 +36,7 @@ DatabaseDialog::DatabaseDialog(QWidget *parent)
     try {
         m_cbAlias->addItems(DatabaseAliases());
     } catch (const std::exception &error) {
-        aliasNote = QString::fromUtf8(error.what());
+        aliasNote = TranslatedMessage(QString::fromUtf8(error.what()));
     }
     if (aliasNote.isEmpty() && m_cbAlias->count() == 0)
         aliasNote = tr("No aliases yet: they are defined in %1.").arg(AliasesFilePath());

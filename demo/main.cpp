@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <tessera/errordisplay.h>
 #include <tessera/tesseraapplication.h>
+#include <tessera/translations.h>
 
 int main(int argc, char **argv)
 {
@@ -13,23 +14,26 @@ int main(int argc, char **argv)
     app.setApplicationName(QStringLiteral("tbench"));
     app.setApplicationDisplayName(QStringLiteral("Tessera Bench"));
     app.setOrganizationName(QStringLiteral("tessera"));
+    tessera::InstallTranslations();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Builds database queries by pointing and clicking. Without arguments it opens the "
-        "sample structure on the sample database DBDEMOS."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "tbench", "Builds database queries by pointing and clicking. Without arguments it opens the "
+                  "sample structure on the sample database DBDEMOS."));
     parser.addHelpOption();
     const QCommandLineOption database(
         QStringLiteral("database"),
-        QStringLiteral("The database: an alias of the aliases file, a URL or an SQLite file. "
-                       "Without a structure file, a structure is made from it."),
+        QCoreApplication::translate("tbench",
+                                    "The database: an alias of the aliases file, a URL or an "
+                                    "SQLite file. Without a structure file, a structure is made "
+                                    "from it."),
         QStringLiteral("NAME"));
     parser.addOption(database);
     parser.addPositionalArgument(QStringLiteral("STRUCTURE.dbs"),
-                                 QStringLiteral("A structure file to open."),
+                                 QCoreApplication::translate("tbench", "A structure file to open."),
                                  QStringLiteral("[STRUCTURE.dbs]"));
     parser.addPositionalArgument(QStringLiteral("QUERY.qry"),
-                                 QStringLiteral("A query file to open."),
+                                 QCoreApplication::translate("tbench", "A query file to open."),
                                  QStringLiteral("[QUERY.qry]"));
     parser.process(app);
 

@@ -14,6 +14,7 @@
 #include <tessera/dsfield.h>
 #include <tessera/dstable.h>
 #include <tessera/errordisplay.h>
+#include <tessera/translations.h>
 #include <tessera/exceptions.h>
 #include <tessera/missingnames.h>
 #include <tessera/oxdbstructure.h>
@@ -318,14 +319,14 @@ void TMainForm::SetUpActions()
     m_runTimer->setInterval(100);
     connect(m_runTimer, &QTimer::timeout, this, &TMainForm::ShowRunTime);
 
-    auto *timeLimit = new QAction(QStringLiteral("&Time Limit..."), this);
+    auto *timeLimit = new QAction(tr("&Time Limit..."), this);
     timeLimit->setObjectName(QStringLiteral("miTimeLimit"));
     ui->mnQuery->insertAction(ui->sbBuildQuery, timeLimit);
     connect(timeLimit, &QAction::triggered, this, [this] {
         bool ok = false;
         const int seconds = QInputDialog::getInt(
-            this, QStringLiteral("Time Limit"),
-            QStringLiteral("Stop a statement that runs longer than (seconds, 0 for no limit):"),
+            this, tr("Time Limit"),
+            tr("Stop a statement that runs longer than (seconds, 0 for no limit):"),
             int(std::chrono::duration_cast<std::chrono::seconds>(TimeLimit()).count()), 0,
             7 * 24 * 3600, 1, &ok);
         if (ok)
@@ -678,7 +679,7 @@ void TMainForm::OpenQuery(const QString &fileName)
     if (const std::string missing = MissingNamesMessage(FindMissingNames(panel->Model()));
         !missing.empty())
         ShowError(QFileInfo(fileName).fileName() + QStringLiteral(": ")
-                  + QString::fromStdString(missing));
+                  + TranslatedMessage(QString::fromStdString(missing)));
 }
 
 void TMainForm::SaveQuery(const QString &fileName)

@@ -14,6 +14,7 @@
 #include <tessera/keylinks.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/qtstrings.h>
+#include <tessera/translations.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -234,7 +235,7 @@ T_dlgDBStructEditor::T_dlgDBStructEditor(std::shared_ptr<DatabaseConnections> co
     , ui(std::make_unique<T_dlgDBStructEditorControls>())
 {
     setObjectName(QStringLiteral("_dlgDBStructEditor"));
-    setWindowTitle(QStringLiteral("Structure Editor"));
+    setWindowTitle(tr("Structure Editor"));
     // Wider than the 438 by 335 the layout asks at least, so that link entries
     // and field names read whole.
     resize(760, 480);
@@ -248,9 +249,9 @@ T_dlgDBStructEditor::T_dlgDBStructEditor(std::shared_ptr<DatabaseConnections> co
     CreateFieldsPage();
     CreateOperationsPage();
 
-    ui->pbLoadFromFile = Button(this, "pbLoadFromFile", QStringLiteral("&Load..."));
-    ui->pbSaveToFile = Button(this, "pbSaveToFile", QStringLiteral("&Save..."));
-    ui->bbClose = Button(this, "bbClose", QStringLiteral("Close"));
+    ui->pbLoadFromFile = Button(this, "pbLoadFromFile", tr("&Load..."));
+    ui->pbSaveToFile = Button(this, "pbSaveToFile", tr("&Save..."));
+    ui->bbClose = Button(this, "bbClose", tr("Close"));
     ui->bbClose->setDefault(true);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(ui->pbLoadFromFile);
@@ -282,22 +283,22 @@ void T_dlgDBStructEditor::CreateTablesPage()
     auto &c = *ui;
     c.tsTables = new QWidget;
     c.tsTables->setObjectName(QStringLiteral("tsTables"));
-    c.pcStruct->addTab(c.tsTables, QStringLiteral("Tables"));
+    c.pcStruct->addTab(c.tsTables, tr("Tables"));
 
     c.lbTables = new QListWidget(c.tsTables);
     c.lbTables->setObjectName(QStringLiteral("lbTables"));
     c.pmTables = ListMenu(c.lbTables, "pmTables");
-    c.miAddTable = MenuAction(c.pmTables, c.lbTables, "miAddTable", QStringLiteral("Add Table"),
+    c.miAddTable = MenuAction(c.pmTables, c.lbTables, "miAddTable", tr("Add Table"),
                               QKeySequence(Qt::Key_Insert));
     c.miDelTable = MenuAction(c.pmTables, c.lbTables, "miDelTable",
-                              QStringLiteral("Delete Table"), QKeySequence(Qt::Key_Delete));
+                              tr("Delete Table"), QKeySequence(Qt::Key_Delete));
     c.pmTables->addSeparator();
     c.miKeyLinks = MenuAction(c.pmTables, c.lbTables, "miKeyLinks",
-                              QStringLiteral("Links from Foreign Keys..."));
-    c.pbKeyLinks = Button(c.tsTables, "pbKeyLinks", QStringLiteral("&Foreign keys..."));
-    c.pbKeyLinks->setToolTip(QStringLiteral("Add links for the database's foreign keys"));
-    c.pbAddTable = Button(c.tsTables, "pbAddTable", QStringLiteral("Add &Table..."));
-    c.pbDelTable = Button(c.tsTables, "pbDelTable", QStringLiteral("Delete Ta&ble"));
+                              tr("Links from Foreign Keys..."));
+    c.pbKeyLinks = Button(c.tsTables, "pbKeyLinks", tr("&Foreign keys..."));
+    c.pbKeyLinks->setToolTip(tr("Add links for the database's foreign keys"));
+    c.pbAddTable = Button(c.tsTables, "pbAddTable", tr("Add &Table..."));
+    c.pbDelTable = Button(c.tsTables, "pbDelTable", tr("Delete Ta&ble"));
     c.pbDelTable->setEnabled(false);
     QVBoxLayout *left = ListColumn(c.lbTables, { c.pbAddTable, c.pbDelTable });
     left->addWidget(c.pbKeyLinks);
@@ -307,25 +308,25 @@ void T_dlgDBStructEditor::CreateTablesPage()
     c.pnlTblMain->setObjectName(QStringLiteral("pnlTblMain"));
     c.edTblDisplayName = Edit(c.pnlTblMain, "edTblDisplayName");
     c.edTblAlias = Edit(c.pnlTblMain, "edTblAlias");
-    c.cbQuotes = new QCheckBox(QStringLiteral("Quote table name"), c.pnlTblMain);
+    c.cbQuotes = new QCheckBox(tr("Quote table name"), c.pnlTblMain);
     c.cbQuotes->setObjectName(QStringLiteral("cbQuotes"));
-    c.cbDefaultMain = new QCheckBox(QStringLiteral("Default main"), c.pnlTblMain);
+    c.cbDefaultMain = new QCheckBox(tr("Default main"), c.pnlTblMain);
     c.cbDefaultMain->setObjectName(QStringLiteral("cbDefaultMain"));
 
-    c.gbLinks = new QGroupBox(QStringLiteral("Links"), c.pnlTblMain);
+    c.gbLinks = new QGroupBox(tr("Links"), c.pnlTblMain);
     c.gbLinks->setObjectName(QStringLiteral("gbLinks"));
     c.lbLinks = new QListWidget(c.gbLinks);
     c.lbLinks->setObjectName(QStringLiteral("lbLinks"));
     c.pmLinks = ListMenu(c.lbLinks, "pmLinks");
-    c.miAddLink = MenuAction(c.pmLinks, c.lbLinks, "miAddLink", QStringLiteral("Add Link"),
+    c.miAddLink = MenuAction(c.pmLinks, c.lbLinks, "miAddLink", tr("Add Link"),
                              QKeySequence(Qt::Key_Insert));
-    c.miEditLink = MenuAction(c.pmLinks, c.lbLinks, "miEditLink", QStringLiteral("Edit Link"),
+    c.miEditLink = MenuAction(c.pmLinks, c.lbLinks, "miEditLink", tr("Edit Link"),
                               QKeySequence(Qt::Key_F2));
-    c.miDelLink = MenuAction(c.pmLinks, c.lbLinks, "miDelLink", QStringLiteral("Delete Link"),
+    c.miDelLink = MenuAction(c.pmLinks, c.lbLinks, "miDelLink", tr("Delete Link"),
                              QKeySequence(Qt::Key_Delete));
-    c.pbAddLink = Button(c.gbLinks, "pbAddLink", QStringLiteral("&Add..."));
-    c.pbEditLink = Button(c.gbLinks, "pbEditLink", QStringLiteral("&Edit..."));
-    c.pbDelLink = Button(c.gbLinks, "pbDelLink", QStringLiteral("&Delete"));
+    c.pbAddLink = Button(c.gbLinks, "pbAddLink", tr("&Add..."));
+    c.pbEditLink = Button(c.gbLinks, "pbEditLink", tr("&Edit..."));
+    c.pbDelLink = Button(c.gbLinks, "pbDelLink", tr("&Delete"));
     for (QPushButton *button : { c.pbAddLink, c.pbEditLink, c.pbDelLink })
         button->setEnabled(false);
     c.miEditLink->setEnabled(false);
@@ -340,8 +341,8 @@ void T_dlgDBStructEditor::CreateTablesPage()
     links->addLayout(linkButtons);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Display name"), c.edTblDisplayName);
-    form->addRow(QStringLiteral("Alias"), c.edTblAlias);
+    form->addRow(tr("Display name"), c.edTblDisplayName);
+    form->addRow(tr("Alias"), c.edTblAlias);
     auto *checks = new QHBoxLayout;
     checks->addWidget(c.cbQuotes);
     checks->addWidget(c.cbDefaultMain);
@@ -356,7 +357,7 @@ void T_dlgDBStructEditor::CreateTablesPage()
     auto *page = new QHBoxLayout(c.tsTables);
     page->addLayout(left);
     page->addWidget(DetailArea(c.tsTables, c.pnlTblMain,
-                               QStringLiteral("Pick a table to see its names and links.")),
+                               tr("Pick a table to see its names and links.")),
                     1);
 }
 
@@ -474,11 +475,11 @@ bool T_dlgDBStructEditor::MatchesFile() const
 
 void T_dlgDBStructEditor::pbLoadFromFileClick()
 {
-    QFileDialog dialog(this, QStringLiteral("Load Database Structure"));
+    QFileDialog dialog(this, tr("Load Database Structure"));
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("Database structure (*.dbs)"));
+    dialog.setNameFilter(tr("Database structure (*.dbs)"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString fileName = dialog.selectedFiles().constFirst();
@@ -487,10 +488,10 @@ void T_dlgDBStructEditor::pbLoadFromFileClick()
 
 void T_dlgDBStructEditor::pbSaveToFileClick()
 {
-    QFileDialog dialog(this, QStringLiteral("Save Database structure"));
+    QFileDialog dialog(this, tr("Save Database structure"));
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Database Structure (*.dbs)"));
+    dialog.setNameFilter(tr("Database Structure (*.dbs)"));
     dialog.setDefaultSuffix(QStringLiteral("dbs"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
@@ -552,12 +553,12 @@ void T_dlgDBStructEditor::AddTable()
     if (!Structure)
         return;
     TdlgListPnl dialog(*m_connections, this);
-    dialog.setWindowTitle(QStringLiteral("Tables list"));
+    dialog.setWindowTitle(tr("Tables list"));
     dialog.DatabaseName = ToQString(Structure->DatabaseName());
     dialog.pnlTop()->hide();
     dialog.SetItems(m_connections->Tables(dialog.DatabaseName));
     dialog.SetItems(ToQStringList(TablesToOffer(ToStringList(dialog.Items()), *Structure)));
-    dialog.SetEmptyText(QStringLiteral("The structure has every table of the database."));
+    dialog.SetEmptyText(tr("The structure has every table of the database."));
     dialog.SetMultiSelect(true);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -578,8 +579,8 @@ void T_dlgDBStructEditor::DelTable()
     bool inUse = false;
     for (const QString &name : TablesInUse)
         inUse = inUse || name.compare(ToQString(table->TableName()), Qt::CaseInsensitive) == 0;
-    if (!Confirm(QStringLiteral("Delete table?"),
-                 ToQString(DeleteTableDetails(*Structure, *table, inUse))))
+    if (!Confirm(tr("Delete table?"),
+                 TranslatedMessage(ToQString(DeleteTableDetails(*Structure, *table, inUse)))))
         return;
     Structure->DeleteTable(selected);
     {
@@ -654,7 +655,7 @@ void T_dlgDBStructEditor::DelLink()
     const int selected = SelectedRow(c.lbLinks);
     if (!m_currentTable || SelectedRow(c.lbTables) < 0 || selected < 0)
         return;
-    if (!Confirm(QStringLiteral("Delete Link?")))
+    if (!Confirm(tr("Delete Link?")))
         return;
     m_currentTable->DeleteLink(selected);
     {

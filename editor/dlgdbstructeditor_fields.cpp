@@ -54,25 +54,25 @@ void T_dlgDBStructEditor::CreateFieldsPage()
     auto &c = *ui;
     c.tsFields = new QWidget;
     c.tsFields->setObjectName(QStringLiteral("tsFields"));
-    c.pcStruct->addTab(c.tsFields, QStringLiteral("Fields"));
+    c.pcStruct->addTab(c.tsFields, tr("Fields"));
 
     c.lbFields = new TDragListWidget(c.tsFields);
     c.lbFields->setObjectName(QStringLiteral("lbFields"));
     c.lbFields->setFixedWidth(190);
-    c.pbAddField = Button(c.tsFields, "pbAddField", QStringLiteral("Add &Field..."));
-    c.pbDelField = Button(c.tsFields, "pbDelField", QStringLiteral("Delete F&ield"));
+    c.pbAddField = Button(c.tsFields, "pbAddField", tr("Add &Field..."));
+    c.pbDelField = Button(c.tsFields, "pbDelField", tr("Delete F&ield"));
     c.pbDelField->setEnabled(false);
     c.pmFields = ListMenu(c.lbFields, "pmFields");
-    c.miAddField = MenuAction(c.pmFields, c.lbFields, "miAddField", QStringLiteral("Add Field"),
+    c.miAddField = MenuAction(c.pmFields, c.lbFields, "miAddField", tr("Add Field"),
                               QKeySequence(Qt::Key_Insert));
     c.miDelField = MenuAction(c.pmFields, c.lbFields, "miDelField",
-                              QStringLiteral("Delete Field"), QKeySequence(Qt::Key_Delete));
+                              tr("Delete Field"), QKeySequence(Qt::Key_Delete));
     // Dragging without a mouse.
     c.pmFields->addSeparator();
-    c.miFieldUp = MenuAction(c.pmFields, c.lbFields, "miFieldUp", QStringLiteral("Move Up"),
+    c.miFieldUp = MenuAction(c.pmFields, c.lbFields, "miFieldUp", tr("Move Up"),
                              QKeySequence(Qt::CTRL | Qt::Key_Up));
     c.miFieldDown = MenuAction(c.pmFields, c.lbFields, "miFieldDown",
-                               QStringLiteral("Move Down"), QKeySequence(Qt::CTRL | Qt::Key_Down));
+                               tr("Move Down"), QKeySequence(Qt::CTRL | Qt::Key_Down));
 
     c.pnlFldMain = new QWidget(c.tsFields);
     c.pnlFldMain->setObjectName(QStringLiteral("pnlFldMain"));
@@ -90,25 +90,25 @@ void T_dlgDBStructEditor::CreateFieldsPage()
 
     c.tsFldOperations = new QWidget;
     c.tsFldOperations->setObjectName(QStringLiteral("tsFldOperations"));
-    c.pcFieldParams->addTab(c.tsFldOperations, QStringLiteral("Operations"));
+    c.pcFieldParams->addTab(c.tsFldOperations, tr("Operations"));
     c.lbFldOps = new TDragListWidget(c.tsFldOperations);
     c.lbFldOps->setObjectName(QStringLiteral("lbFldOps"));
     c.pmFldOperations = ListMenu(c.lbFldOps, "pmFldOperations");
     c.miAddOperator = MenuAction(c.pmFldOperations, c.lbFldOps, "miAddOperator",
-                                 QStringLiteral("Add Operator"), QKeySequence(Qt::Key_Insert));
+                                 tr("Add Operator"), QKeySequence(Qt::Key_Insert));
     c.miDelOperator = MenuAction(c.pmFldOperations, c.lbFldOps, "miDelOperator",
-                                 QStringLiteral("Delete Operator"), QKeySequence(Qt::Key_Delete));
+                                 tr("Delete Operator"), QKeySequence(Qt::Key_Delete));
     c.miDelAllOperators = MenuAction(c.pmFldOperations, c.lbFldOps, "miDelAllOperators",
-                                     QStringLiteral("Delete All"));
+                                     tr("Delete All"));
     c.pmFldOperations->addSeparator();
     c.miOperatorUp = MenuAction(c.pmFldOperations, c.lbFldOps, "miOperatorUp",
-                                QStringLiteral("Move Up"), QKeySequence(Qt::CTRL | Qt::Key_Up));
+                                tr("Move Up"), QKeySequence(Qt::CTRL | Qt::Key_Up));
     c.miOperatorDown = MenuAction(c.pmFldOperations, c.lbFldOps, "miOperatorDown",
-                                  QStringLiteral("Move Down"),
+                                  tr("Move Down"),
                                   QKeySequence(Qt::CTRL | Qt::Key_Down));
-    c.pbAddOperat = Button(c.tsFldOperations, "pbAddOperat", QStringLiteral("&Add..."));
-    c.pbDelOperat = Button(c.tsFldOperations, "pbDelOperat", QStringLiteral("&Delete"));
-    c.pdDelAllOretars = Button(c.tsFldOperations, "pdDelAllOretars", QStringLiteral("Del &All"));
+    c.pbAddOperat = Button(c.tsFldOperations, "pbAddOperat", tr("&Add..."));
+    c.pbDelOperat = Button(c.tsFldOperations, "pbDelOperat", tr("&Delete"));
+    c.pdDelAllOretars = Button(c.tsFldOperations, "pdDelAllOretars", tr("Del &All"));
     for (QPushButton *button : { c.pbAddOperat, c.pbDelOperat, c.pdDelAllOretars })
         button->setEnabled(false);
     c.miDelOperator->setEnabled(false);
@@ -124,10 +124,10 @@ void T_dlgDBStructEditor::CreateFieldsPage()
 
     c.tsFieldEditor = new QWidget;
     c.tsFieldEditor->setObjectName(QStringLiteral("tsFieldEditor"));
-    c.pcFieldParams->addTab(c.tsFieldEditor, QStringLiteral("Field Editor"));
+    c.pcFieldParams->addTab(c.tsFieldEditor, tr("Field Editor"));
     c.cbEditType = new QComboBox(c.tsFieldEditor);
     c.cbEditType->setObjectName(QStringLiteral("cbEditType"));
-    c.cbEditType->addItems({ QStringLiteral("Edit"), QStringLiteral("List"), QStringLiteral("Custom") });
+    c.cbEditType->addItems({ tr("Edit"), tr("List"), tr("Custom") });
     c.nbEditorParams = new QStackedWidget(c.tsFieldEditor);
     c.nbEditorParams->setObjectName(QStringLiteral("nbEditorParams"));
     auto *editPage = new QWidget;
@@ -136,8 +136,8 @@ void T_dlgDBStructEditor::CreateFieldsPage()
     c.edDefCaption = Edit(editPage, "edDefCaption");
     auto *editForm = new QFormLayout(editPage);
     editForm->setContentsMargins(0, 0, 0, 0);
-    editForm->addRow(QStringLiteral("Default value"), c.edDefValue);
-    editForm->addRow(QStringLiteral("Default caption"), c.edDefCaption);
+    editForm->addRow(tr("Default value"), c.edDefValue);
+    editForm->addRow(tr("Default caption"), c.edDefCaption);
     auto *listPage = new QWidget;
     listPage->setObjectName(QStringLiteral("List"));
     c.sgEditorValues = new QTableView(listPage);
@@ -161,18 +161,18 @@ void T_dlgDBStructEditor::CreateFieldsPage()
     c.nbEditorParams->addWidget(editPage);
     c.nbEditorParams->addWidget(listPage);
     auto *editorForm = new QFormLayout;
-    editorForm->addRow(QStringLiteral("Editor type"), c.cbEditType);
+    editorForm->addRow(tr("Editor type"), c.cbEditType);
     auto *editorPage = new QVBoxLayout(c.tsFieldEditor);
     editorPage->addLayout(editorForm);
     editorPage->addWidget(c.nbEditorParams, 1);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Display name"), c.edFldDisplayName);
+    form->addRow(tr("Display name"), c.edFldDisplayName);
     auto *facts = new QHBoxLayout;
-    facts->addWidget(new QLabel(QStringLiteral("Table name:"), c.pnlFldMain));
+    facts->addWidget(new QLabel(tr("Table name:"), c.pnlFldMain));
     facts->addWidget(c.lbTableName);
     facts->addSpacing(12);
-    facts->addWidget(new QLabel(QStringLiteral("Field type:"), c.pnlFldMain));
+    facts->addWidget(new QLabel(tr("Field type:"), c.pnlFldMain));
     facts->addWidget(c.lbFieldType);
     facts->addStretch(1);
     auto *details = new QVBoxLayout(c.pnlFldMain);
@@ -186,7 +186,7 @@ void T_dlgDBStructEditor::CreateFieldsPage()
     page->addLayout(ListColumn(c.lbFields, { c.pbAddField, c.pbDelField }));
     page->addWidget(
         DetailArea(c.tsFields, c.pnlFldMain,
-                   QStringLiteral("Pick a field to see its operations and value editor.")),
+                   tr("Pick a field to see its operations and value editor.")),
         1);
 
     // Preparation of the page: the grid's header and first number, the
@@ -344,7 +344,7 @@ void T_dlgDBStructEditor::AddField()
     if (!Structure)
         return;
     TdlgListPnl dialog(*m_connections, this);
-    dialog.setWindowTitle(QStringLiteral("Fields list"));
+    dialog.setWindowTitle(tr("Fields list"));
     dialog.DatabaseName = ToQString(Structure->DatabaseName());
     dialog.pnlTop()->show();
     StringList tables;
@@ -382,7 +382,7 @@ void T_dlgDBStructEditor::DelField()
     const int selected = SelectedRow(c.lbFields);
     if (!Structure || selected < 0)
         return;
-    if (!Confirm(QStringLiteral("Delete field?")))
+    if (!Confirm(tr("Delete field?")))
         return;
     m_currentField = nullptr;
     Structure->DeleteField(selected);
@@ -412,11 +412,11 @@ void T_dlgDBStructEditor::AddOperator()
     if (!Structure || !m_currentField)
         return;
     TdlgListPnl dialog(*m_connections, this);
-    dialog.setWindowTitle(QStringLiteral("Operators list"));
+    dialog.setWindowTitle(tr("Operators list"));
     dialog.pnlTop()->hide();
     dialog.SetItems(ToQStringList(OperatorsToOffer(*Structure, *m_currentField)));
     dialog.SetEmptyText(
-        QStringLiteral("The field allows every operation that applies to its type already."));
+        tr("The field allows every operation that applies to its type already."));
     dialog.SetMultiSelect(true);
     if (dialog.exec() == QDialog::Accepted) {
         const QSignalBlocker blocker(ui->lbFldOps);
@@ -431,7 +431,7 @@ void T_dlgDBStructEditor::AddOperator()
 void T_dlgDBStructEditor::DelOperator()
 {
     auto &c = *ui;
-    if (Confirm(QStringLiteral("Delete operator?"))) {
+    if (Confirm(tr("Delete operator?"))) {
         const int selected = SelectedRow(c.lbFldOps);
         if (m_currentField && selected >= 0) {
             m_currentField->DeleteOperat(selected);
@@ -445,7 +445,7 @@ void T_dlgDBStructEditor::DelOperator()
 void T_dlgDBStructEditor::DelAllOperats()
 {
     auto &c = *ui;
-    if (Confirm(QStringLiteral("Delete all operators?")) && m_currentField) {
+    if (Confirm(tr("Delete all operators?")) && m_currentField) {
         while (m_currentField->OperatCount() > 0)
             m_currentField->DeleteOperat(0);
         const QSignalBlocker blocker(c.lbFldOps);

@@ -32,19 +32,19 @@ void T_dlgDBStructEditor::CreateOperationsPage()
     auto &c = *ui;
     c.tsOperats = new QWidget;
     c.tsOperats->setObjectName(QStringLiteral("tsOperats"));
-    c.pcStruct->addTab(c.tsOperats, QStringLiteral("Operations"));
+    c.pcStruct->addTab(c.tsOperats, tr("Operations"));
 
     c.lbOperats = new QListWidget(c.tsOperats);
     c.lbOperats->setObjectName(QStringLiteral("lbOperats"));
     c.lbOperats->setFixedWidth(190);
-    c.pbAddOperation = Button(c.tsOperats, "pbAddOperation", QStringLiteral("Add &Operation"));
-    c.pbDelOperation = Button(c.tsOperats, "pbDelOperation", QStringLiteral("Delete O&peration"));
+    c.pbAddOperation = Button(c.tsOperats, "pbAddOperation", tr("Add &Operation"));
+    c.pbDelOperation = Button(c.tsOperats, "pbDelOperation", tr("Delete O&peration"));
     c.pbDelOperation->setEnabled(false);
     c.pmOperations = ListMenu(c.lbOperats, "pmOperations");
     c.miAddOperation = MenuAction(c.pmOperations, c.lbOperats, "miAddOperation",
-                                  QStringLiteral("Add Operation"), QKeySequence(Qt::Key_Insert));
+                                  tr("Add Operation"), QKeySequence(Qt::Key_Insert));
     c.miDelOperation = MenuAction(c.pmOperations, c.lbOperats, "miDelOperation",
-                                  QStringLiteral("Delete Operation"), QKeySequence(Qt::Key_Delete));
+                                  tr("Delete Operation"), QKeySequence(Qt::Key_Delete));
 
     c.pnlOpetars = new QWidget(c.tsOperats);
     c.pnlOpetars->setObjectName(QStringLiteral("pnlOpetars"));
@@ -64,11 +64,11 @@ void T_dlgDBStructEditor::CreateOperationsPage()
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Operator name"), c.edOpName);
-    form->addRow(QStringLiteral("Display name"), c.edOpDisplayName);
-    form->addRow(QStringLiteral("SQL expression"), c.edOpSQLName);
-    form->addRow(QStringLiteral("Values format"), c.edValFormat);
-    auto *typesLabel = new QLabel(QStringLiteral("Apply to types"), c.pnlOpetars);
+    form->addRow(tr("Operator name"), c.edOpName);
+    form->addRow(tr("Display name"), c.edOpDisplayName);
+    form->addRow(tr("SQL expression"), c.edOpSQLName);
+    form->addRow(tr("Values format"), c.edValFormat);
+    auto *typesLabel = new QLabel(tr("Apply to types"), c.pnlOpetars);
     typesLabel->setBuddy(c.lvTypes);
     auto *details = new QVBoxLayout(c.pnlOpetars);
     details->setContentsMargins(0, 0, 0, 0);
@@ -80,7 +80,7 @@ void T_dlgDBStructEditor::CreateOperationsPage()
     auto *page = new QHBoxLayout(c.tsOperats);
     page->addLayout(ListColumn(c.lbOperats, { c.pbAddOperation, c.pbDelOperation }));
     page->addWidget(DetailArea(c.tsOperats, c.pnlOpetars,
-                               QStringLiteral("Pick an operation to see its SQL and the types it "
+                               tr("Pick an operation to see its SQL and the types it "
                                               "applies to.")),
                     1);
 }
@@ -161,7 +161,7 @@ void T_dlgDBStructEditor::AddOperation()
 {
     if (!Structure)
         return;
-    const QString name = QStringLiteral("New operation");
+    const QString name = tr("New operation");
     const int position
         = Structure->AddOperation(ToStdString(name), ToStdString(name), {}, {}, TFieldTypes(0));
     {
@@ -178,7 +178,7 @@ void T_dlgDBStructEditor::DelOperation()
     const int selected = SelectedRow(c.lbOperats);
     if (!Structure || selected < 0)
         return;
-    if (!Confirm(QStringLiteral("Delete operation?")))
+    if (!Confirm(tr("Delete operation?")))
         return;
     Structure->DeleteOperation(selected);
     {

@@ -21,7 +21,12 @@ namespace tessera {
 
 namespace {
 
-const char *const JoinTypeCaptions[] = { "Inner", "Outer Left", "Outer Right", "Outer Full" };
+const char *const JoinTypeCaptions[] = {
+    QT_TRANSLATE_NOOP("tessera::TdlgEditLink", "Inner"),
+    QT_TRANSLATE_NOOP("tessera::TdlgEditLink", "Outer Left"),
+    QT_TRANSLATE_NOOP("tessera::TdlgEditLink", "Outer Right"),
+    QT_TRANSLATE_NOOP("tessera::TdlgEditLink", "Outer Full"),
+};
 
 int IndexIgnoringCase(const QStringList &entries, const QString &text)
 {
@@ -73,7 +78,7 @@ TdlgEditLink::TdlgEditLink(DatabaseConnections &connections, QWidget *parent)
     , m_connections(connections)
 {
     setObjectName(QStringLiteral("dlgEditLink"));
-    setWindowTitle(QStringLiteral("Edit Link"));
+    setWindowTitle(tr("Edit Link"));
     // Larger than the 383 by 236 the layout asks at least: a table's columns
     // read in a list of a dozen lines, not four.
     resize(460, 420);
@@ -89,30 +94,30 @@ TdlgEditLink::TdlgEditLink(DatabaseConnections &connections, QWidget *parent)
     m_lbFields2 = new QListWidget(this);
     m_lbFields2->setObjectName(QStringLiteral("lbFields2"));
 
-    m_rbJoinType = new QGroupBox(QStringLiteral("Join Type"), this);
+    m_rbJoinType = new QGroupBox(tr("Join Type"), this);
     m_rbJoinType->setObjectName(QStringLiteral("rbJoinType"));
     m_joinTypes = new QButtonGroup(this);
     auto *joinLayout = new QGridLayout(m_rbJoinType);
     for (int i = 0; i < 4; ++i) {
-        auto *button = new QRadioButton(QString::fromLatin1(JoinTypeCaptions[i]), m_rbJoinType);
+        auto *button = new QRadioButton(tr(JoinTypeCaptions[i]), m_rbJoinType);
         m_joinTypes->addButton(button, i);
         joinLayout->addWidget(button, i / 2, i % 2);
     }
     SetJoinType(0);
 
-    m_bbOK = new QPushButton(QStringLiteral("OK"), this);
+    m_bbOK = new QPushButton(tr("OK"), this);
     m_bbOK->setObjectName(QStringLiteral("bbOK"));
     m_bbOK->setDefault(true);
     m_bbOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    m_bbCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_bbCancel = new QPushButton(tr("Cancel"), this);
     m_bbCancel->setObjectName(QStringLiteral("bbCancel"));
     m_bbCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
     auto *grid = new QGridLayout;
-    auto *label1 = new QLabel(QStringLiteral("Table1"), this);
-    auto *label2 = new QLabel(QStringLiteral("Table2"), this);
-    auto *fields1 = new QLabel(QStringLiteral("Fields"), this);
-    auto *fields2 = new QLabel(QStringLiteral("Fields"), this);
+    auto *label1 = new QLabel(tr("Table1"), this);
+    auto *label2 = new QLabel(tr("Table2"), this);
+    auto *fields1 = new QLabel(tr("Fields"), this);
+    auto *fields2 = new QLabel(tr("Fields"), this);
     label1->setBuddy(m_cbTables1);
     label2->setBuddy(m_cbTables2);
     fields1->setBuddy(m_lbFields1);
@@ -230,7 +235,7 @@ void TdlgEditLink::UpdateOK()
 {
     const bool both = m_cbTables1->currentIndex() >= 0 && m_cbTables2->currentIndex() >= 0;
     m_bbOK->setEnabled(both);
-    m_bbOK->setToolTip(both ? QString() : QStringLiteral("Choose both tables of the link"));
+    m_bbOK->setToolTip(both ? QString() : tr("Choose both tables of the link"));
 }
 
 void TdlgEditLink::SetTablesEditable(bool editable)

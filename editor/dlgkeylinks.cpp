@@ -17,7 +17,7 @@ TdlgKeyLinks::TdlgKeyLinks(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgKeyLinks"));
-    setWindowTitle(QStringLiteral("Links from foreign keys"));
+    setWindowTitle(tr("Links from foreign keys"));
     resize(320, 240);
 
     m_lbHint = new QLabel(this);
@@ -51,9 +51,9 @@ void TdlgKeyLinks::SetLinks(const std::vector<TKeyLink> &links)
     if (!links.empty())
         m_lvKeys->setCurrentRow(0);
     m_lbHint->setText(links.empty()
-                          ? QStringLiteral("Every foreign key between the structure's tables has "
+                          ? tr("Every foreign key between the structure's tables has "
                                            "a link already.")
-                          : QStringLiteral("Foreign keys without a link; the checked ones are "
+                          : tr("Foreign keys without a link; the checked ones are "
                                            "added as inner joins:"));
     m_ok->setEnabled(!links.empty());
 }

@@ -42,12 +42,12 @@ TdlgListPnl::TdlgListPnl(DatabaseConnections &connections, QWidget *parent)
     , m_connections(connections)
 {
     setObjectName(QStringLiteral("dlgListPnl"));
-    setWindowTitle(QStringLiteral("Tables list"));
+    setWindowTitle(tr("Tables list"));
     resize(209, 202);
 
     m_pnlTop = new QWidget(this);
     m_pnlTop->setObjectName(QStringLiteral("pnlTop"));
-    auto *label = new QLabel(QStringLiteral("Tables"), m_pnlTop);
+    auto *label = new QLabel(tr("Tables"), m_pnlTop);
     m_cbTables = new QComboBox(m_pnlTop);
     m_cbTables->setObjectName(QStringLiteral("cbTables"));
     label->setBuddy(m_cbTables);

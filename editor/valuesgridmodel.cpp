@@ -3,10 +3,22 @@
 #include <tessera/errordisplay.h>
 #include <tessera/qtstrings.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 
 namespace tessera {
+
+namespace {
+
+// The words of the values grid's header row, which the plain-code grid keeps
+// in English; listed for the translation tools.
+[[maybe_unused]] const char *const GridHeaders[] = {
+    QT_TRANSLATE_NOOP("tessera::TValuesGrid", "Items"),
+    QT_TRANSLATE_NOOP("tessera::TValuesGrid", "Values"),
+};
+
+} // namespace
 
 TValuesGridModel::TValuesGridModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -114,7 +126,9 @@ QVariant TValuesGridModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= columnCount())
             return {};
-        return ToQString(m_grid.Cell(section + 1, 0));
+        // The header row holds the grid's own English words (GridHeaders).
+        return QCoreApplication::translate("tessera::TValuesGrid",
+                                           m_grid.Cell(section + 1, 0).c_str());
     }
     if (section < 0 || section >= rowCount())
         return {};

@@ -5,6 +5,7 @@
 
 #include <tessera/errordisplay.h>
 #include <tessera/tesseraapplication.h>
+#include <tessera/translations.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,9 @@ QString DefaultStructure()
 int main(int argc, char **argv)
 {
     tessera::TesseraApplication app(argc, argv);
-    app.setApplicationDisplayName(QStringLiteral("Tessera query panel"));
+    // Before any window: the panel takes its words when it is made.
+    tessera::InstallTranslations();
+    app.setApplicationDisplayName(QCoreApplication::translate("querypanel-example", "Tessera query panel"));
 
     const QStringList args = app.arguments().mid(1);
     tessera::QueryPanelWindow window;

@@ -24,7 +24,8 @@ inline const QString UnknownErrorMessage = QStringLiteral("Unknown error");
 
 /// The on-screen text of an error: the what() of a std::exception read as
 /// UTF-8 (the system's messages are UTF-8), UnknownErrorMessage for anything
-/// else. Null gives an empty text.
+/// else, in the language installed (TranslatedMessage()). Null gives an empty
+/// text.
 QString ErrorText(std::exception_ptr error);
 
 /// Shows an error message to the user.

@@ -139,6 +139,9 @@ public:
     /// The twenty words the panel, its rows and the result fields editor show,
     /// in TTitleIndex order.
     QStringList Titles() const;
+    /// The titles a panel with a model of its own starts with: the model's
+    /// default titles in the language installed (InstallTranslations()).
+    static QStringList TranslatedDefaultTitles();
     /// Copies entries 0 to 19; EListError at the first missing entry.
     void SetTitles(const QStringList &titles);
     /// Whether query texts carry the titles (TOxQueryModel::SaveTitles).
