@@ -53,6 +53,7 @@ const char *const MessageTemplates[] = {
     // Query model and building
     QT_TRANSLATE_NOOP("tessera::Messages", "'%1' is not a valid date and time"),
     QT_TRANSLATE_NOOP("tessera::Messages", "'%1' is not a valid number"),
+    QT_TRANSLATE_NOOP("tessera::Messages", "'%1' is not a valid date"),
     QT_TRANSLATE_NOOP("tessera::Messages", "Field %1 belongs to no table"),
     QT_TRANSLATE_NOOP("tessera::Messages", "There is no row to insert"),
     QT_TRANSLATE_NOOP("tessera::Messages", "The row to insert is still in a bracket"),

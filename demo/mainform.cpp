@@ -557,7 +557,7 @@ void TMainForm::UpdateResultRows()
     QString text;
     if (m_result->IsOpen()) {
         const int rows = m_result->rowCount();
-        text = rows == 1 ? tr("1 row") : tr("%1 rows").arg(rows);
+        text = rows == 1 ? tr("1 row") : tr("%1 rows").arg(QLocale().toString(rows));
         if (m_result->canFetchMore())
             text = tr("%1 fetched so far, more follow: scroll down to fetch them").arg(text);
     }

@@ -7,6 +7,8 @@ packages=(
   # build; ccache makes a rebuild after a small change take seconds
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev libgl-dev
+  # translations: lupdate and lrelease, and Qt's own German for standard dialogs
+  qt6-l10n-tools qt6-translations-l10n
   # Qt Designer plugin (UiPlugin) and its test (UiTools, which needs OpenGL)
   qt6-tools-dev libqt6opengl6-dev
   # reference documentation
