@@ -7,6 +7,7 @@
 #include <tessera/exceptions.h>
 #include <tessera/oxquerypanel.h>
 #include <tessera/qtstrings.h>
+#include <tessera/translations.h>
 #include <tessera/queryresult.h>
 #include <tessera/resultfield.h>
 #include <tessera/rfieldlist.h>
@@ -570,7 +571,7 @@ void TdlgFldedit::RFieldScrolled()
 
     // The formula is kept as typed; a formula the build would refuse is
     // marked at once, and its tool tip says why.
-    const QString problem = ToQString(FormulaProblem(RFields(), line));
+    const QString problem = TranslatedMessage(ToQString(FormulaProblem(RFields(), line)));
     QPalette palette = ddlFormula->palette();
     palette.setColor(QPalette::WindowText, problem.isEmpty() ? QColor(Qt::blue) : QColor(Qt::red));
     ddlFormula->setPalette(palette);

@@ -10,6 +10,7 @@
 #include <tessera/filterbtn.h>
 #include <tessera/qtlocaleservices.h>
 #include <tessera/qtstrings.h>
+#include <tessera/translations.h>
 
 #include <tessera/conditionvalueerror.h>
 #include <tessera/filterrow.h>
@@ -627,7 +628,7 @@ void TOxQueryPanel::BuildQuery(ValueForm form)
     try {
         d->Model().BuildQuery(form);
     } catch (const EConditionValueError &e) {
-        d->MarkValueError(e.Cond(), e.ValueNumber(), ToQString(e.Message()));
+        d->MarkValueError(e.Cond(), e.ValueNumber(), TranslatedMessage(ToQString(e.Message())));
         throw;
     }
 }

@@ -264,7 +264,7 @@
     <message>
         <location line="+5"/>
         <source>E&amp;xit</source>
-        <translation>&amp;Beenden</translation>
+        <translation>B&amp;eenden</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -1183,7 +1183,7 @@
     <message>
         <location line="+113"/>
         <source>&amp;Time Limit...</source>
-        <translation>&amp;Zeitlimit...</translation>
+        <translation>Zeit&amp;limit...</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -1279,7 +1279,7 @@
     <message>
         <location line="+5"/>
         <source>Recent s&amp;tructures</source>
-        <translation>Zuletzt geöffnete S&amp;trukturen</translation>
+        <translation>&amp;Zuletzt geöffnete Strukturen</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -1360,7 +1360,7 @@ Passwort (nur für diese Verbindung, wird nie gespeichert):</translation>
 <context>
     <name>tessera::TOxQueryPanel</name>
     <message>
-        <location filename="../controls/oxquerypanel.cpp" line="+58"/>
+        <location filename="../controls/oxquerypanel.cpp" line="+59"/>
         <source>Choose records where @ of the following apply</source>
         <comment>header row; the link word (all, any, ...) stands at the @</comment>
         <translation>Datensätze wählen, auf die @ der folgenden Bedingungen zutreffen</translation>
@@ -1925,7 +1925,7 @@ Passwort (nur für diese Verbindung, wird nie gespeichert):</translation>
 <context>
     <name>tessera::TdlgFldedit</name>
     <message>
-        <location filename="../controls/fldedit.cpp" line="+170"/>
+        <location filename="../controls/fldedit.cpp" line="+171"/>
         <source>Fields Editor</source>
         <translation>Ergebnisfeldeditor</translation>
     </message>

@@ -10,6 +10,7 @@
 #include <tessera/oxquerypanel.h>
 #include <tessera/queryresult.h>
 #include <tessera/tesseraapplication.h>
+#include <tessera/translations.h>
 
 #include <QFile>
 #include <QSqlQuery>
@@ -47,6 +48,12 @@ int CountRows(tessera::TOxQueryPanel &panel, const QString &database)
 int main(int argc, char **argv)
 {
     tessera::TesseraApplication app(argc, argv);
+    // The installed library carries its translations: German must be there.
+    if (!tessera::InstallTranslations(QLocale(QLocale::German))) {
+        std::cerr << "tessera-consumer: the library has no German translation\n";
+        return 1;
+    }
+    tessera::InstallTranslations();
     QStringList args = app.arguments().mid(1);
     const bool printOnly = args.removeAll(QStringLiteral("--print")) > 0;
     QString countDatabase;
