@@ -146,6 +146,8 @@ const char *const MessageTemplates[] = {
     QT_TRANSLATE_NOOP("tessera::Messages",
                       "Only one statement can be run: the text holds more than one"),
     QT_TRANSLATE_NOOP("tessera::Messages", "The statement is empty"),
+    QT_TRANSLATE_NOOP("tessera::Messages", "The statement was stopped"),
+    QT_TRANSLATE_NOOP("tessera::Messages", "The connection to the database was lost"),
     QT_TRANSLATE_NOOP("tessera::Messages", "Only a SELECT statement can be run"),
 };
 

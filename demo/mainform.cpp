@@ -34,6 +34,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
@@ -384,7 +385,7 @@ void TMainForm::ShowRunTime()
         m_runTime->clear();
         return;
     }
-    const QString seconds = QString::number(double(m_runClock.elapsed()) / 1000.0, 'f', 1);
+    const QString seconds = QLocale().toString(double(m_runClock.elapsed()) / 1000.0, 'f', 1);
     if (m_result->IsRunning())
         m_runTime->setText(tr("Running: %1 s (Esc stops it)").arg(seconds));
     else if (m_result->ErrorText() == DatabaseConnections::StoppedMessage())

@@ -1004,6 +1004,16 @@
     </message>
     <message>
         <location line="+1"/>
+        <source>The statement was stopped</source>
+        <translation>Die Anweisung wurde angehalten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The connection to the database was lost</source>
+        <translation>Die Verbindung zur Datenbank ist abgebrochen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Only a SELECT statement can be run</source>
         <translation>Nur eine SELECT-Anweisung kann ausgeführt werden</translation>
     </message>
@@ -1176,12 +1186,22 @@
 <context>
     <name>tessera::TMainForm</name>
     <message>
-        <location filename="../demo/mainform.cpp" line="+178"/>
+        <location filename="../demo/mainform.cpp" line="+183"/>
         <source>The query panel is switched off: Build Query leaves its conditions out. Query &gt; Active switches it on.</source>
         <translation>Das Abfragefeld ist ausgeschaltet: „Abfrage erstellen“ lässt seine Bedingungen weg. Abfrage &gt; Aktiv schaltet es ein.</translation>
     </message>
     <message>
-        <location line="+113"/>
+        <location line="+114"/>
+        <source>Sto&amp;p</source>
+        <translation>An&amp;halten</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Stop the statement, on the server too (Esc)</source>
+        <translation>Die Anweisung anhalten, auch auf dem Server (Esc)</translation>
+    </message>
+    <message>
+        <location line="+17"/>
         <source>&amp;Time Limit...</source>
         <translation>Zeit&amp;limit...</translation>
     </message>
@@ -1196,7 +1216,27 @@
         <translation>Eine Anweisung anhalten, die länger läuft als (Sekunden, 0 für kein Limit):</translation>
     </message>
     <message>
-        <location line="+154"/>
+        <location line="+60"/>
+        <source>Running: %1 s (Esc stops it)</source>
+        <translation>Läuft: %1 s (Esc hält sie an)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Stopped after %1 s</source>
+        <translation>Nach %1 s angehalten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed after %1 s</source>
+        <translation>Nach %1 s fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Ran in %1 s</source>
+        <translation>Lief %1 s</translation>
+    </message>
+    <message>
+        <location line="+145"/>
         <source>SQL (out of date)</source>
         <translation>SQL (veraltet)</translation>
     </message>
