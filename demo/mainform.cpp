@@ -410,7 +410,7 @@ void TMainForm::RunFailed(const QString &message)
     ShowRunTime();
     // Stopped on request: the status line says so, nothing to alarm about.
     if (message != DatabaseConnections::StoppedMessage())
-        ShowError(message);
+        ShowError(TranslatedMessage(message));
 }
 
 void TMainForm::changeEvent(QEvent *event)

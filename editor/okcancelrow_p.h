@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -10,10 +11,10 @@ namespace tessera {
 // and reject; the object names are the ones tests and style sheets look for.
 inline QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *&cancel)
 {
-    ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok = new QPushButton(QCoreApplication::translate("tessera::OkCancelRow", "OK"), dialog);
     ok->setObjectName(QStringLiteral("OK"));
     ok->setDefault(true);
-    cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel = new QPushButton(QCoreApplication::translate("tessera::OkCancelRow", "Cancel"), dialog);
     cancel->setObjectName(QStringLiteral("pbCancel"));
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -1019,6 +1019,19 @@
     </message>
 </context>
 <context>
+    <name>tessera::OkCancelRow</name>
+    <message>
+        <location filename="../editor/okcancelrow_p.h" line="+14"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>tessera::QueryPanelWindow</name>
     <message>
         <location filename="../examples/querypanel/querypanelwindow.cpp" line="+30"/>
@@ -1186,7 +1199,7 @@
 <context>
     <name>tessera::TMainForm</name>
     <message>
-        <location filename="../demo/mainform.cpp" line="+183"/>
+        <location filename="../demo/mainform.cpp" line="+184"/>
         <source>The query panel is switched off: Build Query leaves its conditions out. Query &gt; Active switches it on.</source>
         <translation>Das Abfragefeld ist ausgeschaltet: „Abfrage erstellen“ lässt seine Bedingungen weg. Abfrage &gt; Aktiv schaltet es ein.</translation>
     </message>
