@@ -111,6 +111,8 @@ const char *const MessageTemplates[] = {
     QT_TRANSLATE_NOOP("tessera::Messages", "the fields %1"),
     QT_TRANSLATE_NOOP("tessera::Messages", "the operation %1"),
     QT_TRANSLATE_NOOP("tessera::Messages", "the operations %1"),
+    // Tessera Bench
+    QT_TRANSLATE_NOOP("tessera::Messages", "An export is under way: wait for it or cancel it first"),
     // The structure editor's plain-code rules: what goes with a deleted table
     QT_TRANSLATE_NOOP("tessera::Messages", "%1 The open query uses it: what the query takes from it stays as names and fails to build until it is changed."),
     QT_TRANSLATE_NOOP("tessera::Messages", "The open query uses it: what the query takes from it stays as names and fails to build until it is changed."),

@@ -722,8 +722,11 @@ void TMainForm::ExportResult(const QString &fileName)
     progress->setLabelText(tr("Exporting to %1: no rows written yet").arg(QFileInfo(fileName).fileName()));
     const QString name = QFileInfo(fileName).fileName();
     connect(m_export, &ExportJob::Progress, progress, [progress, name, total](qint64 rows) {
-        progress->setLabelText(total > 0 ? tr("Exporting to %1: %2 of %3 rows written").arg(name).arg(rows).arg(total)
-                                         : tr("Exporting to %1: %2 rows written").arg(name).arg(rows));
+        const QLocale locale;
+        progress->setLabelText(total > 0 ? tr("Exporting to %1: %2 of %3 rows written")
+                                               .arg(name, locale.toString(rows), locale.toString(total))
+                                         : tr("Exporting to %1: %2 rows written")
+                                               .arg(name, locale.toString(rows)));
         if (total > 0)
             progress->setValue(int(std::min(rows, total)));
     });

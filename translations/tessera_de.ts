@@ -330,7 +330,7 @@
         <translation>Zweiter Wert: %1</translation>
     </message>
     <message>
-        <location filename="../controls/querypanelundo.cpp" line="+144"/>
+        <location filename="../controls/querypanelundo.cpp" line="+145"/>
         <source>Change link word</source>
         <translation>Verknüpfungswort ändern</translation>
     </message>
@@ -874,6 +874,11 @@
     </message>
     <message>
         <location line="+2"/>
+        <source>An export is under way: wait for it or cancel it first</source>
+        <translation>Ein Export läuft: auf ihn warten oder ihn zuerst abbrechen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>%1 The open query uses it: what the query takes from it stays as names and fails to build until it is changed.</source>
         <translation>%1 Die geöffnete Abfrage verwendet sie: was die Abfrage aus ihr nimmt, bleibt als Name stehen und lässt sich nicht erstellen, bis es geändert wird.</translation>
     </message>
@@ -1199,7 +1204,7 @@
 <context>
     <name>tessera::TMainForm</name>
     <message>
-        <location filename="../demo/mainform.cpp" line="+184"/>
+        <location filename="../demo/mainform.cpp" line="+189"/>
         <source>The query panel is switched off: Build Query leaves its conditions out. Query &gt; Active switches it on.</source>
         <translation>Das Abfragefeld ist ausgeschaltet: „Abfrage erstellen“ lässt seine Bedingungen weg. Abfrage &gt; Aktiv schaltet es ein.</translation>
     </message>
@@ -1301,16 +1306,32 @@
     </message>
     <message>
         <location line="+15"/>
+        <location line="+59"/>
         <source>Export result</source>
         <translation>Ergebnis exportieren</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="-56"/>
         <source>CSV files (*.csv)</source>
         <translation>CSV-Dateien (*.csv)</translation>
     </message>
     <message>
-        <location line="+208"/>
+        <location line="+64"/>
+        <source>Exporting to %1: no rows written yet</source>
+        <translation>Export nach %1: noch keine Zeilen geschrieben</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Exporting to %1: %2 of %3 rows written</source>
+        <translation>Export nach %1: %2 von %3 Zeilen geschrieben</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Exporting to %1: %2 rows written</source>
+        <translation>Export nach %1: %2 Zeilen geschrieben</translation>
+    </message>
+    <message>
+        <location line="+186"/>
         <source>New query</source>
         <translation>Neue Abfrage</translation>
     </message>
