@@ -5,6 +5,8 @@
 #include "runsession_p.h"
 
 #include <tessera/exceptions.h>
+#include <tessera/oxquerymodel.h>
+#include <tessera/queryresult.h>
 #include <tessera/sqlidentifier.h>
 #include <tessera/statementcheck.h>
 
@@ -495,6 +497,22 @@ QSqlQuery DatabaseConnections::Run(const QString &name, const QString &statement
                                    const std::vector<BoundValue> &values)
 {
     return Execute(name, statement, values, true);
+}
+
+QString DatabaseConnections::BuildStatement(const QString &name, TOxQueryModel &query)
+{
+    query.QResult().SetDialect(Dialect(name));
+    query.BuildQuery(ValueForm::Placeholders);
+    QStringList lines;
+    for (const std::string &line : query.QResult().GetSQL())
+        lines.append(QString::fromStdString(line));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QSqlQuery DatabaseConnections::Run(const QString &name, TOxQueryModel &query)
+{
+    const QString statement = BuildStatement(name, query);
+    return Run(name, statement, query.QResult().Parameters);
 }
 
 QSqlQuery DatabaseConnections::RunScrollable(const QString &name, const QString &statement,

@@ -3,6 +3,10 @@
 #include "gridworker_p.h"
 
 #include <tessera/exceptions.h>
+#include <tessera/oxquerymodel.h>
+#include <tessera/queryresult.h>
+#include <tessera/resultfield.h>
+#include <tessera/rfieldlist.h>
 #include <tessera/statementcheck.h>
 
 #include <QCoreApplication>
@@ -32,6 +36,16 @@ ResultGridModel::~ResultGridModel()
             delete worker.Thread;
         }
     }
+}
+
+void ResultGridModel::Open(const QString &databaseName, TOxQueryModel &query)
+{
+    const QString statement = m_connections->BuildStatement(databaseName, query);
+    QStringList titles;
+    const TRFieldList &fields = query.QResult().RFields();
+    for (int i = 0; i < fields.Count(); ++i)
+        titles.append(QString::fromStdString(fields.Items(i)->Caption()));
+    Open(databaseName, statement.split(QLatin1Char('\n')), query.QResult().Parameters, titles);
 }
 
 void ResultGridModel::Open(const QString &databaseName, const QStringList &lines,

@@ -45,7 +45,6 @@ build/cli/tessera-sampledb --replace "$TESSERA_TEST_PGSQL_URL"
 build/cli/tessera-sampledb --replace "$TESSERA_TEST_MARIADB_URL"
 
 ctest --test-dir build "${ctest_args[@]}"
-scripts/dbservers.sh stop "$servers"
 
 # The package as an application sees it: installed into a scratch prefix,
 # found with find_package(Tessera), the consumer built and run against it.
@@ -79,7 +78,19 @@ if [ "$rows" -eq 0 ] || [ "$(tail -n 1 "$scratch/consumer.out")" != "$rows rows"
   echo "Consumer counted '$(tail -n 1 "$scratch/consumer.out")', tessera-sql ran $rows rows" >&2
   exit 1
 fi
+# On the servers, through the one call that builds for the database it runs
+# on, it finds the rows of SQLite: a query is never run in another engine's
+# dialect.
+for server in "$TESSERA_TEST_PGSQL_URL" "$TESSERA_TEST_MARIADB_URL"; do
+  counted=$("$scratch/consumer/tessera-consumer" tests/data/dbdemos.dbs tests/data/sample.qry \
+    --count="$server" | tail -n 1)
+  if [ "$counted" != "$rows rows" ]; then
+    echo "Consumer counted '$counted' on ${server%%://*}, SQLite has $rows rows" >&2
+    exit 1
+  fi
+done
 echo "Consumer against the installed package: OK"
+scripts/dbservers.sh stop "$servers"
 
 # The tests again under AddressSanitizer and UndefinedBehaviorSanitizer, so
 # that a use after free of a row, a model or a structure fails instead of

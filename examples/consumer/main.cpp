@@ -31,12 +31,8 @@ void PrintStatement(tessera::TOxQueryPanel &panel)
 int CountRows(tessera::TOxQueryPanel &panel, const QString &database)
 {
     tessera::DatabaseConnections connections;
-    panel.QResult().SetDialect(connections.Dialect(database));
-    panel.Model().BuildQuery(tessera::ValueForm::Placeholders);
-    QString statement;
-    for (const std::string &line : panel.QResult().GetSQL())
-        statement += QString::fromStdString(line) + QLatin1Char('\n');
-    QSqlQuery query = connections.Run(database, statement, panel.QResult().Parameters);
+    // Built for the database it runs on: its dialect, its values bound.
+    QSqlQuery query = connections.Run(database, panel.Model());
     int rows = 0;
     while (query.next())
         ++rows;

@@ -19,6 +19,7 @@
 namespace tessera {
 
 class RunSession;
+class TOxQueryModel;
 
 /// Stops the statement that runs on one connection of a DatabaseConnections,
 /// from any thread: the engine itself is asked to stop it, so that nothing
@@ -254,6 +255,18 @@ public:
     /// statement fails, TimeLimitMessage's when it was stopped at the limit.
     QSqlQuery Run(const QString &name, const QString &statement,
                   const std::vector<BoundValue> &values = {});
+    /// The statement of a query for the named database, the one way to build
+    /// what runs there: the query's result is set to the database's dialect
+    /// (Dialect), the query is built with its condition values as
+    /// placeholders (ValueForm::Placeholders, the values in
+    /// QResult().Parameters), and its lines come back joined by line breaks.
+    /// A query built by hand in another dialect can find other rows on this
+    /// engine, or none, without an error. Throws the build's errors and the
+    /// connection's.
+    QString BuildStatement(const QString &name, TOxQueryModel &query);
+    /// Builds the query for the named database (BuildStatement) and runs it
+    /// with its values (Run).
+    QSqlQuery Run(const QString &name, TOxQueryModel &query);
     /// The same with a scrollable query, for models.
     QSqlQuery RunScrollable(const QString &name, const QString &statement,
                             const std::vector<BoundValue> &values = {});

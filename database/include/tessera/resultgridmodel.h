@@ -17,6 +17,7 @@ class QThread;
 namespace tessera {
 
 class GridWorker;
+class TOxQueryModel;
 struct GridRunControl;
 
 /// The rows of a SELECT statement for a grid view, run off the caller's
@@ -68,6 +69,11 @@ public:
     /// RunFailed.
     void Open(const QString &databaseName, const QStringList &lines,
               const std::vector<BoundValue> &values = {}, const QStringList &titles = {});
+    /// Builds the query for the named database
+    /// (DatabaseConnections::BuildStatement: its dialect, its values bound)
+    /// and opens it as above, the columns titled with the result fields'
+    /// captions. Throws the build's errors as well.
+    void Open(const QString &databaseName, TOxQueryModel &query);
     /// Stops the run, on the server too; the rows shown stay. Nothing when
     /// nothing runs.
     void Stop();
