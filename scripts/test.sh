@@ -82,7 +82,7 @@ fi
 # on, it finds the rows of SQLite: a query is never run in another engine's
 # dialect.
 for server in "$TESSERA_TEST_PGSQL_URL" "$TESSERA_TEST_MARIADB_URL"; do
-  counted=$("$scratch/consumer/tessera-consumer" tests/data/dbdemos.dbs tests/data/sample.qry \
+  counted=$("$scratch/consumer/tessera-consumer" tests/data/dbdemos.dbs tests/data/sample.qry --print \
     --count="$server" | tail -n 1)
   if [ "$counted" != "$rows rows" ]; then
     echo "Consumer counted '$counted' on ${server%%://*}, SQLite has $rows rows" >&2
