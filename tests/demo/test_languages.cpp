@@ -28,20 +28,6 @@ inline void PrintTo(const QString &text, std::ostream *os)
 namespace tessera::testing {
 namespace {
 
-// Runs the answer on the modal dialog of the given kind once it opens.
-template<typename Dialog> void WhenModal(std::function<void(Dialog *)> answer)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            answer(dialog);
-        }
-    });
-    timer->start();
-}
 
 TDSField *FieldNamed(TMainForm &form, const char *displayName)
 {
@@ -136,7 +122,7 @@ TEST_F(LanguagesTest, ADateTypedAndADatePickedShowAndStoreTheSameInEveryLocale)
 
         // Picked in the calendar, from an empty value.
         QString picked;
-        WhenModal<TDateDialog>([](TDateDialog *dialog) {
+        AnswerModal<TDateDialog>([](TDateDialog *dialog) {
             dialog->SetDate(QDate(1995, 12, 31));
             dialog->accept();
         });

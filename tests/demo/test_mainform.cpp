@@ -1,4 +1,5 @@
 #include "datedialog.h"
+#include "demotestsupport.h"
 #include "mainform.h"
 
 #include <tessera/databaselocation.h>
@@ -78,21 +79,6 @@ const QString SampleStatement = QStringLiteral(
     ")\n"
     "Order By Company ASC, SaleDate DESC");
 
-// Runs the answer on the modal dialog of the given kind once the window
-// opens it (the dialogs run their own event loop).
-template<typename Dialog> void WhenModal(std::function<void(Dialog *)> answer)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            answer(dialog);
-        }
-    });
-    timer->start();
-}
 
 // The rows the statement gives when run straight on the sample database.
 QList<QStringList> RowsOnSampleDatabase(const QString &statement)
@@ -120,14 +106,7 @@ class MainFormTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QStandardPaths::setTestModeEnabled(true);
-        // Tests run as parallel processes: each keeps its settings apart, so
-        // that one's recent queries and window state never land in another's.
-        static const QTemporaryDir settingsDir;
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tessera"),
-                  QStringLiteral("tbench"))
-            .clear();
+        UseSettingsOfThisProcess();
         SetErrorHandler([this](const QString &message) {
             errors.append(message);
             busyWhenShown = QGuiApplication::overrideCursor() != nullptr;
@@ -365,7 +344,7 @@ TEST_F(MainFormTest, CustomEditOfADateFieldPicksTheValueInTheCalendar)
     const QtLocaleServices locale;
     QString value = QString::fromStdString(locale.FormatDate({ 1995, 12, 31 }));
     QDate shown;
-    WhenModal<TDateDialog>([&](TDateDialog *dialog) {
+    AnswerModal<TDateDialog>([&](TDateDialog *dialog) {
         shown = dialog->GetDate();
         dialog->SetDate(QDate(2001, 2, 3));
         dialog->accept();
@@ -376,7 +355,7 @@ TEST_F(MainFormTest, CustomEditOfADateFieldPicksTheValueInTheCalendar)
 
     // Cancelled: the value stays.
     const QString before = value;
-    WhenModal<TDateDialog>([](TDateDialog *dialog) { dialog->reject(); });
+    AnswerModal<TDateDialog>([](TDateDialog *dialog) { dialog->reject(); });
     emit Panel().OnCustomEdit(FieldNamed("SaleDate"), &value);
     EXPECT_EQ(value, before);
     EXPECT_TRUE(errors.isEmpty());
@@ -386,7 +365,7 @@ TEST_F(MainFormTest, CustomEditOfAValueThatIsNotADateFailsBeforeTheCalendarOpens
 {
     QString value = QStringLiteral("soon");
     bool opened = false;
-    WhenModal<TDateDialog>([&](TDateDialog *dialog) {
+    AnswerModal<TDateDialog>([&](TDateDialog *dialog) {
         opened = true;
         dialog->reject();
     });
@@ -405,7 +384,7 @@ TEST_F(MainFormTest, SavesAsQryAndReopensTheQueryWithItsDescription)
     Child<QPlainTextEdit>("mDesc")->setPlainText(QStringLiteral("First line\nSecond line"));
     EXPECT_TRUE(form->isWindowModified());
 
-    WhenModal<QFileDialog>([&](QFileDialog *dialog) {
+    AnswerModal<QFileDialog>([&](QFileDialog *dialog) {
         dialog->selectFile(dir.filePath(QStringLiteral("customers")));
         QMetaObject::invokeMethod(dialog, "accept");
     });
@@ -438,7 +417,7 @@ TEST_F(MainFormTest, NewQueryStartsEmptyAndSaveAsksOnlyWithoutAFile)
     form->OpenQuery(fileName);
     Trigger("sbBuildQuery");
     Child<QPlainTextEdit>("mDesc")->setPlainText(QStringLiteral("Changed"));
-    // Watches for a file dialog only while it lives, which WhenModal does not.
+    // Watches for a file dialog only while it lives, which AnswerModal does not.
     bool asked = false;
     QTimer watch;
     watch.setInterval(10);
@@ -458,7 +437,7 @@ TEST_F(MainFormTest, NewQueryStartsEmptyAndSaveAsksOnlyWithoutAFile)
               QStringLiteral("Changed"));
 
     Child<QPlainTextEdit>("mDesc")->setPlainText(QStringLiteral("Changed again"));
-    WhenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
+    AnswerModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
     Trigger("miNewQuery");
     EXPECT_TRUE(form->QueryFileName().isEmpty());
     EXPECT_EQ(Panel().RootBracket()->Count(), 0);
@@ -473,7 +452,7 @@ TEST_F(MainFormTest, NewQueryStartsEmptyAndSaveAsksOnlyWithoutAFile)
     EXPECT_EQ(Panel().RootBracket()->Count(), 1);
 
     Panel().UndoStack()->redo();
-    WhenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
+    AnswerModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
     Trigger("miNewQuery");
     asked = false;
     Trigger("sbSaveFilter");
@@ -532,7 +511,7 @@ TEST_F(MainFormTest, SavingAndLookingAtTheStructureLeaveTheStatementUpToDate)
     form->SaveQuery(dir.filePath(QStringLiteral("q.qry")));
     EXPECT_EQ(sqlTitle(), QStringLiteral("SQL"));
 
-    WhenModal<T_dlgDBStructEditor>([](T_dlgDBStructEditor *editor) {
+    AnswerModal<T_dlgDBStructEditor>([](T_dlgDBStructEditor *editor) {
         editor->findChild<QPushButton *>(QStringLiteral("bbClose"))->click();
     });
     Trigger("miEditStructure");
@@ -580,11 +559,11 @@ TEST_F(MainFormTest, ClosingWithUnsavedChangesAsks)
     Child<QPlainTextEdit>("mDesc")->setPlainText(QStringLiteral("changed"));
     ASSERT_TRUE(form->isWindowModified());
 
-    WhenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
+    AnswerModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
 
-    WhenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
+    AnswerModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
     EXPECT_TRUE(form->close());
 }
 
@@ -732,7 +711,7 @@ void AddAsIs(QDialog *editor, const QStringList &displayNames)
 TEST_F(MainFormTest, ResultFieldsMadeInTheEditorOpenedFromTheLabelAreShownAndSelected)
 {
     QString opened;
-    WhenModal<QDialog>([&](QDialog *editor) {
+    AnswerModal<QDialog>([&](QDialog *editor) {
         opened = editor->objectName();
         AddAsIs(editor, { "Company", "SaleDate" });
         editor->close();
@@ -753,7 +732,7 @@ TEST_F(MainFormTest, DeletingEveryResultFieldFromTheMenuLeavesTheLabelShowingThe
 {
     form->OpenQuery(DataFile("sample.qry"));
     ASSERT_EQ(RFieldsLabel(), QStringLiteral("Company , SaleDate"));
-    WhenModal<QDialog>([](QDialog *editor) {
+    AnswerModal<QDialog>([](QDialog *editor) {
         auto *del = editor->findChild<QAbstractButton *>(QStringLiteral("sbDel"));
         ASSERT_NE(del, nullptr);
         while (del->isEnabled())
@@ -786,7 +765,7 @@ TEST_F(MainFormTest, RecentQueriesAreOfferedInTheQueryMenu)
 // Runs "Edit structure" with the editor answered by the given steps, then closed.
 void EditStructureWith(TMainForm &form, std::function<void(T_dlgDBStructEditor *)> steps)
 {
-    WhenModal<T_dlgDBStructEditor>([steps](T_dlgDBStructEditor *editor) {
+    AnswerModal<T_dlgDBStructEditor>([steps](T_dlgDBStructEditor *editor) {
         steps(editor);
         editor->findChild<QPushButton *>(QStringLiteral("bbClose"))->click();
     });
@@ -851,7 +830,7 @@ TEST_F(MainFormTest, DeletingTheTableOfAConditionAndAResultFieldKeepsTheirNames)
 
     EditStructureWith(*form, [](T_dlgDBStructEditor *editor) {
         PickTable(editor, "CUSTOMER");
-        WhenModal<QMessageBox>([](QMessageBox *box) { box->done(QMessageBox::Yes); });
+        AnswerModal<QMessageBox>([](QMessageBox *box) { box->done(QMessageBox::Yes); });
         editor->DelTable();
     });
     ASSERT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
@@ -877,7 +856,7 @@ TEST_F(MainFormTest, ResultFieldEditsPutTheStatementOutOfDateAndUndoAsOneStep)
     const auto sqlTitle = [&] { return pages->tabText(pages->indexOf(Child<QWidget>("tshSQL"))); };
     form->OpenQuery(DataFile("sample.qry"));
     Trigger("sbBuildQuery");
-    WhenModal<QDialog>([](QDialog *editor) {
+    AnswerModal<QDialog>([](QDialog *editor) {
         AddAsIs(editor, { "Terms" });
         editor->close();
     });
@@ -906,12 +885,12 @@ TEST_F(MainFormTest, ClosingWithStructureEditsThatNoFileHoldsAsks)
     ASSERT_TRUE(form->StructureUnsaved());
     ASSERT_FALSE(form->isWindowModified());
 
-    WhenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
+    AnswerModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Cancel)->click(); });
     EXPECT_FALSE(form->close());
 
     QTemporaryDir dir;
-    WhenModal<QMessageBox>([&](QMessageBox *box) {
-        WhenModal<QFileDialog>([&](QFileDialog *dialog) {
+    AnswerModal<QMessageBox>([&](QMessageBox *box) {
+        AnswerModal<QFileDialog>([&](QFileDialog *dialog) {
             dialog->selectFile(dir.filePath(QStringLiteral("staff")));
             QMetaObject::invokeMethod(dialog, "accept");
         });
@@ -971,7 +950,7 @@ TEST_F(MainFormTest, ALongCaptionListIsCutAndTheWindowComesBackAsItWasLeft)
     auto *splitter = Child<QSplitter>("Splitter1");
     splitter->setSizes({ 150, 250 });
     const QList<int> sizes = splitter->sizes();
-    WhenModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
+    AnswerModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Discard)->click(); });
     ASSERT_TRUE(form->close());
     TMainForm again;
     again.show();
