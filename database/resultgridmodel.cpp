@@ -15,13 +15,20 @@
 
 namespace tessera {
 
+namespace {
+
+QString NoConnectionsMessage()
+{
+    return QStringLiteral("A result grid model needs the database connections");
+}
+
+} // namespace
+
 ResultGridModel::ResultGridModel(std::shared_ptr<DatabaseConnections> connections,
                                  QObject *parent)
     : QAbstractTableModel(parent)
     , m_connections(std::move(connections))
 {
-    if (!m_connections)
-        throw Exception("A result grid model needs the database connections");
 }
 
 ResultGridModel::~ResultGridModel()
@@ -38,26 +45,55 @@ ResultGridModel::~ResultGridModel()
     }
 }
 
-void ResultGridModel::Open(const QString &databaseName, TOxQueryModel &query)
+bool ResultGridModel::Open(const QString &databaseName, TOxQueryModel &query)
 {
-    const QString statement = m_connections->BuildStatement(databaseName, query);
+    Close();
+    m_error = QSqlError();
+    if (!m_connections)
+        return Fail(QSqlError::ConnectionError, NoConnectionsMessage());
+    QString statement;
+    try {
+        // Resolved first, so that an unknown name is told apart from a query
+        // that does not build.
+        ResolveDatabaseName(databaseName);
+    } catch (const std::exception &e) {
+        return Fail(QSqlError::ConnectionError, QString::fromUtf8(e.what()));
+    }
+    try {
+        statement = m_connections->BuildStatement(databaseName, query);
+    } catch (const std::exception &e) {
+        return Fail(QSqlError::StatementError, QString::fromUtf8(e.what()));
+    }
     QStringList titles;
     const TRFieldList &fields = query.QResult().RFields();
     for (int i = 0; i < fields.Count(); ++i)
         titles.append(QString::fromStdString(fields.Items(i)->Caption()));
-    Open(databaseName, statement.split(QLatin1Char('\n')), query.QResult().Parameters, titles);
+    return Open(databaseName, statement.split(QLatin1Char('\n')), query.QResult().Parameters,
+                titles);
 }
 
-void ResultGridModel::Open(const QString &databaseName, const QStringList &lines,
+bool ResultGridModel::Open(const QString &databaseName, const QStringList &lines,
                            const std::vector<BoundValue> &values, const QStringList &titles)
 {
     Close();
+    m_error = QSqlError();
+    if (!m_connections)
+        return Fail(QSqlError::ConnectionError, NoConnectionsMessage());
     const QString statement = lines.join(QLatin1Char('\n'));
-    // Refused here, where the caller hears of it at once; the worker's run
-    // checks again.
-    CheckSingleSelect(statement, ResolveDatabaseName(databaseName).Engine);
+    DatabaseEngine engine;
+    try {
+        engine = ResolveDatabaseName(databaseName).Engine;
+    } catch (const std::exception &e) {
+        return Fail(QSqlError::ConnectionError, QString::fromUtf8(e.what()));
+    }
+    try {
+        // Refused here, where the caller hears of it at once; the worker's
+        // run checks again.
+        CheckSingleSelect(statement, engine);
+    } catch (const std::exception &e) {
+        return Fail(QSqlError::StatementError, QString::fromUtf8(e.what()));
+    }
     m_titles = titles;
-    m_error.clear();
     const quint64 run = ++m_run;
     auto control = std::make_shared<GridRunControl>();
     auto *thread = new QThread();
@@ -98,6 +134,13 @@ void ResultGridModel::Open(const QString &databaseName, const QStringList &lines
     m_worker = Worker { thread, worker, control };
     thread->start();
     SetRunning(true);
+    return true;
+}
+
+bool ResultGridModel::Fail(QSqlError::ErrorType type, const QString &message)
+{
+    m_error = QSqlError(QString(), message, type);
+    return false;
 }
 
 void ResultGridModel::Stop()
@@ -109,9 +152,10 @@ void ResultGridModel::Stop()
     m_more = false;
     m_fetching = false;
     if (wasRunning) {
-        m_error = DatabaseConnections::StoppedMessage();
+        m_error = QSqlError(QString(), DatabaseConnections::StoppedMessage(),
+                            QSqlError::StatementError);
         SetRunning(false);
-        emit RunFailed(m_error);
+        emit RunFailed(m_error.text());
     }
 }
 
@@ -209,7 +253,7 @@ void ResultGridModel::OnRows(const QList<QVariantList> &rows, bool more)
 
 void ResultGridModel::OnFailed(const QString &message)
 {
-    m_error = message;
+    m_error = QSqlError(QString(), message, QSqlError::StatementError);
     m_more = false;
     m_fetching = false;
     // The worker has nothing more to give.
@@ -218,12 +262,13 @@ void ResultGridModel::OnFailed(const QString &message)
     emit RunFailed(message);
 }
 
-void ResultGridModel::SetColumnTitle(int column, const QString &title)
+bool ResultGridModel::SetColumnTitle(int column, const QString &title)
 {
     if (column < 0 || column >= m_columns)
-        throw EListError(column);
+        return false;
     m_titles[column] = title;
     emit headerDataChanged(Qt::Horizontal, column, column);
+    return true;
 }
 
 QString ResultGridModel::ColumnTitle(int column) const

@@ -388,9 +388,9 @@ void TMainForm::ShowRunTime()
     const QString seconds = QLocale().toString(double(m_runClock.elapsed()) / 1000.0, 'f', 1);
     if (m_result->IsRunning())
         m_runTime->setText(tr("Running: %1 s (Esc stops it)").arg(seconds));
-    else if (m_result->ErrorText() == DatabaseConnections::StoppedMessage())
+    else if (m_result->lastError().text() == DatabaseConnections::StoppedMessage())
         m_runTime->setText(tr("Stopped after %1 s").arg(seconds));
-    else if (!m_result->ErrorText().isEmpty())
+    else if (!m_result->lastError().text().isEmpty())
         m_runTime->setText(tr("Failed after %1 s").arg(seconds));
     else
         m_runTime->setText(tr("Ran in %1 s").arg(seconds));
@@ -516,7 +516,8 @@ void TMainForm::BuildAndRun()
         titles.append(QString::fromStdString(fields.Items(i)->Caption()));
     // The statement runs and its rows are read on the model's worker: the
     // window answers meanwhile, and ResultOpened or RunFailed follows.
-    m_result->Open(database, lines, values, titles);
+    if (!m_result->Open(database, lines, values, titles))
+        throw Exception(m_result->lastError().text().toStdString());
     m_lastStatement = statement;
     m_lastValues = std::move(values);
     UpdateResultRows();

@@ -82,7 +82,7 @@ void GridFirstRows(benchmark::State &state, const QString &database)
         }
         benchmark::DoNotOptimize(model.data(model.index(255, 4)));
         if (model.rowCount() < 256) {
-            state.SkipWithError(("fewer than 256 rows: " + model.ErrorText().toStdString()).c_str());
+            state.SkipWithError(("fewer than 256 rows: " + model.lastError().text().toStdString()).c_str());
             break;
         }
     }

@@ -85,7 +85,7 @@ TEST_P(QueryDialectTest, TheGridOpensTheQueryWithItsCaptions)
     ResultGridModel model(m_connections);
     model.Open(SampleOn(GetParam()), m_query);
     ASSERT_TRUE(model.WaitForRows());
-    ASSERT_TRUE(model.IsOpen()) << model.ErrorText().toStdString();
+    ASSERT_TRUE(model.IsOpen()) << model.lastError().text().toStdString();
     while (model.canFetchMore()) {
         model.fetchMore();
         ASSERT_TRUE(model.WaitForRows());
@@ -95,6 +95,13 @@ TEST_P(QueryDialectTest, TheGridOpensTheQueryWithItsCaptions)
     ASSERT_EQ(model.columnCount(), fields.Count());
     for (int i = 0; i < fields.Count(); ++i)
         EXPECT_EQ(model.ColumnTitle(i).toStdString(), fields.Items(i)->Caption());
+
+    // A query that does not build is an Open that fails, not a throw.
+    TOxQueryModel unbuilt;
+    EXPECT_FALSE(model.Open(SampleOn(GetParam()), unbuilt));
+    EXPECT_EQ(model.lastError().type(), QSqlError::StatementError);
+    EXPECT_EQ(model.lastError().text(), QStringLiteral("Main table must be set"));
+    EXPECT_FALSE(model.IsOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryDialectTest, TESSERA_ALL_ENGINES, EngineParamName);

@@ -34,15 +34,15 @@ TEST_P(ResultGridModelTest, ColumnTitlesAreSetByPosition)
     ResultGridModel model(m_connections);
     model.Open(m_database.Name(), { "SELECT n, label", "FROM dbtest_numbers", "ORDER BY n" });
     ASSERT_TRUE(model.WaitForRows());
-    ASSERT_TRUE(model.IsOpen()) << model.ErrorText().toStdString();
+    ASSERT_TRUE(model.IsOpen()) << model.lastError().text().toStdString();
     ASSERT_EQ(model.columnCount(), 2);
     EXPECT_EQ(model.ColumnTitle(1), QStringLiteral("label"));
     model.SetColumnTitle(0, QStringLiteral("Number"));
     model.SetColumnTitle(1, QStringLiteral("Nom de l'article"));
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Number"));
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nom de l'article"));
-    EXPECT_EQ(MessageOf([&] { model.SetColumnTitle(2, QStringLiteral("x")); }),
-              "List index out of bounds (2)");
+    EXPECT_FALSE(model.SetColumnTitle(2, QStringLiteral("x")));
+    EXPECT_EQ(model.ColumnTitle(1), QStringLiteral("Nom de l'article"));
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("n1"));
 
     // Titles given to Open name the columns they reach; the rest keep their names.
@@ -64,13 +64,52 @@ TEST_P(ResultGridModelTest, FailedOpenLeavesTheModelEmpty)
     model.Open(m_database.Name(), { "SELECT nope FROM dbtest_numbers" });
     ASSERT_TRUE(model.WaitForRows());
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_EQ(failures.first(), model.ErrorText());
-    EXPECT_TRUE(model.ErrorText().contains(QStringLiteral("nope"))) << model.ErrorText().toStdString();
+    EXPECT_EQ(failures.first(), model.lastError().text());
+    EXPECT_EQ(model.lastError().type(), QSqlError::StatementError);
+    EXPECT_TRUE(model.lastError().text().contains(QStringLiteral("nope")))
+        << model.lastError().text().toStdString();
     EXPECT_FALSE(model.IsOpen());
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 0);
-    EXPECT_EQ(MessageOf([&] { model.Open(m_database.Name(), { "SELECT 1;", "DELETE FROM x" }); }),
-              "Only one statement can be run: the text holds more than one");
+}
+
+// What keeps Open from starting is told by its result and lastError(), as
+// a Qt model on SQL tells it, never thrown through the caller's slot.
+TEST_P(ResultGridModelTest, AnOpenThatCannotStartSaysWhyInLastError)
+{
+    struct Case
+    {
+        const char *name;
+        bool connections;
+        QString database;
+        QStringList lines;
+        QSqlError::ErrorType type;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        { "two statements", true, m_database.Name(), { "SELECT 1;", "DELETE FROM x" },
+          QSqlError::StatementError,
+          QStringLiteral("Only one statement can be run: the text holds more than one") },
+        { "unknown name", true, QStringLiteral("NO_SUCH_DATABASE_ANYWHERE"), { "SELECT 1" },
+          QSqlError::ConnectionError, QStringLiteral("Database NO_SUCH_DATABASE_ANYWHERE not found") },
+        { "no connections", false, m_database.Name(), { "SELECT 1" }, QSqlError::ConnectionError,
+          QStringLiteral("A result grid model needs the database connections") },
+    };
+    for (const Case &c : cases) {
+        ResultGridModel model(c.connections ? m_connections : nullptr);
+        EXPECT_FALSE(model.Open(c.database, c.lines)) << c.name;
+        EXPECT_EQ(model.lastError().type(), c.type) << c.name;
+        EXPECT_TRUE(model.lastError().text().startsWith(c.message))
+            << c.name << ": " << model.lastError().text().toStdString();
+        EXPECT_FALSE(model.IsRunning()) << c.name;
+        // The next Open that starts forgets the failure.
+        if (c.connections) {
+            EXPECT_TRUE(model.Open(m_database.Name(), { "SELECT n FROM dbtest_numbers" })) << c.name;
+            EXPECT_EQ(model.lastError().type(), QSqlError::NoError) << c.name;
+            ASSERT_TRUE(model.WaitForRows());
+            EXPECT_TRUE(model.IsOpen()) << c.name;
+        }
+    }
 }
 
 // The model holds a first block and gets the next ones as a view scrolls.
@@ -91,7 +130,7 @@ TEST_P(ResultGridModelTest, RowsArriveInBlocksAsTheViewScrolls)
     }
     EXPECT_EQ(model.rowCount(), RowCount);
     EXPECT_EQ(model.data(model.index(RowCount - 1, 0)).toInt(), RowCount);
-    EXPECT_TRUE(model.ErrorText().isEmpty());
+    EXPECT_EQ(model.lastError().type(), QSqlError::NoError);
 }
 
 // A count over a thousand million combinations, far longer than any test waits.
@@ -145,7 +184,7 @@ TEST_P(ResultGridModelTest, OpenReturnsAtOnceAndStopEndsTheRunOnTheServer)
     QThread::msleep(200);
     model.Stop();
     EXPECT_FALSE(model.IsRunning());
-    EXPECT_EQ(model.ErrorText(), QStringLiteral("The statement was stopped"));
+    EXPECT_EQ(model.lastError().text(), QStringLiteral("The statement was stopped"));
     if (server) {
         EXPECT_TRUE(Eventually([&] { return RunningElsewhere(observer, m_database.Name(), GetParam()) == 0; }));
     }
@@ -153,7 +192,7 @@ TEST_P(ResultGridModelTest, OpenReturnsAtOnceAndStopEndsTheRunOnTheServer)
     model.Open(m_database.Name(), { "SELECT COUNT(*) FROM dbtest_numbers" });
     ASSERT_TRUE(model.WaitForRows());
     EXPECT_EQ(model.data(model.index(0, 0)).toInt(), RowCount);
-    EXPECT_TRUE(model.ErrorText().isEmpty());
+    EXPECT_EQ(model.lastError().type(), QSqlError::NoError);
 }
 
 // The engine's time limit ends a run through the same path, with its message.
@@ -163,7 +202,7 @@ TEST_P(ResultGridModelTest, TheTimeLimitEndsARunWithItsMessage)
     ResultGridModel model(m_connections);
     model.Open(m_database.Name(), { SlowStatement });
     ASSERT_TRUE(model.WaitForRows());
-    EXPECT_EQ(model.ErrorText(),
+    EXPECT_EQ(model.lastError().text(),
               QStringLiteral("The time limit of 0.3 seconds was reached: the statement was stopped"));
     EXPECT_FALSE(model.IsOpen());
 }

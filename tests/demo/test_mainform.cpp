@@ -620,7 +620,7 @@ TEST_F(MainFormTest, ASlowStatementLeavesTheWindowAnsweringAndEscStopsIt)
     EXPECT_FALSE(stop->isVisible());
     EXPECT_TRUE(runTime->text().startsWith(QStringLiteral("Stopped after "))) << runTime->text().toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(form->ResultModel()->ErrorText(), QStringLiteral("The statement was stopped"));
+    EXPECT_EQ(form->ResultModel()->lastError().text(), QStringLiteral("The statement was stopped"));
     // Esc with nothing running does nothing.
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_TRUE(errors.isEmpty());

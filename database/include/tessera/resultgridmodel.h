@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantList>
@@ -36,11 +37,15 @@ struct GridRunControl;
 /// DatabaseConnections::StoppedMessage's). Stop asks the engine to stop the
 /// statement on the server as well. Opening again stops a run still going.
 ///
+/// Errors are reported the Qt way, never thrown: Open returns false when it
+/// cannot start (a name that resolves to no database, a statement the check
+/// refuses, a query that does not build), and lastError() then says why, as
+/// it does after a run that failed or was stopped.
+///
 /// The worker's connection takes the time limit the shared connections
 /// have when Open is called. The model keeps the shared connections alive.
 /// Column titles are set by position and default to the column names of the
-/// result. Apart from Open, SetColumnTitle with a bad position and the
-/// constructor, nothing throws, so views may call the model freely.
+/// result. Nothing throws, so views and slots may call the model freely.
 /// Read-only. Not supported: sorting, several views fetching at different
 /// speeds (they share the rows).
 class ResultGridModel : public QAbstractTableModel
@@ -51,9 +56,9 @@ public:
     /// Rows a block holds.
     static constexpr int BlockSize = 256;
 
-    /// An empty model over shared connections. Throws tessera::Exception
-    /// "A result grid model needs the database connections" when connections
-    /// is null. Qt parent-child ownership as usual.
+    /// An empty model over shared connections. Without connections (null)
+    /// every Open fails with "A result grid model needs the database
+    /// connections". Qt parent-child ownership as usual.
     explicit ResultGridModel(std::shared_ptr<DatabaseConnections> connections,
                              QObject *parent = nullptr);
     /// Stops a run still going and waits for its worker to end.
@@ -63,17 +68,19 @@ public:
     /// with the values bound to its placeholders, on the named database, read
     /// only (DatabaseConnections::Run, with its checks and messages), and
     /// returns at once; a run still going is stopped first and the model
-    /// emptied. Titles name the columns by position, where not empty. Throws
-    /// tessera::Exception for a name that resolves to no database and a
-    /// statement the check refuses; everything the engine says comes through
-    /// RunFailed.
-    void Open(const QString &databaseName, const QStringList &lines,
+    /// emptied. Titles name the columns by position, where not empty.
+    /// Returns false, with lastError() set (QSqlError::ConnectionError), for
+    /// a name that resolves to no database, and (QSqlError::StatementError)
+    /// for a statement the check refuses; everything the engine says comes
+    /// later, through RunFailed and lastError().
+    bool Open(const QString &databaseName, const QStringList &lines,
               const std::vector<BoundValue> &values = {}, const QStringList &titles = {});
     /// Builds the query for the named database
     /// (DatabaseConnections::BuildStatement: its dialect, its values bound)
     /// and opens it as above, the columns titled with the result fields'
-    /// captions. Throws the build's errors as well.
-    void Open(const QString &databaseName, TOxQueryModel &query);
+    /// captions. Returns false for the build's errors as well, with their
+    /// message in lastError() (QSqlError::StatementError).
+    bool Open(const QString &databaseName, TOxQueryModel &query);
     /// Stops the run, on the server too; the rows shown stay. Nothing when
     /// nothing runs.
     void Stop();
@@ -84,17 +91,18 @@ public:
     /// Whether the statement runs, from Open until its first rows arrive or
     /// it fails or is stopped.
     bool IsRunning() const { return m_running; }
-    /// The message of the last run that failed or was stopped; empty when
-    /// it did not.
-    QString ErrorText() const { return m_error; }
+    /// Why the last Open failed, or the last run failed or was stopped (its
+    /// text is the message RunFailed gave); no error (QSqlError::NoError)
+    /// after an Open that started and a run that went well.
+    QSqlError lastError() const { return m_error; }
     /// Processes events until the run is done and no block asked for is
     /// still on its way, or the time is up; returns whether it is done. For
     /// programs without an event loop of their own, and tests.
     bool WaitForRows(std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
-    /// Sets the title of a column of the open result; throws EListError
-    /// ("List index out of bounds (n)") for a position outside it.
-    void SetColumnTitle(int column, const QString &title);
+    /// Sets the title of a column of the open result; returns false, with
+    /// nothing changed, for a position outside it.
+    bool SetColumnTitle(int column, const QString &title);
     /// The title of a column; empty for a position outside the result.
     QString ColumnTitle(int column) const;
     /// The result's columns with their names and types as the engine gave
@@ -135,6 +143,10 @@ private:
     void OnRows(const QList<QVariantList> &rows, bool more);
     void OnFailed(const QString &message);
     void SetRunning(bool running);
+    // Opens for the statement; may throw, for Open to turn into lastError().
+    void Start(const QString &databaseName, const QStringList &lines,
+               const std::vector<BoundValue> &values, const QStringList &titles);
+    bool Fail(QSqlError::ErrorType type, const QString &message);
     // Stops the current worker (on the server too) and lets it end by itself.
     void Retire();
 
@@ -150,7 +162,7 @@ private:
     bool m_running = false;
     bool m_more = false;
     bool m_fetching = false;
-    QString m_error;
+    QSqlError m_error;
 };
 
 } // namespace tessera
