@@ -1,5 +1,7 @@
 #include "rowprinter.h"
 
+#include <tessera/valuetext.h>
+
 #include <algorithm>
 
 namespace tessera {
@@ -14,11 +16,6 @@ std::size_t DisplayWidth(std::string_view text)
     return std::size_t(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
-}
-
-bool NeedsCsvQuotes(std::string_view text)
-{
-    return text.find_first_of(",\"\r\n") != std::string_view::npos;
 }
 
 } // namespace
@@ -47,17 +44,7 @@ void RowPrinter::Value(std::string_view text)
     case RunFormat::Csv:
         if (m_column > 0)
             m_buffer += ',';
-        if (NeedsCsvQuotes(text)) {
-            m_buffer += '"';
-            for (char c : text) {
-                if (c == '"')
-                    m_buffer += '"';
-                m_buffer += c;
-            }
-            m_buffer += '"';
-        } else {
-            m_buffer.append(text);
-        }
+        AppendCsvField(m_buffer, text);
         break;
     case RunFormat::Tsv:
         if (m_column > 0)

@@ -1,6 +1,7 @@
 #include "csvexport.h"
 
 #include <tessera/exceptions.h>
+#include <tessera/valuetext.h>
 
 #include <QSaveFile>
 #include <QSqlError>
@@ -12,34 +13,11 @@ namespace tessera {
 
 namespace {
 
-void AppendField(QString &line, const QString &text)
+void WriteLine(QSaveFile &file, std::string &line)
 {
-    static const QString special = QStringLiteral(",\"\r\n");
-    bool quote = false;
-    for (const QChar c : text)
-        if (special.contains(c)) {
-            quote = true;
-            break;
-        }
-    if (!quote) {
-        line += text;
-        return;
-    }
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    line += QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-void WriteLine(QSaveFile &file, const QStringList &fields)
-{
-    QString line;
-    for (int i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line += QLatin1Char(',');
-        AppendField(line, fields.at(i));
-    }
-    line += QLatin1String("\r\n");
-    file.write(line.toUtf8());
+    line += "\r\n";
+    file.write(line.data(), qint64(line.size()));
+    line.clear();
 }
 
 [[noreturn]] void CannotWrite(const QString &fileName, const QSaveFile &file)
@@ -56,17 +34,25 @@ bool WriteCsv(QSqlQuery &query, const QStringList &header, const QString &fileNa
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         CannotWrite(fileName, file);
-    WriteLine(file, header);
+    std::string line;
+    std::string text;
+    for (int i = 0; i < header.size(); ++i) {
+        if (i > 0)
+            line += ',';
+        AppendCsvField(line, header.at(i).toStdString());
+    }
+    WriteLine(file, line);
     const int columns = query.record().count();
-    QStringList fields;
     qint64 rows = 0;
     while (query.next()) {
-        fields.clear();
         for (int i = 0; i < columns; ++i) {
-            const QVariant value = query.value(i);
-            fields.append(value.isNull() ? QString() : value.toString());
+            if (i > 0)
+                line += ',';
+            text.clear();
+            AppendValueText(text, query.value(i));
+            AppendCsvField(line, text);
         }
-        WriteLine(file, fields);
+        WriteLine(file, line);
         // QSaveFile drops what it wrote when it goes uncommitted.
         if (++rows % CsvProgressRows == 0 && progress && !progress(rows))
             return false;

@@ -10,7 +10,9 @@ namespace tessera {
 
 // Writes the header line and every row the active query gives, read one by
 // one, to a CSV file (RFC 4180: comma-separated, fields with a comma, a quote
-// or a line break quoted, CRLF line ends, UTF-8). NULL is an empty field.
+// or a line break quoted, CRLF line ends, UTF-8), each value in the one plain
+// form tessera-sql writes too (AppendValueText): NULL an empty field, dates
+// and numbers locale-free.
 // The file appears only once complete. Throws tessera::Exception when the
 // file cannot be written or the query fails while reading.
 //

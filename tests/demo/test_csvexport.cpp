@@ -1,5 +1,6 @@
 #include "csvexport.h"
 
+#include <tessera/databaseconnections.h>
 #include <tessera/exceptions.h>
 
 #include <QFile>
@@ -94,6 +95,44 @@ TEST_F(CsvExportTest, AFileThatCannotBeWrittenFailsWithItsName)
     } catch (const Exception &e) {
         EXPECT_NE(e.Message().find(fileName.toStdString()), std::string::npos) << e.Message();
     }
+}
+
+// The servers' drivers hand over dates and floating-point numbers as typed
+// values: the file holds them as tessera-sql writes them, not in Qt's own
+// forms ("1994-01-01T11:53:11.000").
+TEST(CsvExportOnServerTest, DatesAndNumbersAreWrittenInThePlainForm)
+{
+    struct Server
+    {
+        const char *variable;
+        QString statement;
+    };
+    const std::vector<Server> servers = {
+        { "TESSERA_TEST_PGSQL_URL",
+          QStringLiteral("SELECT CAST('1994-01-01 11:53:11' AS TIMESTAMP) AS d, "
+                         "CAST(0.1 AS DOUBLE PRECISION) AS x, NULL AS n") },
+        { "TESSERA_TEST_MARIADB_URL",
+          QStringLiteral("SELECT CAST('1994-01-01 11:53:11' AS DATETIME) AS d, "
+                         "CAST(0.1 AS DOUBLE) AS x, NULL AS n") },
+    };
+    QTemporaryDir dir;
+    int ran = 0;
+    for (const Server &server : servers) {
+        const QString url = qEnvironmentVariable(server.variable);
+        if (url.isEmpty())
+            continue;
+        ++ran;
+        DatabaseConnections connections;
+        QSqlQuery query = connections.Run(url, server.statement);
+        const QString fileName = dir.filePath(QStringLiteral("server.csv"));
+        ASSERT_TRUE(WriteCsv(query, { "d", "x", "n" }, fileName));
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("d,x,n\r\n1994-01-01 11:53:11,0.1,\r\n"))
+            << server.variable;
+    }
+    if (ran == 0)
+        GTEST_SKIP() << "no test server: scripts/test.sh starts them and sets their URLs";
 }
 
 } // namespace
