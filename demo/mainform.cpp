@@ -17,6 +17,7 @@
 #include <tessera/translations.h>
 #include <tessera/exceptions.h>
 #include <tessera/missingnames.h>
+#include <tessera/missingnamestext.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerypanel.h>
 #include <tessera/qtlocaleservices.h>
@@ -486,9 +487,9 @@ void TMainForm::BuildAndRun()
     }
     // A query made for another structure fails plainly, naming what the
     // structure lacks, rather than at the first name the build meets.
-    if (const std::string missing = MissingNamesMessage(FindMissingNames(panel->Model()));
-        !missing.empty())
-        throw Exception(missing);
+    if (const QString missing = TranslatedMissingNames(FindMissingNames(panel->Model()));
+        !missing.isEmpty())
+        throw Exception(missing.toStdString());
     panel->BuildQuery();
     QStringList lines;
     for (const std::string &line : panel->QResult().GetSQL())
@@ -678,10 +679,9 @@ void TMainForm::OpenQuery(const QString &fileName)
     ShowRFieldsCaption(*ui->ddlRFields);
     UpdateTitle();
     // Opened all the same: what the structure has of it can still be used.
-    if (const std::string missing = MissingNamesMessage(FindMissingNames(panel->Model()));
-        !missing.empty())
-        ShowError(QFileInfo(fileName).fileName() + QStringLiteral(": ")
-                  + TranslatedMessage(QString::fromStdString(missing)));
+    if (const QString missing = TranslatedMissingNames(FindMissingNames(panel->Model()));
+        !missing.isEmpty())
+        ShowError(QFileInfo(fileName).fileName() + QStringLiteral(": ") + missing);
 }
 
 void TMainForm::SaveQuery(const QString &fileName)

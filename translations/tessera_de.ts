@@ -1022,6 +1022,24 @@
         <source>Only a SELECT statement can be run</source>
         <translation>Nur eine SELECT-Anweisung kann ausgeführt werden</translation>
     </message>
+    <message>
+        <location filename="../controls/missingnamestext.cpp" line="+26"/>
+        <source>%1 and %2</source>
+        <extracomment>The last two of a list of names: &quot;A, B and C&quot;.</extracomment>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1, %2</source>
+        <extracomment>Names listed before the last: &quot;A, B&quot;.</extracomment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 and %2 more</source>
+        <extracomment>Names listed and how many more were left out: &quot;A, B and 3 more&quot;.</extracomment>
+        <translation>%1 und %2 weitere</translation>
+    </message>
 </context>
 <context>
     <name>tessera::OkCancelRow</name>
@@ -1204,7 +1222,7 @@
 <context>
     <name>tessera::TMainForm</name>
     <message>
-        <location filename="../demo/mainform.cpp" line="+189"/>
+        <location filename="../demo/mainform.cpp" line="+190"/>
         <source>The query panel is switched off: Build Query leaves its conditions out. Query &gt; Active switches it on.</source>
         <translation>Das Abfragefeld ist ausgeschaltet: „Abfrage erstellen“ lässt seine Bedingungen weg. Abfrage &gt; Aktiv schaltet es ein.</translation>
     </message>
@@ -1254,7 +1272,7 @@
         <translation>Lief %1 s</translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+146"/>
         <source>SQL (out of date)</source>
         <translation>SQL (veraltet)</translation>
     </message>
@@ -1306,17 +1324,17 @@
     </message>
     <message>
         <location line="+15"/>
-        <location line="+59"/>
+        <location line="+58"/>
         <source>Export result</source>
         <translation>Ergebnis exportieren</translation>
     </message>
     <message>
-        <location line="-56"/>
+        <location line="-55"/>
         <source>CSV files (*.csv)</source>
         <translation>CSV-Dateien (*.csv)</translation>
     </message>
     <message>
-        <location line="+64"/>
+        <location line="+63"/>
         <source>Exporting to %1: no rows written yet</source>
         <translation>Export nach %1: noch keine Zeilen geschrieben</translation>
     </message>

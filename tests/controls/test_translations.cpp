@@ -1,5 +1,6 @@
 #include <tessera/errordisplay.h>
 #include <tessera/exceptions.h>
+#include <tessera/missingnamestext.h>
 #include <tessera/oxquerymodel.h>
 #include <tessera/oxquerypanel.h>
 #include <tessera/qtstrings.h>
@@ -57,6 +58,38 @@ TEST_F(TranslationsTest, MessagesOfTheCoreAreShownInTheLanguageInstalledWithThei
     for (const auto &c : cases)
         EXPECT_EQ(ShownError(Exception(c.message)), c.shown) << c.name;
     EXPECT_EQ(ErrorText(std::make_exception_ptr(42)), QStringLiteral("Unbekannter Fehler"));
+}
+
+// The list of missing names is joined in the language installed, and reads
+// in English exactly as the core's own sentence does.
+TEST_F(TranslationsTest, MissingNamesAreListedWithTheLanguagesOwnWords)
+{
+    const struct
+    {
+        const char *name;
+        MissingNames missing;
+        int maxNames;
+        QString german;
+    } cases[] = {
+        { "one of each", { "CUSTOMER", { "ORDERS.SaleDate" }, { "IsOnDay" } }, 8,
+          QStringLiteral("Die Abfrage nennt, was der Struktur fehlt: die Haupttabelle CUSTOMER; "
+                         "das Feld ORDERS.SaleDate; die Operation IsOnDay. Sie wurde für eine "
+                         "andere Struktur erstellt.") },
+        { "three fields", { "", { "A.x", "B.y", "C.z" }, {} }, 8,
+          QStringLiteral("Die Abfrage nennt, was der Struktur fehlt: die Felder A.x, B.y und C.z. "
+                         "Sie wurde für eine andere Struktur erstellt.") },
+        { "some left out", { "", {}, { "o1", "o2", "o3", "o4", "o5" } }, 2,
+          QStringLiteral("Die Abfrage nennt, was der Struktur fehlt: die Operationen o1, o2 und "
+                         "3 weitere. Sie wurde für eine andere Struktur erstellt.") },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TranslatedMissingNames(c.missing, c.maxNames).toStdString(),
+                  MissingNamesMessage(c.missing, c.maxNames))
+            << c.name;
+    EXPECT_TRUE(TranslatedMissingNames(MissingNames()).isEmpty());
+    ASSERT_TRUE(InstallTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    for (const auto &c : cases)
+        EXPECT_EQ(TranslatedMissingNames(c.missing, c.maxNames), c.german) << c.name;
 }
 
 TEST_F(TranslationsTest, WithoutATranslationMessagesStayAsTheCoreWroteThem)
