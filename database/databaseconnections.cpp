@@ -3,6 +3,7 @@
 #include "databaseschema_p.h"
 #include "enginehandles_p.h"
 #include "runsession_p.h"
+#include "serverreaders_p.h"
 
 #include <tessera/exceptions.h>
 #include <tessera/oxquerymodel.h>
@@ -17,10 +18,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 namespace tessera {
 
 namespace {
+
+// The rows a PostgreSQL cursor hands over at first for Run, and at most
+// later: few for the first rows of a long result, more for its speed.
+constexpr int FirstBlock = 256;
+constexpr int LargestBlock = 8192;
 
 struct DriverName
 {
@@ -437,10 +444,16 @@ std::vector<TableDescription> DatabaseConnections::Describe(const QString &name)
 }
 
 QSqlQuery DatabaseConnections::Execute(const QString &name, const QString &statement,
-                                       const std::vector<BoundValue> &values, bool forwardOnly)
+                                       const std::vector<BoundValue> &values, int blockRows)
 {
     Connection *connection = &Open(name);
     const QString checked = CheckSingleSelect(statement, connection->Engine);
+    // Forward-only results on the servers are read from the server as they
+    // are read, below Qt's drivers (which hold a MariaDB result whole and
+    // cannot bind values to a PostgreSQL cursor); the readers keep the time
+    // limit themselves, so that the pauses between rows do not count.
+    const bool forwardOnly = blockRows != 0;
+    const bool reader = forwardOnly && connection->Engine != DatabaseEngine::SQLite;
     // A break found while the run is set up, before the statement was sent,
     // is mended at once: the statement itself has not failed.
     for (bool retried = false;; retried = true) {
@@ -448,7 +461,7 @@ QSqlQuery DatabaseConnections::Execute(const QString &name, const QString &state
             // Also whatever was done on the handle outside a run is set right.
             ApplySessionSettings(QSqlDatabase::database(connection->QtName, false),
                                  connection->Engine, AccessMode::ReadOnly);
-            connection->Session->Begin(m_timeLimit);
+            connection->Session->Begin(m_timeLimit, reader);
             break;
         } catch (const Exception &error) {
             NoteFailure(*connection);
@@ -462,8 +475,7 @@ QSqlQuery DatabaseConnections::Execute(const QString &name, const QString &state
     }
     RunSession &session = *connection->Session;
     const QSqlDatabase db = QSqlDatabase::database(connection->QtName, false);
-    QSqlQuery query(db);
-    query.setForwardOnly(forwardOnly);
+    QSqlQuery query;
     const auto fail = [&] {
         const QString message = session.ErrorText(query.lastError());
         NoteFailure(*connection);
@@ -479,6 +491,20 @@ QSqlQuery DatabaseConnections::Execute(const QString &name, const QString &state
         query = QSqlQuery();
         Fail(message);
     };
+    if (reader) {
+        if (connection->Engine == DatabaseEngine::PostgreSQL)
+            query = QSqlQuery(StartPostgresCursor(db, connection->Session, checked, values,
+                                                  std::abs(blockRows),
+                                                  blockRows < 0 ? LargestBlock : std::abs(blockRows)));
+        else
+            query = QSqlQuery(StartMariaDbStream(db, connection->Session, connection->Canceller,
+                                                 checked, values));
+        if (!query.isActive())
+            fail();
+        return query;
+    }
+    query = QSqlQuery(db);
+    query.setForwardOnly(forwardOnly);
     // Prepared even without values, so that every statement takes one path.
     if (!query.prepare(checked))
         fail();
@@ -486,9 +512,8 @@ QSqlQuery DatabaseConnections::Execute(const QString &name, const QString &state
         query.addBindValue(BoundValueVariant(value, connection->Engine));
     if (!query.exec())
         fail();
-    if (session.Streams(forwardOnly))
-        return session.StreamedQuery(std::move(query));
-    // A buffered result holds its rows already: the run ends now.
+    // A buffered result holds its rows already: the run ends now. (SQLite
+    // has no run to end.)
     session.End();
     return query;
 }
@@ -496,7 +521,13 @@ QSqlQuery DatabaseConnections::Execute(const QString &name, const QString &state
 QSqlQuery DatabaseConnections::Run(const QString &name, const QString &statement,
                                    const std::vector<BoundValue> &values)
 {
-    return Execute(name, statement, values, true);
+    return Execute(name, statement, values, -FirstBlock);
+}
+
+QSqlQuery DatabaseConnections::RunInBlocks(const QString &name, const QString &statement,
+                                           const std::vector<BoundValue> &values, int blockRows)
+{
+    return Execute(name, statement, values, std::max(blockRows, 1));
 }
 
 QString DatabaseConnections::BuildStatement(const QString &name, TOxQueryModel &query)
@@ -518,7 +549,7 @@ QSqlQuery DatabaseConnections::Run(const QString &name, TOxQueryModel &query)
 QSqlQuery DatabaseConnections::RunScrollable(const QString &name, const QString &statement,
                                              const std::vector<BoundValue> &values)
 {
-    return Execute(name, statement, values, false);
+    return Execute(name, statement, values, 0);
 }
 
 } // namespace tessera

@@ -50,12 +50,10 @@ void GridWorker::Start()
         m_control->SetCanceller(m_connections->Canceller(m_database));
         if (m_control->Stopped)
             return;
-        // SQLite reads a forward-only result as it is asked for; the
-        // servers' drivers hold a scrollable one whole on this thread, and
-        // the model still gets it block by block.
-        m_query = m_connections->Engine(m_database) == DatabaseEngine::SQLite
-            ? m_connections->Run(m_database, m_statement, m_values)
-            : m_connections->RunScrollable(m_database, m_statement, m_values);
+        // Read from the engine a block at a time as the view asks for it,
+        // so that the worker holds no more than the block it hands over.
+        m_query = m_connections->RunInBlocks(m_database, m_statement, m_values,
+                                             ResultGridModel::BlockSize);
     } catch (const Exception &error) {
         emit Failed(QString::fromStdString(error.Message()));
         return;

@@ -6,13 +6,10 @@
 #include <tessera/exceptions.h>
 
 #include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlRecord>
-#include <QSqlResult>
 
 #include <sqlite3.h>
 
-#include <functional>
+#include <utility>
 
 namespace tessera {
 
@@ -80,73 +77,6 @@ QString Seconds(std::chrono::milliseconds limit)
     return QString::number(double(limit.count()) / 1000.0, 'g', 12);
 }
 
-// Hands out the rows of a streamed query and ends its run as soon as no
-// more rows will be read, so that the read-only transaction does not stay
-// open (holding the locks of what it read) until the connection's next use.
-class StreamedResult final : public QSqlResult
-{
-public:
-    StreamedResult(QSqlQuery query, std::weak_ptr<RunSession> session, quint64 run,
-                   std::function<void(RunSession &, quint64)> end)
-        : QSqlResult(query.driver())
-        , m_query(std::move(query))
-        , m_record(m_query.record())
-        , m_session(std::move(session))
-        , m_run(run)
-        , m_end(std::move(end))
-    {
-        setSelect(true);
-        setForwardOnly(true);
-        setActive(true);
-        setAt(QSql::BeforeFirstRow);
-    }
-
-    ~StreamedResult() override { EndRun(); }
-
-protected:
-    QVariant data(int column) override { return m_query.value(column); }
-    bool isNull(int column) override { return m_query.isNull(column); }
-    bool reset(const QString &) override { return false; }
-    bool fetch(int row) override { return row == at() + 1 && fetchNext(); }
-    bool fetchFirst() override { return at() == QSql::BeforeFirstRow && fetchNext(); }
-    bool fetchLast() override { return false; }
-    bool fetchNext() override
-    {
-        if (m_query.next()) {
-            setAt(at() < 0 ? 0 : at() + 1);
-            return true;
-        }
-        if (m_query.lastError().isValid())
-            setLastError(m_query.lastError());
-        setAt(QSql::AfterLastRow);
-        EndRun();
-        return false;
-    }
-    int size() override { return -1; }
-    int numRowsAffected() override { return -1; }
-    QSqlRecord record() const override { return m_record; }
-    void detachFromResultSet() override { EndRun(); }
-
-private:
-    void EndRun()
-    {
-        // The driver gives up the rows it did not hand out before the
-        // rollback can be sent, and frees the prepared statement after it:
-        // in a transaction that failed it could not.
-        m_query.finish();
-        if (const std::shared_ptr<RunSession> session = m_session.lock())
-            m_end(*session, m_run);
-        m_session.reset();
-        m_query = QSqlQuery();
-    }
-
-    QSqlQuery m_query;
-    QSqlRecord m_record;
-    std::weak_ptr<RunSession> m_session;
-    quint64 m_run;
-    std::function<void(RunSession &, quint64)> m_end;
-};
-
 } // namespace
 
 QString TimeLimitText(std::chrono::milliseconds limit)
@@ -176,6 +106,10 @@ RunSession::RunSession(QString qtConnectionName, DatabaseEngine engine)
 
 RunSession::~RunSession()
 {
+    // The connection goes (closed, or opened anew): the reader must not
+    // touch it again.
+    if (RunReader *reader = std::exchange(m_reader, nullptr))
+        reader->Abandon();
     // The hooks point at the watch; the connection may outlive this object.
     if (m_watch && QSqlDatabase::contains(m_qtName)) {
         if (sqlite3 *handle = SqliteHandle(QSqlDatabase::database(m_qtName, false))) {
@@ -185,10 +119,9 @@ RunSession::~RunSession()
     }
 }
 
-void RunSession::Begin(std::chrono::milliseconds limit)
+void RunSession::Begin(std::chrono::milliseconds limit, bool watched)
 {
     End();
-    ++m_run;
     m_limit = limit;
     switch (m_engine) {
     case DatabaseEngine::SQLite: {
@@ -215,43 +148,48 @@ void RunSession::Begin(std::chrono::milliseconds limit)
         if (limit.count() > 0)
             Exec(m_qtName, QStringLiteral("SET LOCAL statement_timeout = %1").arg(limit.count()));
         break;
-    case DatabaseEngine::MariaDB:
-        // A statement cannot change this session variable, so it is set
-        // only when the limit changes.
-        if (limit != m_sessionLimit) {
-            if (limit.count() > 0)
-                Exec(m_qtName, QStringLiteral("SET SESSION max_statement_time = %1").arg(Seconds(limit)));
+    case DatabaseEngine::MariaDB: {
+        // A statement cannot change these session variables, so they are
+        // set only when they change. The server's limit counts the time it
+        // waits for the reader of a result sent as it is read too.
+        const std::chrono::milliseconds sessionLimit = watched ? std::chrono::milliseconds(0) : limit;
+        if (sessionLimit != m_sessionLimit) {
+            if (sessionLimit.count() > 0)
+                Exec(m_qtName, QStringLiteral("SET SESSION max_statement_time = %1").arg(Seconds(sessionLimit)));
             else if (m_sessionLimit.count() > 0)
                 Exec(m_qtName, QStringLiteral("SET SESSION max_statement_time = DEFAULT"));
-            m_sessionLimit = limit;
+            m_sessionLimit = sessionLimit;
+        }
+        // A grid's user may pause for as long as they like between two
+        // blocks; by default the server drops the connection after a minute
+        // of waiting to send (the longest it takes is a year).
+        if (watched && !m_patientWrites) {
+            Exec(m_qtName, QStringLiteral("SET SESSION net_write_timeout = 31536000"));
+            m_patientWrites = true;
         }
         Exec(m_qtName, QStringLiteral("START TRANSACTION READ ONLY"));
         m_open = true;
         break;
     }
+    }
 }
 
-QSqlQuery RunSession::StreamedQuery(QSqlQuery query)
+void RunSession::Release(RunReader *reader)
 {
-    const auto end = [](RunSession &session, quint64 run) {
-        if (session.m_run != run)
-            return;
-        try {
-            session.End();
-        } catch (const Exception &) {
-            // Reported by the next use of the connection, which is broken.
-        }
-    };
-    return QSqlQuery(new StreamedResult(std::move(query), weak_from_this(), m_run, end));
-}
-
-bool RunSession::Streams(bool forwardOnly) const
-{
-    return forwardOnly && m_engine == DatabaseEngine::PostgreSQL;
+    if (reader != m_reader)
+        return;
+    m_reader = nullptr;
+    try {
+        End();
+    } catch (const Exception &) {
+        // Reported by the next use of the connection, which is broken.
+    }
 }
 
 void RunSession::End()
 {
+    if (RunReader *reader = std::exchange(m_reader, nullptr))
+        reader->Abandon();
     if (!m_open)
         return;
     m_open = false;

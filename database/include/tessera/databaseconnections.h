@@ -156,10 +156,15 @@ QSqlDatabase OpenDatabase(const DatabaseLocation &location, const QString &conne
 /// behaves the same on its hundredth run as on its first: on PostgreSQL and
 /// MariaDB each statement runs in a read-only transaction of its own that
 /// ends with a rollback, after which session locks are released (SQLite
-/// files are open read-only). A streamed result (Run on PostgreSQL) keeps its
-/// transaction while it is read: until its last row was read, or the query
-/// is finished or destroyed, or the next call for the same database, after
-/// which the query reads nothing more.
+/// files are open read-only). A forward-only result (Run, RunInBlocks) is
+/// read from the server as it is read, so that a program's memory does not
+/// grow with the result: on PostgreSQL through a cursor of the run's
+/// transaction, a block of rows at a time; on MariaDB as the server sends
+/// the rows, which it does no faster than they are read; on SQLite as the
+/// engine steps. It keeps its transaction while it is read: until its last
+/// row was read, or the query is finished or destroyed, or the next call for
+/// the same database, after which the query reads nothing more. A MariaDB
+/// result let go before its end is stopped on the server.
 ///
 /// A connection that a server restart or a dropped link broke is opened
 /// again once, before the next statement (never in the middle of reading a
@@ -191,12 +196,15 @@ public:
     /// that other threads open on the same user's behalf.
     PasswordProvider CurrentPasswordProvider() const { return m_passwordProvider; }
 
-    /// Sets the time limit of each statement Run and RunScrollable start from
-    /// now on; zero (the default) sets none. The engine stops a statement at
-    /// its limit: PostgreSQL's statement_timeout, MariaDB's
-    /// max_statement_time, and on SQLite the time the engine works for the
-    /// statement, fetches included but not the caller's pauses between them.
-    /// A stopped statement fails with TimeLimitMessage's text.
+    /// Sets the time limit of each statement Run, RunInBlocks and
+    /// RunScrollable start from now on; zero (the default) sets none. The
+    /// engine stops a statement at its limit: PostgreSQL's
+    /// statement_timeout, MariaDB's max_statement_time (or, for a
+    /// forward-only result, a watch that stops it as Cancel does), and on
+    /// SQLite its progress handler. For a forward-only result the limit
+    /// counts the time the caller waits for the engine, fetches included but
+    /// not the caller's pauses between them. A stopped statement fails with
+    /// TimeLimitMessage's text.
     void SetStatementTimeLimit(std::chrono::milliseconds limit);
     /// The time limit of each statement; zero for none.
     std::chrono::milliseconds StatementTimeLimit() const;
@@ -206,8 +214,8 @@ public:
     /// The message for a statement stopped through RunCanceller::Cancel:
     /// "The statement was stopped".
     static QString StoppedMessage();
-    /// The text to show for an error of a query that Run or RunScrollable
-    /// returned (one found while fetching its rows): TimeLimitMessage's text
+    /// The text to show for an error of a query that Run, RunInBlocks or
+    /// RunScrollable returned (one found while fetching its rows): TimeLimitMessage's text
     /// when the engine stopped it at the time limit, StoppedMessage's when it
     /// was cancelled, else the engine's message (or, when the engine gives
     /// none, that the connection was lost).
@@ -255,6 +263,12 @@ public:
     /// statement fails, TimeLimitMessage's when it was stopped at the limit.
     QSqlQuery Run(const QString &name, const QString &statement,
                   const std::vector<BoundValue> &values = {});
+    /// Runs the statement as Run does, for a view that fetches its rows as
+    /// the user scrolls: PostgreSQL's cursor hands over blockRows rows at a
+    /// time (at least 1), never more, where Run's blocks grow to thousands
+    /// for speed.
+    QSqlQuery RunInBlocks(const QString &name, const QString &statement,
+                          const std::vector<BoundValue> &values, int blockRows);
     /// The statement of a query for the named database, the one way to build
     /// what runs there: the query's result is set to the database's dialect
     /// (Dialect), the query is built with its condition values as
@@ -313,8 +327,11 @@ private:
             throw;
         }
     }
+    // blockRows: 0 for a scrollable query; n > 0 for a forward-only one
+    // read n rows at a time (PostgreSQL's cursor); -n for one whose blocks
+    // grow from n.
     QSqlQuery Execute(const QString &name, const QString &statement,
-                      const std::vector<BoundValue> &values, bool forwardOnly);
+                      const std::vector<BoundValue> &values, int blockRows);
 
     QString m_prefix;
     std::chrono::milliseconds m_timeLimit { 0 };
