@@ -173,9 +173,10 @@ public:
         if (!declared)
             setLastError(PostgresError(m_connection, result, "Unable to create query"));
         PQclear(result);
-        // Held whole by Qt's driver, one block at a time.
+        // Forward-only, Qt's driver reads each row of a block as the server
+        // sends it, so the server works on the block while it is read.
         m_block = QSqlQuery(m_db);
-        m_block.setForwardOnly(false);
+        m_block.setForwardOnly(true);
         if (!declared || !FetchBlock())
             return false;
         Started(m_block.record());
@@ -188,10 +189,14 @@ protected:
 
     bool NextRow() override
     {
-        if (m_block.next())
+        if (BlockNext())
             return true;
+        if (m_block.lastError().isValid()) {
+            setLastError(m_block.lastError());
+            return false;
+        }
         // A block shorter than asked for was the last.
-        return m_blockRows == m_asked && FetchBlock() && m_block.next();
+        return m_blockRows == m_asked && FetchBlock() && BlockNext();
     }
 
     void LetGo() override
@@ -202,6 +207,24 @@ protected:
     }
 
 private:
+    // The block's next row, which the server may still be sending: the
+    // wait counts toward the limit.
+    bool BlockNext()
+    {
+        if (m_limit.count() == 0) {
+            if (!m_block.next())
+                return false;
+        } else {
+            const Clock::time_point started = Clock::now();
+            const bool read = m_block.next();
+            m_used += Clock::now() - started;
+            if (!read)
+                return false;
+        }
+        ++m_blockRows;
+        return true;
+    }
+
     bool FetchBlock()
     {
         if (m_limit.count() > 0 && !ArmTimeLimit())
@@ -217,7 +240,7 @@ private:
             setLastError(m_block.lastError());
             return false;
         }
-        m_blockRows = m_block.size();
+        m_blockRows = 0;
         return true;
     }
 
