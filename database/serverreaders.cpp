@@ -381,7 +381,6 @@ QMetaType MariaDbColumnType(enum_field_types type, unsigned int flags)
         return QMetaType(isUnsigned ? QMetaType::UInt : QMetaType::Int);
     case MYSQL_TYPE_YEAR:
         return QMetaType(QMetaType::Int);
-    case MYSQL_TYPE_BIT:
     case MYSQL_TYPE_LONGLONG:
         return QMetaType(isUnsigned ? QMetaType::ULongLong : QMetaType::LongLong);
     case MYSQL_TYPE_FLOAT:
@@ -392,7 +391,7 @@ QMetaType MariaDbColumnType(enum_field_types type, unsigned int flags)
     case MYSQL_TYPE_DATE:
         return QMetaType(QMetaType::QDate);
     case MYSQL_TYPE_TIME:
-        // Beyond a day's hours; the values come as times all the same.
+        // Beyond a day's hours: as text.
         return QMetaType(QMetaType::QString);
     case MYSQL_TYPE_DATETIME:
     case MYSQL_TYPE_TIMESTAMP:
@@ -411,10 +410,11 @@ QMetaType MariaDbColumnType(enum_field_types type, unsigned int flags)
     }
 }
 
+// The types read as the client library's date and time structure; a TIME
+// comes as its text.
 bool IsTemporal(enum_field_types type)
 {
-    return type == MYSQL_TYPE_DATE || type == MYSQL_TYPE_TIME || type == MYSQL_TYPE_DATETIME
-        || type == MYSQL_TYPE_TIMESTAMP;
+    return type == MYSQL_TYPE_DATE || type == MYSQL_TYPE_DATETIME || type == MYSQL_TYPE_TIMESTAMP;
 }
 
 bool IsInteger(QMetaType type)
@@ -568,18 +568,11 @@ protected:
         case ColumnKind::Temporal: {
             MYSQL_TIME time;
             std::memcpy(&time, column.Buffer.data(), sizeof time);
-            QDate date;
-            QTime clock;
-            if (column.Type.id() != QMetaType::QTime)
-                date = QDate(int(time.year), int(time.month), int(time.day));
-            if (column.Type.id() != QMetaType::QDate)
-                clock = QTime(int(time.hour), int(time.minute), int(time.second),
-                              int(time.second_part / 1000));
-            if (column.Type.id() == QMetaType::QDateTime)
-                return QDateTime(date, clock);
+            const QDate date(int(time.year), int(time.month), int(time.day));
             if (column.Type.id() == QMetaType::QDate)
                 return date;
-            return clock;
+            return QDateTime(date, QTime(int(time.hour), int(time.minute), int(time.second),
+                                         int(time.second_part / 1000)));
         }
         case ColumnKind::Text:
             break;
