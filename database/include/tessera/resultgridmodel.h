@@ -26,8 +26,11 @@ struct GridRunControl;
 /// a connection of its own (Qt SQL connections belong to one thread), and
 /// reach the model in blocks, so that the window stays responsive while the
 /// engine works. The first block comes with the result's columns; further
-/// blocks are fetched as the view scrolls to them (fetchMore). The model
-/// holds the rows handed over so far, never more.
+/// blocks are fetched as the view scrolls to them (fetchMore), from the
+/// engine too: the worker reads a block from the server only when it is
+/// asked for (DatabaseConnections::RunInBlocks), and the time limit does not
+/// count the pauses between. The model holds the rows handed over so far,
+/// never more.
 ///
 /// Open returns at once. RunningChanged tells when the statement starts
 /// and when it is done (its first rows shown, failed or stopped); Opened
@@ -66,7 +69,7 @@ public:
 
     /// Starts running the statement given as lines (joined by line breaks),
     /// with the values bound to its placeholders, on the named database, read
-    /// only (DatabaseConnections::Run, with its checks and messages), and
+    /// only (DatabaseConnections::RunInBlocks, with its checks and messages), and
     /// returns at once; a run still going is stopped first and the model
     /// emptied. Titles name the columns by position, where not empty.
     /// Returns false, with lastError() set (QSqlError::ConnectionError), for
