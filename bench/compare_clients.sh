@@ -3,8 +3,9 @@
 # against the engine's own client printing the same statement (sqlite3 -csv,
 # psql -A, mariadb -B) on ITEMS of the sample database at scale 250 (about a
 # million rows) and on its first 100,000 rows. Prints the best wall time of a
-# few runs and the peak resident size of each (from /usr/bin/time), and
-# checks that both print as many rows (on SQLite: the same rows).
+# few runs, taken in turns, and the peak resident size of each (from
+# /usr/bin/time), and checks that both print as many rows (on SQLite: the
+# same rows).
 #
 # Usage: bench/compare_clients.sh [ENGINE [BUILD_DIR [RUNS]]]
 #   ENGINE: sqlite (default; the file BUILD_DIR/data/dbdemos-250.sqlite,
@@ -89,25 +90,33 @@ structure=$work/items.dbs
   done
 } > "$structure"
 
-# Best wall time in seconds and the peak resident size in KB of a command.
-measure() {
-  local best="" rss=0
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f '%e %M' -o "$work/time" "$@" > "$work/out"
-    read -r t m < "$work/time"
-    if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; fi
-    [ "$m" -gt "$rss" ] && rss=$m
-  done
-  echo "$best $rss"
+# One run of a command: its wall time in seconds and peak resident size in
+# KB, its output in $work/out.
+measure_once() {
+  /usr/bin/time -f '%e %M' -o "$work/time" "$@" > "$work/out"
+  cat "$work/time"
+}
+
+# Keeps the best time and the largest size of a command's runs so far.
+best() {
+  local name=$1 t m
+  read -r t m
+  if [ -z "${best_t[$name]:-}" ] || awk "BEGIN{exit !($t < ${best_t[$name]})}"; then best_t[$name]=$t; fi
+  if [ "$m" -gt "${best_m[$name]:-0}" ]; then best_m[$name]=$m; fi
 }
 
 printf '%-9s %10s %12s %10s %12s %7s\n' rows "client s" "client KB" "tessera s" "tessera KB" ratio
 for limited in 1 0; do
   query "$limited" > "$work/q.qry"
   statement=$("$sql_tool" "--dialect=$dialect" "$structure" "$work/q.qry" | tr '\n' ' ')
-  read -r ct cm < <(measure "${client[@]}" "$statement")
-  cp "$work/out" "$work/client.csv"
-  read -r tt tm < <(measure "$sql_tool" --run --format=csv "--database=$database" "$structure" "$work/q.qry")
+  # The two take turns, so that both meet the same load of the machine.
+  declare -A best_t=() best_m=()
+  for _ in $(seq "$runs"); do
+    best client < <(measure_once "${client[@]}" "$statement")
+    cp "$work/out" "$work/client.csv"
+    best tessera < <(measure_once "$sql_tool" --run --format=csv "--database=$database" "$structure" "$work/q.qry")
+  done
+  ct=${best_t[client]} cm=${best_m[client]} tt=${best_t[tessera]} tm=${best_m[tessera]}
   rows=$(($(wc -l < "$work/out") - 1))
   if [ "$engine" = sqlite ]; then
     # tessera-sql ends csv lines with CR LF (RFC 4180), the shell with LF.
