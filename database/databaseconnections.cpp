@@ -286,9 +286,13 @@ void DatabaseConnections::Close(const QString &name)
         return;
     const QString qtName = found->second;
     std::erase_if(m_names, [&qtName](const auto &entry) { return entry.second == qtName; });
-    if (const auto found = m_connections.find(qtName); found != m_connections.end())
-        found->second.Canceller->Detach();
-    m_connections.erase(qtName);
+    if (const auto found = m_connections.find(qtName); found != m_connections.end()) {
+        // The session goes first: a result still being read is stopped on
+        // the server through the canceller, not read to its end.
+        const std::shared_ptr<RunCanceller> canceller = found->second.Canceller;
+        m_connections.erase(found);
+        canceller->Detach();
+    }
     QSqlDatabase::database(qtName, false).close();
     QSqlDatabase::removeDatabase(qtName);
 }

@@ -20,10 +20,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A million rows on every engine, made on the fly.
-constexpr const char *MillionRows
+// A thousand million rows on every engine, made as they are read: far more
+// than any test reads, or waits for.
+constexpr const char *EndlessRows
     = "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
-      "SELECT a.n AS a, b.n AS b FROM c a, c b";
+      "SELECT a.n AS a, b.n AS b, d.n AS d FROM c a, c b, c d";
 
 bool Eventually(const std::function<bool()> &condition)
 {
@@ -161,16 +162,16 @@ TEST_P(ServerReadersTest, OnlyTheStatementsPlaceholdersAreBound)
     EXPECT_EQ(query.value(2).toString(), QStringLiteral("it's?"));
 }
 
-// A grid on a million rows holds the blocks it fetched and no more; the
-// server keeps the rest (a cursor, a statement still sending) and does not
-// count the user's pause against the time limit; closing the grid ends the
-// statement on the server.
+// A grid on a thousand million rows holds the blocks it fetched and no
+// more; the server keeps the rest (a cursor, a statement still sending) and
+// does not count the user's pause against the time limit; closing the grid
+// ends the statement on the server, without reading the rest.
 TEST_P(ServerReadersTest, AGridHoldsOnlyTheBlocksItFetched)
 {
     auto connections = std::make_shared<DatabaseConnections>();
     connections->SetStatementTimeLimit(1s);
     ResultGridModel model(connections);
-    model.Open(m_name, { MillionRows });
+    model.Open(m_name, { EndlessRows });
     ASSERT_TRUE(model.WaitForRows());
     ASSERT_TRUE(model.IsOpen()) << model.lastError().text().toStdString();
     EXPECT_EQ(model.rowCount(), ResultGridModel::BlockSize);
