@@ -108,6 +108,49 @@ bool IsLoginRefused(const QString &message)
         || message.contains(QLatin1String("Access denied"), Qt::CaseInsensitive);
 }
 
+// The value of an option file line as the MariaDB client programs read it:
+// up to a "#" outside quotes, blanks around it and the quotes around it
+// taken off, escapes read.
+QString OptionFileValue(QString value)
+{
+    // A backslash keeps the quote after it inside the quotes.
+    QChar quote;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (!quote.isNull() && c == QLatin1Char('\\')) {
+            ++i;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            if (quote.isNull())
+                quote = c;
+            else if (quote == c)
+                quote = QChar();
+        } else if (quote.isNull() && c == QLatin1Char('#')) {
+            value.truncate(i);
+            break;
+        }
+    }
+    value = value.trimmed();
+    if (value.size() >= 2
+        && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+        && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    QString text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != QLatin1Char('\\') || i + 1 == value.size()) {
+            text += value[i];
+            continue;
+        }
+        // \n \t \r \b \s (a blank), and a quote or backslash as itself;
+        // any other backslash stays.
+        const QChar escaped = value[++i];
+        const qsizetype known = QStringView(u"ntrbs\"'\\").indexOf(escaped);
+        if (known < 0)
+            text += QLatin1Char('\\');
+        text += known < 0 ? escaped : QStringView(u"\n\t\r\b \"'\\")[known];
+    }
+    return text;
+}
+
 } // namespace
 
 QString MariaDbOptionFilePassword(const QString &file)
@@ -119,9 +162,12 @@ QString MariaDbOptionFilePassword(const QString &file)
     bool clientSection = false;
     for (const QString &raw : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';')))
+            continue;
         if (line.startsWith(QLatin1Char('['))) {
             const QString section = line.mid(1, line.indexOf(QLatin1Char(']')) - 1).trimmed();
             clientSection = section == QLatin1String("client")
+                || section == QLatin1String("client-server")
                 || section == QLatin1String("client-mariadb")
                 || section == QLatin1String("mariadb-client");
             continue;
@@ -130,12 +176,7 @@ QString MariaDbOptionFilePassword(const QString &file)
         if (!clientSection || equals < 0
             || line.left(equals).trimmed() != QLatin1String("password"))
             continue;
-        QString value = line.mid(equals + 1).trimmed();
-        if (value.size() >= 2
-            && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
-            && value.back() == value.front())
-            value = value.mid(1, value.size() - 2);
-        password = value;
+        password = OptionFileValue(line.mid(equals + 1));
     }
     return password;
 }

@@ -15,6 +15,12 @@
 #include <optional>
 #include <string>
 
+// Readable texts in failure output (found by argument-dependent lookup).
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace tessera {
 
 // Names the engine in test names and failure output.

@@ -3,6 +3,7 @@
 #include "databasetestsupport.h"
 
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace tessera::testing {
@@ -249,19 +250,202 @@ TEST(DatabaseConnectionNames, SpellingsOfOneDatabaseShareItsConnection)
               connections.Database(QStringLiteral("DBDEMOS")).connectionName());
 }
 
-TEST(MariaDbOptionFile, PasswordOfTheClientSections)
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("my.cnf"));
+public:
+    ScopedEnvironment(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_previous(qgetenv(name))
+        , m_hadPrevious(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_hadPrevious)
+            qputenv(m_name, m_previous);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    const char *m_name;
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
+
+void WriteFile(const QString &path, const QByteArray &content)
+{
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[mysqld]\npassword=server-side\n"
-               "[client]\nuser=ann\npassword = first\n"
-               "[mysql]\npassword=cli-only\n"
-               "[client-mariadb]\npassword=\"with # and spaces\"\n");
-    file.close();
-    EXPECT_EQ(MariaDbOptionFilePassword(path), QStringLiteral("with # and spaces"));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+// Two objects alive at once each keep their own Qt connections, also to
+// one and the same database, and closing one leaves the other's working.
+TEST(DatabaseConnectionNames, TwoLiveObjectsNeverShareAQtConnection)
+{
+    QTemporaryDir dir;
+    QStringList files;
+    for (const char *table : { "a", "b" }) {
+        const QString path = dir.filePath(QString::fromLatin1(table) + QStringLiteral(".sqlite"));
+        const QString writer = QStringLiteral("test-two-objects-writer");
+        {
+            QSqlDatabase db = OpenDatabase(ParseDatabaseUrl(path), writer, AccessMode::ReadWrite);
+            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE %1 (x INTEGER)").arg(QLatin1String(table)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(writer);
+        files << path;
+    }
+    DatabaseConnections first;
+    auto second = std::make_unique<DatabaseConnections>();
+    const QString firstName = first.Database(files[0]).connectionName();
+    const QString secondName = second->Database(files[1]).connectionName();
+    EXPECT_NE(firstName, secondName);
+    EXPECT_NE(first.Database(files[1]).connectionName(),
+              second->Database(files[0]).connectionName());
+    EXPECT_EQ(first.Tables(files[0]), QStringList{ "a" });
+    EXPECT_EQ(second->Tables(files[1]), QStringList{ "b" });
+    EXPECT_EQ(second->Tables(files[0]), QStringList{ "a" });
+
+    second.reset();
+    EXPECT_TRUE(QSqlDatabase::contains(firstName));
+    EXPECT_FALSE(QSqlDatabase::contains(secondName));
+    EXPECT_EQ(first.Tables(files[0]), QStringList{ "a" });
+    EXPECT_EQ(first.Tables(files[1]), QStringList{ "b" });
+}
+
+// The file as the MariaDB client programs read it: "#" and ";" start a
+// comment line, "#" outside quotes ends the value, quotes around the whole
+// value go and backslash escapes inside it are read; only the client
+// sections count, the last password in them wins.
+TEST(MariaDbOptionFile, PasswordOfTheClientSections)
+{
+    struct Case
+    {
+        const char *Name;
+        const char *Text;
+        const char *Password;
+    };
+    const Case cases[] = {
+        { "unquoted", "[client]\npassword=s3cret\n", "s3cret" },
+        { "unquoted_one_character", "[client]\npassword=x\n", "x" },
+        { "blanks_around_key_and_value", "[client]\n  password  =  s3 cret  \n", "s3 cret" },
+        { "double_quoted", "[client]\npassword=\"with # and spaces \"\n", "with # and spaces " },
+        { "single_quoted", "[client]\npassword = 'it\\'s'\n", "it's" },
+        { "quote_at_one_end_only", "[client]\npassword=\"s3cret\n", "\"s3cret" },
+        { "escapes", "[client]\npassword=\"a\\\"b\\\\c\\sd\\qe\"\n", "a\"b\\c d\\qe" },
+        { "comment_lines", "[client]\n#password=old\n;password=older\npassword=new\n # password=x\n",
+          "new" },
+        { "comment_after_the_value", "[client]\npassword=s3cret # since May\n", "s3cret" },
+        { "comment_after_the_header", "[client] # mine\npassword=s3cret\n", "s3cret" },
+        { "windows_line_ends", "[client]\r\npassword=s3cret\r\n", "s3cret" },
+        { "before_any_section", "password=nowhere\n[client]\nuser=ann\n", "" },
+        { "server_section_after_the_client", "[client]\npassword=mine\n[mysqld]\npassword=server\n",
+          "mine" },
+        { "program_sections", "[client]\npassword=mine\n[mysql]\npassword=cli\n[mysqldump]\n"
+                              "password=dump\n[clients]\npassword=near\n",
+          "mine" },
+        { "last_of_the_client_sections_wins",
+          "[client]\npassword=a\n[client-server]\npassword=b\n[client-mariadb]\npassword=c\n"
+          "[mariadb-client]\npassword=d\n[server]\npassword=e\n",
+          "d" },
+        { "other_keys", "[client]\npasswords=a\npassword_file=b\nuser=password\npassword\n", "" },
+        { "empty_value_wins_too", "[client]\npassword=a\npassword=\n", "" },
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("my.cnf"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(path, c.Text);
+        EXPECT_EQ(MariaDbOptionFilePassword(path), QString::fromUtf8(c.Password));
+    }
     EXPECT_EQ(MariaDbOptionFilePassword(dir.filePath(QStringLiteral("none.cnf"))), QString());
+}
+
+// A login with a password and a URL without one: the password comes from
+// ~/.my.cnf, read anew for each connection.
+TEST(MariaDbOptionFile, TheLoginTakesThePasswordFromTheHomeFolder)
+{
+    const QString admin = qEnvironmentVariable("TESSERA_TEST_MARIADB_ADMIN_URL");
+    if (admin.isEmpty())
+        GTEST_SKIP() << "TESSERA_TEST_MARIADB_ADMIN_URL is not set: scripts/test.sh sets it";
+    const QString adminName = QStringLiteral("test-mariadb-option-file");
+    {
+        QSqlDatabase db = OpenDatabase(ResolveDatabaseName(admin), adminName, AccessMode::ReadWrite);
+        QSqlQuery query(db);
+        for (const char *statement :
+             { "CREATE OR REPLACE USER tessera_cnf@localhost IDENTIFIED BY 's3cret #1'",
+               "GRANT SELECT ON tessera.* TO tessera_cnf@localhost" })
+            ASSERT_TRUE(query.exec(QString::fromLatin1(statement)))
+                << query.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(adminName);
+    const QString url = QStringLiteral("mariadb://tessera_cnf@") + admin.mid(admin.indexOf('@') + 1);
+    QTemporaryDir home;
+    const ScopedEnvironment homeFolder("HOME", home.path().toLocal8Bit());
+    const auto login = [&url] {
+        DatabaseConnections connections;
+        QSqlQuery query = connections.Run(url, QStringLiteral("SELECT CURRENT_USER()"));
+        return query.next() ? query.value(0).toString() : QString();
+    };
+    const auto refusal = [&login] {
+        const std::string message = MessageOf([&login] { login(); });
+        return message.find("Access denied") != std::string::npos ? std::string() : message;
+    };
+    EXPECT_EQ(refusal(), "");
+
+    WriteFile(home.filePath(QStringLiteral(".my.cnf")),
+              "[mysqld]\npassword=wrong\n[client]\nuser=someone\npassword=\"s3cret #1\"\n");
+    EXPECT_EQ(login(), QStringLiteral("tessera_cnf@localhost"));
+
+    WriteFile(home.filePath(QStringLiteral(".my.cnf")), "[client]\npassword=s3cret\n");
+    EXPECT_EQ(refusal(), "");
+}
+
+// Tessera sets the session's whole sql_mode when it opens a connection,
+// whatever the server's own: no ANSI_QUOTES, no NO_BACKSLASH_ESCAPES, no
+// PIPES_AS_CONCAT to make the server read a statement otherwise than the
+// dialect wrote it.
+TEST(MariaDbSession, TheSessionsModeIsTesserasOnceOpened)
+{
+    const QString admin = qEnvironmentVariable("TESSERA_TEST_MARIADB_ADMIN_URL");
+    const QString url = qEnvironmentVariable("TESSERA_TEST_MARIADB_URL");
+    if (admin.isEmpty() || url.isEmpty())
+        GTEST_SKIP() << "TESSERA_TEST_MARIADB_URL is not set: scripts/test.sh sets it";
+    const QString expected
+        = QStringLiteral("STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION");
+    const auto mode = [](const QSqlDatabase &db) {
+        QSqlQuery query(db);
+        return query.exec(QStringLiteral("SELECT @@SESSION.sql_mode")) && query.next()
+            ? query.value(0).toString()
+            : query.lastError().text();
+    };
+    const QString adminName = QStringLiteral("test-mariadb-session-mode");
+    {
+        QSqlDatabase db = OpenDatabase(ResolveDatabaseName(admin), adminName, AccessMode::ReadWrite);
+        for (const char *global :
+             { "DEFAULT", "'ANSI_QUOTES,NO_BACKSLASH_ESCAPES,PIPES_AS_CONCAT,IGNORE_SPACE'" }) {
+            SCOPED_TRACE(global);
+            QSqlQuery set(db);
+            if (!set.exec(QStringLiteral("SET GLOBAL sql_mode = ") + QLatin1String(global))) {
+                ADD_FAILURE() << set.lastError().text().toStdString();
+                continue;
+            }
+            DatabaseConnections connections;
+            EXPECT_EQ(mode(connections.Database(url)), expected);
+            const QString writer = QStringLiteral("test-mariadb-session-writer");
+            EXPECT_EQ(mode(OpenDatabase(ResolveDatabaseName(url), writer, AccessMode::ReadWrite)),
+                      expected);
+            QSqlDatabase::removeDatabase(writer);
+        }
+        QSqlQuery(db).exec(QStringLiteral("SET GLOBAL sql_mode = DEFAULT"));
+    }
+    QSqlDatabase::removeDatabase(adminName);
 }
 
 } // namespace

@@ -113,9 +113,13 @@ std::shared_ptr<const SqlDialect> DialectForEngine(DatabaseEngine engine);
 /// stores as text. Every character of a text is kept, a leading U+FEFF too.
 QVariant BoundValueVariant(const BoundValue &value, DatabaseEngine engine);
 
-/// The password of the MariaDB client option file (the last password= of its
-/// [client], [client-mariadb] and [mariadb-client] sections, without
-/// surrounding quotes), or an empty text, also when the file cannot be read.
+/// The password of the MariaDB client option file, or an empty text, also
+/// when the file cannot be read: the last password= of its [client],
+/// [client-server], [client-mariadb] and [mariadb-client] sections, read as
+/// the client programs read it (lines starting with "#" or ";" and a "#"
+/// outside quotes start comments; quotes around the value go; the escapes
+/// are a backslash before n, t, r, b, s (a blank), a quote or a backslash).
+/// !include lines are not followed.
 /// Qt's MariaDB driver does not have the client library read the file, so
 /// OpenDatabase reads ~/.my.cnf itself when it is given no password.
 QString MariaDbOptionFilePassword(const QString &file);
