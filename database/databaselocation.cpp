@@ -360,7 +360,11 @@ QString DescribeLocation(const DatabaseLocation &location)
                                                                   : QStringLiteral("mariadb://");
     if (!location.User.isEmpty())
         text += location.User + QLatin1Char('@');
-    text += location.Host;
+    // As a URL writes an IPv6 address, so that its port stands apart.
+    if (location.Host.contains(QLatin1Char(':')))
+        text += QLatin1Char('[') + location.Host + QLatin1Char(']');
+    else
+        text += location.Host;
     if (location.Port > 0)
         text += QLatin1Char(':') + QString::number(location.Port);
     return text + QLatin1Char('/') + location.DatabaseName;

@@ -339,6 +339,7 @@ TEST(MariaDbOptionFile, PasswordOfTheClientSections)
         { "single_quoted", "[client]\npassword = 'it\\'s'\n", "it's" },
         { "quote_at_one_end_only", "[client]\npassword=\"s3cret\n", "\"s3cret" },
         { "escapes", "[client]\npassword=\"a\\\"b\\\\c\\sd\\qe\"\n", "a\"b\\c d\\qe" },
+        { "escaped_quote_before_a_hash", "[client]\npassword=\"a\\\"#b\"\n", "a\"#b" },
         { "comment_lines", "[client]\n#password=old\n;password=older\npassword=new\n # password=x\n",
           "new" },
         { "comment_after_the_value", "[client]\npassword=s3cret # since May\n", "s3cret" },
@@ -354,7 +355,7 @@ TEST(MariaDbOptionFile, PasswordOfTheClientSections)
           "[client]\npassword=a\n[client-server]\npassword=b\n[client-mariadb]\npassword=c\n"
           "[mariadb-client]\npassword=d\n[server]\npassword=e\n",
           "d" },
-        { "other_keys", "[client]\npasswords=a\npassword_file=b\nuser=password\npassword\n", "" },
+        { "other_keys", "[client]\npasswords=a\nold-password=b\nuser=password\npassword\n", "" },
         { "empty_value_wins_too", "[client]\npassword=a\npassword=\n", "" },
     };
     QTemporaryDir dir;

@@ -59,11 +59,42 @@ TEST(DatabaseUrls, ReadEveryForm)
           Server(E::MariaDB, "/run/mysqld/mysqld.sock", -1, "bob", "shop") },
         { "encoded_user_and_database", "postgresql://ann%40corp@h/my%20shop",
           Server(E::PostgreSQL, "h", -1, "ann@corp", "my shop") },
+        { "sqlite_scheme_upper_case", "SQLITE:/tmp/a.db", File("/tmp/a.db") },
+        { "sqlite_three_slashes_upper_case", "SQLite:///tmp/x", File("/tmp/x") },
+        { "port_without_host", "postgresql://:5433/db", Server(E::PostgreSQL, "", 5433, "", "db") },
+        { "user_and_port_without_host", "mariadb://bob@:3307/db",
+          Server(E::MariaDB, "", 3307, "bob", "db") },
+        { "highest_port", "postgresql://h:65535/db", Server(E::PostgreSQL, "h", 65535, "", "db") },
+        { "lowest_port", "mariadb://h:1/db", Server(E::MariaDB, "h", 1, "", "db") },
+        { "postgresql_scheme_upper_case", "POSTGRESQL://h/db",
+          Server(E::PostgreSQL, "h", -1, "", "db") },
     };
     for (const UrlCase &row : cases) {
         SCOPED_TRACE(row.Name);
         EXPECT_TRUE(LooksLikeDatabaseUrl(QString::fromUtf8(row.Url)));
         EXPECT_EQ(ParseDatabaseUrl(QString::fromUtf8(row.Url)), row.Expected);
+    }
+}
+
+// Messages name a database by its description: never a password, and a
+// port told apart from an IPv6 address.
+TEST(DatabaseUrls, LocationsAreDescribedAsUrls)
+{
+    using E = DatabaseEngine;
+    const std::pair<DatabaseLocation, const char *> cases[] = {
+        { File("/data/shop.db"), "/data/shop.db" },
+        { Server(E::PostgreSQL, "db.example", 5433, "ann", "shop"),
+          "postgresql://ann@db.example:5433/shop" },
+        { Server(E::MariaDB, "localhost", -1, "bob", "shop"), "mariadb://bob@localhost/shop" },
+        { Server(E::PostgreSQL, "h", -1, "", "shop"), "postgresql://h/shop" },
+        { Server(E::PostgreSQL, "", 5433, "", "db"), "postgresql://:5433/db" },
+        { Server(E::PostgreSQL, "::1", 6000, "ann", "shop"), "postgresql://ann@[::1]:6000/shop" },
+        { Server(E::MariaDB, "/run/mysqld/mysqld.sock", -1, "bob", "shop"),
+          "mariadb://bob@/run/mysqld/mysqld.sock/shop" },
+    };
+    for (const auto &[location, expected] : cases) {
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(DescribeLocation(location), QString::fromUtf8(expected));
     }
 }
 
@@ -80,6 +111,8 @@ TEST(DatabaseUrls, PasswordsAreRefusedWithoutBeingRepeated)
         "mariadb://bob:s3cret@host:3306/shop",
         "mysql://:s3cret@host/shop",
         "postgresql://ann@host/shop?password=s3cret",
+        "postgresql://?password=s3cret",
+        "mariadb://h/db?user=ann&PASSWORD=s3cret",
         "oracle://ann:s3cret@host/shop",
         // The user information ends at the last "@", whatever the password holds.
         "postgresql://ann:s3cret/x@localhost/shop",
@@ -107,6 +140,9 @@ TEST(DatabaseUrls, MalformedUrlsSayWhatIsWrong)
         { "postgresql://host:port/db",
           "Database URL postgresql://host:port/db: 'port' is not a port number" },
         { "mariadb://host:0/db", "Database URL mariadb://host:0/db: '0' is not a port number" },
+        { "postgresql://h:65536/db",
+          "Database URL postgresql://h:65536/db: '65536' is not a port number" },
+        { "postgresql://h:-5/db", "Database URL postgresql://h:-5/db: '-5' is not a port number" },
         { "sqlite:", "Database URL sqlite: names no file" },
         { "oracle://host/db", "Database URL oracle://host/db: unknown engine 'oracle' (use "
                               "sqlite:, postgresql:// or mariadb://)" },
