@@ -6,6 +6,8 @@
 #include <tessera/keylinks.h>
 
 #include <QListWidget>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
 namespace tessera {
 
@@ -86,6 +88,72 @@ TEST_F(KeyLinksTest, TheDialogOffersEveryLinkCheckedAndAddsTheCheckedAsInnerJoin
     // Only the unchecked one is still proposed.
     const std::vector<TKeyLink> rest { { "ITEMS", "OrderNo", "ORDERS", "OrderNo" } };
     EXPECT_EQ(KeyLinksToAdd(*structure, *connections), rest);
+}
+
+// Keys between tables whose columns share names, as real schemas have them:
+// only a link that joins the key's own two tables on its own two columns,
+// either way round and in any letter case, counts as the key's.
+TEST(KeyLinksOfSameNamedFields, OnlyTheKeysOwnLinkHidesIt)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("keys.sqlite"));
+    {
+        QSqlDatabase db = OpenDatabase(ParseDatabaseUrl(file), QStringLiteral("test-keylinks-writer"),
+                                       AccessMode::ReadWrite);
+        QSqlQuery query(db);
+        for (const char *statement :
+             { "CREATE TABLE customer (id INTEGER PRIMARY KEY, name TEXT)",
+               "CREATE TABLE employee (id INTEGER PRIMARY KEY, name TEXT)",
+               "CREATE TABLE region (region TEXT PRIMARY KEY)",
+               "CREATE TABLE orders (id INTEGER PRIMARY KEY, "
+               "customer_id INTEGER REFERENCES customer (id), "
+               "employee_id INTEGER REFERENCES employee (id), region TEXT REFERENCES region (region))",
+               "CREATE TABLE invoice (id INTEGER PRIMARY KEY, "
+               "customer_id INTEGER REFERENCES customer (id))" })
+            ASSERT_TRUE(query.exec(QString::fromLatin1(statement))) << statement;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test-keylinks-writer"));
+
+    const TKeyLink orderCustomer { "orders", "customer_id", "customer", "id" };
+    const TKeyLink orderEmployee { "orders", "employee_id", "employee", "id" };
+    const TKeyLink orderRegion { "orders", "region", "region", "region" };
+    const TKeyLink invoiceCustomer { "invoice", "customer_id", "customer", "id" };
+    const std::vector<TKeyLink> every { orderCustomer, orderEmployee, orderRegion, invoiceCustomer };
+    struct Case
+    {
+        const char *Name;
+        std::vector<TKeyLink> Links; // in the structure, as Table1.FldName1 = Table2.FldName2
+        std::vector<TKeyLink> Proposed;
+    };
+    const Case cases[] = {
+        { "no_links", {}, every },
+        { "the_keys_own_link", { orderCustomer }, { orderEmployee, orderRegion, invoiceCustomer } },
+        { "written_the_other_way_in_other_case", { { "CUSTOMER", "ID", "Orders", "Customer_Id" } },
+          { orderEmployee, orderRegion, invoiceCustomer } },
+        { "a_same_named_key_linked", { orderRegion }, { orderCustomer, orderEmployee, invoiceCustomer } },
+        { "same_tables_ending_on_the_referenced_field_from_another",
+          { { "orders", "id", "customer", "id" } }, every },
+        { "same_tables_from_the_key_field_to_another", { { "orders", "customer_id", "customer", "name" } },
+          every },
+        { "the_same_fields_of_another_table", { { "invoice", "customer_id", "customer", "id" } },
+          { orderCustomer, orderEmployee, orderRegion } },
+        { "the_key_field_to_the_same_named_field_of_another_table",
+          { { "orders", "employee_id", "customer", "id" } }, every },
+        { "same_named_fields_of_two_other_tables",
+          { { "employee", "id", "customer", "id" }, { "employee", "name", "customer", "name" } }, every },
+    };
+    auto connections = std::make_shared<DatabaseConnections>();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOxDBStructure structure;
+        structure.SetDatabaseName(file.toStdString());
+        for (const char *table : { "customer", "employee", "region", "orders", "invoice" })
+            structure.AddTable(table, table);
+        for (const TKeyLink &link : c.Links)
+            structure.AddLink(link.Table1, link.Table2, link.FldName1, link.FldName2, ltInner);
+        EXPECT_EQ(KeyLinksToAdd(structure, *connections), c.Proposed);
+    }
 }
 
 } // namespace
