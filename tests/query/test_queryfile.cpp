@@ -601,6 +601,84 @@ INSTANTIATE_TEST_SUITE_P(
                       "Invalid filter title" }),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Texts of shapes the query model never writes but a person or another
+// program may: each reads the same line at a time as through the section
+// index.
+TEST_F(QueryFileTest, UnusualShapesReadAlikeBothWays)
+{
+    const StringList head { "[Main]", "Version=1.2", "MainTable=CUSTOMER", "RFieldCount=1", "" };
+    const StringList resultFields { "[RFields]", "Count=1", "", "[RField1]", "Formula=@1",
+                                    "Fields=CUSTOMER.Company", "Name=Company", "Caption=Company",
+                                    "Sorting=1", "" };
+    const StringList described { "[Description]", "Customers", "" };
+    struct Case
+    {
+        const char *Name;
+        StringList Text;
+        std::string Layout;
+        StringList Description;
+        std::string FirstValue; // Value1 of the first condition, when there is one
+    };
+    const Case cases[] = {
+        { "result_fields_without_a_row_section", Join({ head, described, resultFields }), "",
+          { "Customers" }, "" },
+        { "result_fields_after_the_description_and_no_rows",
+          Join({ head, { "[Description]", "Customers" }, resultFields }), "", { "Customers" }, "" },
+        { "indented_description_lines",
+          Join({ head, { "[Description]", "first", "  indented", "\tafter a tab", " ", "last", "" },
+                 resultFields, GoodRows }),
+          "1.@1",
+          { "first", "  indented", "\tafter a tab", " ", "last" },
+          "1996-01-01" },
+        { "row_section_of_one_blank_line",
+          Join({ head, described, resultFields, BracketSection("", 0, 2), { "[Row1.]", "" },
+                 CondSection("2.", "CUSTOMER.Company", "EqualTo", "b", "") }),
+          "1.@1",
+          { "Customers" },
+          "b" },
+        { "last_row_section_of_one_blank_line",
+          Join({ head, described, resultFields, BracketSection("", 0, 2),
+                 CondSection("1.", "CUSTOMER.Company", "EqualTo", "a", ""), { "[Row2.]", "" } }),
+          "1.@1",
+          { "Customers" },
+          "a" },
+        { "top_row_section_of_one_blank_line",
+          Join({ head, described, resultFields, { "[Row]", "" },
+                 CondSection("1.", "CUSTOMER.Company", "EqualTo", "a", "") }),
+          "",
+          { "Customers" },
+          "" },
+        { "row_section_of_blank_lines_and_keys",
+          Join({ head, described, resultFields, BracketSection("", 0, 1),
+                 { "[Row1.]", "", " ", "RowType=0", "FldName=CUSTOMER.Company", "Operator=EqualTo",
+                   "Value1=c", "" } }),
+          "1.@1",
+          { "Customers" },
+          "c" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        StringList saved[2];
+        for (const ReadWay way : { ReadWay::Lines, ReadWay::Text }) {
+            SCOPED_TRACE(WayName(way));
+            TOxQueryModel read;
+            read.SetDbStruct(structure.get());
+            ASSERT_NO_THROW(Load(read, c.Text, way));
+            EXPECT_EQ(Layout(*read.RootBracket()), c.Layout);
+            EXPECT_EQ(read.Description(), c.Description);
+            ASSERT_EQ(read.QResult().RFields().Count(), 1);
+            EXPECT_EQ(read.QResult().RFields().Items(0)->Name(), "Company");
+            if (!c.FirstValue.empty()) {
+                ASSERT_GT(read.RootBracket()->Count(), 0);
+                ASSERT_TRUE(read.RootBracket()->Rows(0)->AsCond());
+                EXPECT_EQ(read.RootBracket()->Rows(0)->AsCond()->Value1(), c.FirstValue);
+            }
+            saved[way == ReadWay::Text] = Saved(read);
+        }
+        EXPECT_EQ(saved[0], saved[1]);
+    }
+}
+
 TEST_F(QueryFileTest, ReadingWithoutStructureFails)
 {
     TOxQueryModel bare;
