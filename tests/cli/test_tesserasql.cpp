@@ -197,6 +197,27 @@ TEST(TesseraSqlTextTest, WritesTextsBackAsSaved)
     EXPECT_EQ(structure.out, ReadFile(Dbs));
 }
 
+// A query of result fields alone, without row sections: written back with
+// the empty top bracket the model always has, and built without a WHERE.
+TEST(TesseraSqlTextTest, AQueryWithoutRowsIsWrittenAndBuilt)
+{
+    const std::string sample = ReadFile(Sample);
+    const std::string withoutRows = sample.substr(0, sample.find("[Row]"));
+    const auto query = std::filesystem::temp_directory_path()
+        / ("tessera-sql-no-rows-" + std::to_string(::getpid()) + ".qry");
+    WriteFile(query, withoutRows);
+    const RunResult written = RunTool("--write-query '" + Dbs + "' " + ShellQuoted(query.string()));
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(written.out, withoutRows + "[Row]\r\nRowType=1\r\nLinkType=0\r\nRowCount=0\r\n\r\n");
+    const RunResult built = RunTool("'" + Dbs + "' " + ShellQuoted(query.string()));
+    EXPECT_EQ(built.exitCode, 0) << built.err;
+    EXPECT_EQ(built.out, "Select C.Company, O.SaleDate\n"
+                         "From CUSTOMER C\n"
+                         "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo\n"
+                         "Order By Company ASC, SaleDate DESC\n");
+    std::filesystem::remove(query);
+}
+
 // MySQL and MariaDB read backslashes in string literals as escapes.
 TEST(TesseraSqlTextTest, DialectDecidesHowLiteralsAreWritten)
 {

@@ -606,7 +606,12 @@ INSTANTIATE_TEST_SUITE_P(
 // index.
 TEST_F(QueryFileTest, UnusualShapesReadAlikeBothWays)
 {
-    const StringList head { "[Main]", "Version=1.2", "MainTable=CUSTOMER", "RFieldCount=1", "" };
+    // With the titles the model writes: a text without them is read through
+    // the index alone.
+    const StringList written = Saved(model);
+    StringList head(written.begin(), std::find(written.begin(), written.end(), "") + 1);
+    ASSERT_EQ(head.front(), "[Titles]");
+    head.insert(head.end(), { "[Main]", "Version=1.2", "MainTable=CUSTOMER", "RFieldCount=1", "" });
     const StringList resultFields { "[RFields]", "Count=1", "", "[RField1]", "Formula=@1",
                                     "Fields=CUSTOMER.Company", "Name=Company", "Caption=Company",
                                     "Sorting=1", "" };

@@ -95,6 +95,43 @@ TEST_F(QueryTextStreamTest, HandsOverTextsInAnyOtherOrder)
     }
 }
 
+// Shapes the model never writes but that keep to its order are read here,
+// not handed over; test_queryfile.cpp checks that they read as the index
+// reads them.
+TEST_F(QueryTextStreamTest, ReadsUnusualShapesItself)
+{
+    const StringList written = Written();
+    const auto at = [](StringList &text, const std::string &line) {
+        return std::find(text.begin(), text.end(), line);
+    };
+    StringList noRows = written;
+    noRows.erase(at(noRows, "[Row]"), noRows.end());
+    std::optional<QueryTextStream::Result> read = Read(noRows);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->HasTop);
+    ASSERT_TRUE(read->Top);
+    EXPECT_EQ(read->Top->Count(), 0);
+    EXPECT_EQ(read->ResultFields.front(), "[RFields]");
+
+    StringList indented = written;
+    indented.insert(at(indented, "[Description]") + 1, { "  indented", "\tafter a tab" });
+    read = Read(indented);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Head.Description,
+              (StringList { "  indented", "\tafter a tab",
+                            "Customers named A, their payments and sellers", "Orders of 1996" }));
+    EXPECT_EQ(read->Top->Count(), 4);
+
+    StringList blankRow = written;
+    const auto from = at(blankRow, "[Row2.1.]") + 1;
+    blankRow.erase(from, std::find(from, blankRow.end(), "[Row2.2.]"));
+    blankRow.insert(at(blankRow, "[Row2.2.]"), "");
+    read = Read(blankRow);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->Top->Count(), 4);
+    EXPECT_EQ(read->Top->Rows(1)->AsBracket()->Count(), 1);
+}
+
 // A row error waits for the end: only then is it known that the index would
 // not have read the rows in another order and failed elsewhere first.
 TEST_F(QueryTextStreamTest, ErrorsComeAtTheEnd)
