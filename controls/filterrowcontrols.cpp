@@ -13,6 +13,7 @@
 #include <tessera/oxdbstructure.h>
 #include <tessera/oxquerymodel.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
@@ -127,8 +128,12 @@ void TFilterRowControls::SetVisible(bool visible)
 
 void TFilterRowControls::UpdateShown()
 {
+    // A strip that holds the focus stays: hiding it would hand the focus
+    // on to the next control, and the panel would scroll back to that one.
+    const QWidget *focus = QApplication::focusWidget();
     const bool shown = m_row.Visible()
-        && m_panel.IsInView(m_strip->y(), m_strip->y() + m_strip->height());
+        && (m_panel.IsInView(m_strip->y(), m_strip->y() + m_strip->height())
+            || (focus && m_strip->isAncestorOf(focus)));
     if (shown == m_shown)
         return;
     m_shown = shown;

@@ -11,11 +11,13 @@
 #include "oxquerypanel_p.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,53 @@ protected:
 
     TOxDBStructure Structure;
     std::unique_ptr<TOxQueryPanel> Panel;
+};
+
+// The panel between two edit boxes in an active window, as in an
+// application: the focus can be outside the panel.
+class PanelInWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Structure.LoadFromFile(DataFile("dbdemos.dbs"));
+        Window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(Window.get());
+        Before = new QLineEdit;
+        Panel = new TOxQueryPanel;
+        After = new QLineEdit;
+        layout->addWidget(Before);
+        layout->addWidget(Panel);
+        layout->addWidget(After);
+        Window->resize(420, 300);
+        Panel->SetDbStruct(&Structure);
+        Panel->SetActive(true);
+        Window->show();
+        Activate();
+    }
+
+    void Activate()
+    {
+        // The offscreen platform leaves a window inactive after a popup.
+        Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    }
+
+    TFilterBracket &Root() { return *Panel->RootBracket(); }
+    TFilterRowControls &Controls(const TFilterRow &row) { return ControlsOf(*Panel, row); }
+    TCondControls &Cond(const TFilterRow &row) { return dynamic_cast<TCondControls &>(Controls(row)); }
+    QWidget *Focus() const { return QApplication::focusWidget(); }
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        ASSERT_NE(Focus(), nullptr);
+        QTest::keyClick(Focus(), Qt::Key(key), modifiers);
+    }
+
+    TOxDBStructure Structure;
+    std::unique_ptr<QWidget> Window;
+    QLineEdit *Before = nullptr; // Owned by Window.
+    TOxQueryPanel *Panel = nullptr; // Owned by Window.
+    QLineEdit *After = nullptr; // Owned by Window.
 };
 
 } // namespace tessera::testing

@@ -15,45 +15,9 @@
 namespace tessera::testing {
 namespace {
 
-// The panel between two edit boxes in an active window, as in an application.
-class QueryPanelKeyboard : public ::testing::Test
+class QueryPanelKeyboard : public PanelInWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        Structure.LoadFromFile(DataFile("dbdemos.dbs"));
-        Window = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(Window.get());
-        Before = new QLineEdit;
-        Panel = new TOxQueryPanel;
-        After = new QLineEdit;
-        layout->addWidget(Before);
-        layout->addWidget(Panel);
-        layout->addWidget(After);
-        Window->resize(420, 300);
-        Panel->SetDbStruct(&Structure);
-        Panel->SetActive(true);
-        Window->show();
-        Activate();
-    }
-
-    void Activate()
-    {
-        // The offscreen platform leaves a window inactive after a popup.
-        Window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
-    }
-
-    TFilterBracket &Root() { return *Panel->RootBracket(); }
-    TFilterRowControls &Controls(const TFilterRow &row) { return ControlsOf(*Panel, row); }
-    TCondControls &Cond(const TFilterRow &row) { return dynamic_cast<TCondControls &>(Controls(row)); }
-    QWidget *Focus() const { return QApplication::focusWidget(); }
-    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        ASSERT_NE(Focus(), nullptr);
-        QTest::keyClick(Focus(), Qt::Key(key), modifiers);
-    }
-
     // Root: 1. condition, 2. bracket with 2.1. condition.
     void BuildTree()
     {
@@ -62,12 +26,6 @@ protected:
         if (bracket->Count() == 0)
             Panel->Model().AddConditionCommand(*bracket);
     }
-
-    TOxDBStructure Structure;
-    std::unique_ptr<QWidget> Window;
-    QLineEdit *Before = nullptr; // Owned by Window.
-    TOxQueryPanel *Panel = nullptr; // Owned by Window.
-    QLineEdit *After = nullptr; // Owned by Window.
 };
 
 TEST_F(QueryPanelKeyboard, TabGoesThroughButtonsAndWordsInReadingOrder)
@@ -207,6 +165,23 @@ TEST_F(QueryPanelKeyboard, RowAddedBelowTheVisibleAreaIsScrolledIntoViewAndFocus
     EXPECT_TRUE(field->hasFocus());
     const QRect onScreen(field->mapTo(Panel->viewport(), QPoint()), field->size());
     EXPECT_TRUE(Panel->viewport()->rect().contains(onScreen));
+}
+
+// Scrolling away from the control with the focus leaves both where they are.
+TEST_F(QueryPanelKeyboard, ScrollingAwayFromTheFocusKeepsIt)
+{
+    for (int i = 0; i < 30; ++i)
+        Panel->Model().AddConditionCommand(Root());
+    QTest::qWait(1);
+    QWidget *first = Controls(*Root().Rows(0)).Button();
+    first->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Focus(), first);
+    QScrollBar &scrollBar = *Panel->verticalScrollBar();
+    scrollBar.setValue(scrollBar.maximum());
+    EXPECT_EQ(scrollBar.value(), scrollBar.maximum());
+    EXPECT_EQ(Focus(), first);
+    const QWidget *lastButton = Controls(*Root().Rows(29)).Button();
+    EXPECT_TRUE(lastButton->isVisible());
 }
 
 TEST_F(QueryPanelKeyboard, FocusMarkMovesNothing)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QUndoStack>
 
 namespace tessera::testing {
@@ -178,6 +179,158 @@ TEST_F(QueryPanelUndo, AResultFieldsEditIsOneStepAfterTheRowEdits)
     QTimer::singleShot(0, Panel.get(), [] { QApplication::activeModalWidget()->close(); });
     Panel->EditResultFields();
     EXPECT_EQ(Stack().count(), 3);
+}
+
+// Undo and redo where the panel stands in a window beside other widgets.
+class QueryPanelUndoInWindow : public PanelInWindowTest
+{
+protected:
+    QUndoStack &Stack() { return *Panel->UndoStack(); }
+
+    // What the row menu's commands and the link word's menu run: the
+    // offscreen platform leaves the window inactive once a menu has shown.
+    void Command(TOxQueryModel::TRowCommand command, TFilterRow &row)
+    {
+        TOxQueryPanelPrivate::Get(*Panel).RunRowCommand(command, row);
+    }
+    void LinkWord(TFilterBracket &bracket, int linkType)
+    {
+        TOxQueryPanelPrivate::Get(*Panel).ChangeLinkType(bracket, linkType);
+    }
+
+    // Whether the row's button shows whole in the panel's viewport.
+    bool InView(const TFilterRow &row)
+    {
+        const TFilterRowControls *controls = FindControls(*Panel, row);
+        if (!controls || !controls->Button()->isVisible())
+            return false;
+        QWidget *button = controls->Button();
+        return Panel->viewport()->rect().contains(
+            QRect(button->mapTo(Panel->viewport(), QPoint()), button->size()));
+    }
+};
+
+// Undo and redo change the query, never where the user is typing: a focus
+// outside the panel stays there, whatever the step.
+TEST_F(QueryPanelUndoInWindow, AFocusOutsideThePanelStaysThere)
+{
+    Panel->Model().AddConditionCommand(Root());
+    Panel->Model().AddBracketCommand(Root());
+    Panel->Model().AddConditionCommand(Root());
+    const std::pair<const char *, std::function<void()>> steps[] = {
+        { "add condition", [&] { Command(TOxQueryModel::rcmAddCondition, Root()); } },
+        { "delete row", [&] { Command(TOxQueryModel::rcmDeleteRow, *Root().Rows(1)); } },
+        { "change value", [&] { TypeIntoLabel(Cond(*Root().Rows(0)).Value1Label(), "x"); } },
+        { "change link word", [&] { LinkWord(Root(), 1); } },
+    };
+    for (const auto &[name, step] : steps) {
+        SCOPED_TRACE(name);
+        const int count = Stack().count();
+        step();
+        ASSERT_EQ(Stack().count(), count + 1);
+        Before->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(Focus(), Before);
+        Stack().undo();
+        EXPECT_EQ(Focus(), Before);
+        Stack().redo();
+        EXPECT_EQ(Focus(), Before);
+    }
+}
+
+// With the focus in the panel, a row put back takes it on its button, and
+// the line of a row taken out gives it to the row now on that line.
+TEST_F(QueryPanelUndoInWindow, AFocusInThePanelGoesToTheLineOfTheStep)
+{
+    // 1. condition, 2. bracket with 2.1., 3. and 4. conditions.
+    Panel->Model().AddConditionCommand(Root());
+    TFilterBracket *bracket = Panel->Model().AddBracketCommand(Root());
+    if (bracket->Count() == 0)
+        Panel->Model().AddConditionCommand(*bracket);
+    Panel->Model().AddConditionCommand(Root());
+    Panel->Model().AddConditionCommand(Root());
+    TFilterRow *third = Root().Rows(2);
+
+    Command(TOxQueryModel::rcmDeleteRow, *bracket);
+    ASSERT_EQ(Root().Count(), 3);
+    Controls(*Root().Rows(0)).Button()->setFocus(Qt::TabFocusReason);
+    Stack().undo();
+    ASSERT_EQ(Root().Count(), 4);
+    ASSERT_TRUE(Root().Rows(1)->AsBracket());
+    EXPECT_EQ(Focus(), Controls(*Root().Rows(1)).Button());
+    Stack().redo();
+    ASSERT_EQ(Root().Rows(1), third);
+    EXPECT_EQ(Focus(), Controls(*third).Button());
+
+    Command(TOxQueryModel::rcmAddCondition, *Root().Rows(0));
+    ASSERT_EQ(Root().Count(), 4);
+    Controls(*Root().Rows(0)).Button()->setFocus(Qt::TabFocusReason);
+    Stack().undo(); // the last line: the row above it takes the focus
+    ASSERT_EQ(Root().Count(), 3);
+    EXPECT_EQ(Focus(), Controls(*Root().Rows(2)).Button());
+    Controls(*Root().Rows(0)).Button()->setFocus(Qt::TabFocusReason);
+    Stack().redo();
+    ASSERT_EQ(Root().Count(), 4);
+    EXPECT_EQ(Focus(), Controls(*Root().Rows(3)).Button());
+}
+
+// Whatever a step changes is scrolled into view, the focus in the panel or
+// not; a row taken out leaves nothing to show.
+TEST_F(QueryPanelUndoInWindow, TheRowOfTheStepIsScrolledIntoView)
+{
+    for (int i = 0; i < 30; ++i)
+        Panel->Model().AddConditionCommand(Root());
+    TFilterBracket &bracket = *Panel->Model().AddBracketCommand(Root());
+    if (bracket.Count() == 0)
+        Panel->Model().AddConditionCommand(bracket);
+    QScrollBar &scrollBar = *Panel->verticalScrollBar();
+    QTest::qWait(1);
+    // The condition above the bracket, the last one.
+    const auto last = [&]() -> TFilterRow & { return *Root().Rows(Root().IndexOf(&bracket) - 1); };
+    int typed = 0;
+    struct Step
+    {
+        const char *Name;
+        std::function<void()> Make;
+        std::function<TFilterRow &()> Row; // the row to show after the step is undone or redone
+        bool ShownAfterUndo;
+        bool ShownAfterRedo;
+    };
+    const Step steps[] = {
+        { "change value", [&] { TypeIntoLabel(Cond(last()).Value1Label(), QString::number(++typed)); },
+          last, true, true },
+        { "change link word",
+          [&] { LinkWord(bracket, bracket.LinkType() == 2 ? 1 : 2); },
+          [&]() -> TFilterRow & { return bracket; }, true, true },
+        { "delete row", [&] { Command(TOxQueryModel::rcmDeleteRow, last()); }, last,
+          true, false },
+        { "add condition", [&] { Command(TOxQueryModel::rcmAddCondition, bracket); },
+          [&]() -> TFilterRow & { return *bracket.Rows(bracket.Count() - 1); }, false, true },
+    };
+    for (const bool focusInPanel : { false, true }) {
+        for (const Step &step : steps) {
+            SCOPED_TRACE(std::string(step.Name) + (focusInPanel ? ", focus in the panel" : ""));
+            scrollBar.setValue(scrollBar.maximum());
+            const int count = Stack().count();
+            step.Make();
+            ASSERT_EQ(Stack().count(), count + 1);
+            for (const bool undo : { true, false }) {
+                SCOPED_TRACE(undo ? "undo" : "redo");
+                QWidget *focus = focusInPanel ? static_cast<QWidget *>(Controls(Root()).Button())
+                                              : static_cast<QWidget *>(Before);
+                focus->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(Focus(), focus);
+                scrollBar.setValue(0);
+                ASSERT_FALSE(InView(step.Row()));
+                if (undo)
+                    Stack().undo();
+                else
+                    Stack().redo();
+                if (undo ? step.ShownAfterUndo : step.ShownAfterRedo) {
+                    EXPECT_TRUE(InView(step.Row()));
+                }
+            }
+        }
+    }
 }
 
 } // namespace
