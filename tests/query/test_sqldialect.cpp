@@ -4,6 +4,9 @@
 #include <tessera/sqldialect.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 namespace tessera {
 namespace {
 
@@ -33,6 +36,50 @@ TEST(SqlDialect, StringLiteralsPerDialect)
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(SqlDialect::Standard()->StringLiteral(c.Text), c.Standard);
         EXPECT_EQ(SqlDialect::MySql()->StringLiteral(c.Text), c.MySql);
+    }
+}
+
+// Each text lies at the very end of an allocation of its own, with no NUL
+// after it: a read past its end shows under the sanitizers (and valgrind).
+TEST(SqlDialect, EscapingReadsNothingPastTheText)
+{
+    struct Case
+    {
+        const char *Text;
+        const char *MySqlString; // as EscapeString writes it on MySQL
+    };
+    const Case cases[] = {
+        { "", "" },
+        { "x", "x" },
+        { "\\", "\\\\" },
+        { "'", "''" },
+        { "\"", "\"" },
+        { "a\\", "a\\\\" },
+        { "a'", "a''" },
+        { "\\\\", "\\\\\\\\" },
+        { "''", "''''" },
+        { "\\'", "\\\\''" },
+        { "'\\", "''\\\\" },
+        { "a\\b'c", "a\\\\b''c" },
+    };
+    const std::shared_ptr<const SqlDialect> dialects[]
+        = { SqlDialect::Standard(), SqlDialect::MySql(), SqlDialect::PostgreSql() };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Text);
+        const std::string text = c.Text;
+        const auto bytes = std::make_unique<char[]>(text.size());
+        std::copy(text.begin(), text.end(), bytes.get());
+        const std::string_view view(bytes.get(), text.size());
+        EXPECT_EQ(SqlDialect::MySql()->EscapeString(view), c.MySqlString);
+        for (const auto &dialect : dialects) {
+            EXPECT_EQ(dialect->EscapeString(view), dialect->EscapeString(text));
+            EXPECT_EQ(dialect->EscapeQuotedName(view), dialect->EscapeQuotedName(text));
+            std::string quoted;
+            dialect->AppendQuotedName(quoted, view);
+            std::string expected;
+            dialect->AppendQuotedName(expected, text);
+            EXPECT_EQ(quoted, expected);
+        }
     }
 }
 
