@@ -162,7 +162,8 @@ QString MariaDbOptionFilePassword(const QString &file)
     bool clientSection = false;
     for (const QString &raw : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';')))
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))
+            || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {
             const QString section = line.mid(1, line.indexOf(QLatin1Char(']')) - 1).trimmed();

@@ -211,10 +211,11 @@ TEST(TesseraSqlTextTest, AQueryWithoutRowsIsWrittenAndBuilt)
     EXPECT_EQ(written.out, withoutRows + "[Row]\r\nRowType=1\r\nLinkType=0\r\nRowCount=0\r\n\r\n");
     const RunResult built = RunTool("'" + Dbs + "' " + ShellQuoted(query.string()));
     EXPECT_EQ(built.exitCode, 0) << built.err;
-    EXPECT_EQ(built.out, "Select C.Company, O.SaleDate\n"
-                         "From CUSTOMER C\n"
-                         "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo\n"
-                         "Order By Company ASC, SaleDate DESC\n");
+    EXPECT_EQ(built.out,
+              "Select C.Company, O.SaleDate\n"
+              "From CUSTOMER C\n"
+              "     LEFT JOIN ORDERS O ON C.CustNo=O.CustNo\n"
+              "Order By Company ASC, SaleDate DESC\n");
     std::filesystem::remove(query);
 }
 

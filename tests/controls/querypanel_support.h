@@ -209,7 +209,10 @@ protected:
 
     TFilterBracket &Root() { return *Panel->RootBracket(); }
     TFilterRowControls &Controls(const TFilterRow &row) { return ControlsOf(*Panel, row); }
-    TCondControls &Cond(const TFilterRow &row) { return dynamic_cast<TCondControls &>(Controls(row)); }
+    TCondControls &Cond(const TFilterRow &row)
+    {
+        return dynamic_cast<TCondControls &>(Controls(row));
+    }
     QWidget *Focus() const { return QApplication::focusWidget(); }
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

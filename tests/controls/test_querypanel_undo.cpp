@@ -296,13 +296,12 @@ TEST_F(QueryPanelUndoInWindow, TheRowOfTheStepIsScrolledIntoView)
         bool ShownAfterRedo;
     };
     const Step steps[] = {
-        { "change value", [&] { TypeIntoLabel(Cond(last()).Value1Label(), QString::number(++typed)); },
-          last, true, true },
-        { "change link word",
-          [&] { LinkWord(bracket, bracket.LinkType() == 2 ? 1 : 2); },
+        { "change value",
+          [&] { TypeIntoLabel(Cond(last()).Value1Label(), QString::number(++typed)); }, last, true,
+          true },
+        { "change link word", [&] { LinkWord(bracket, bracket.LinkType() == 2 ? 1 : 2); },
           [&]() -> TFilterRow & { return bracket; }, true, true },
-        { "delete row", [&] { Command(TOxQueryModel::rcmDeleteRow, last()); }, last,
-          true, false },
+        { "delete row", [&] { Command(TOxQueryModel::rcmDeleteRow, last()); }, last, true, false },
         { "add condition", [&] { Command(TOxQueryModel::rcmAddCondition, bracket); },
           [&]() -> TFilterRow & { return *bracket.Rows(bracket.Count() - 1); }, false, true },
     };

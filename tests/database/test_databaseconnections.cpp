@@ -295,7 +295,8 @@ TEST(DatabaseConnectionNames, TwoLiveObjectsNeverShareAQtConnection)
         const QString writer = QStringLiteral("test-two-objects-writer");
         {
             QSqlDatabase db = OpenDatabase(ParseDatabaseUrl(path), writer, AccessMode::ReadWrite);
-            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE %1 (x INTEGER)").arg(QLatin1String(table)));
+            QSqlQuery(db).exec(
+                QStringLiteral("CREATE TABLE %1 (x INTEGER)").arg(QLatin1String(table)));
             db.close();
         }
         QSqlDatabase::removeDatabase(writer);
@@ -308,15 +309,15 @@ TEST(DatabaseConnectionNames, TwoLiveObjectsNeverShareAQtConnection)
     EXPECT_NE(firstName, secondName);
     EXPECT_NE(first.Database(files[1]).connectionName(),
               second->Database(files[0]).connectionName());
-    EXPECT_EQ(first.Tables(files[0]), QStringList{ "a" });
-    EXPECT_EQ(second->Tables(files[1]), QStringList{ "b" });
-    EXPECT_EQ(second->Tables(files[0]), QStringList{ "a" });
+    EXPECT_EQ(first.Tables(files[0]), QStringList { "a" });
+    EXPECT_EQ(second->Tables(files[1]), QStringList { "b" });
+    EXPECT_EQ(second->Tables(files[0]), QStringList { "a" });
 
     second.reset();
     EXPECT_TRUE(QSqlDatabase::contains(firstName));
     EXPECT_FALSE(QSqlDatabase::contains(secondName));
-    EXPECT_EQ(first.Tables(files[0]), QStringList{ "a" });
-    EXPECT_EQ(first.Tables(files[1]), QStringList{ "b" });
+    EXPECT_EQ(first.Tables(files[0]), QStringList { "a" });
+    EXPECT_EQ(first.Tables(files[1]), QStringList { "b" });
 }
 
 // The file as the MariaDB client programs read it: "#" and ";" start a
@@ -340,16 +341,17 @@ TEST(MariaDbOptionFile, PasswordOfTheClientSections)
         { "quote_at_one_end_only", "[client]\npassword=\"s3cret\n", "\"s3cret" },
         { "escapes", "[client]\npassword=\"a\\\"b\\\\c\\sd\\qe\"\n", "a\"b\\c d\\qe" },
         { "escaped_quote_before_a_hash", "[client]\npassword=\"a\\\"#b\"\n", "a\"#b" },
-        { "comment_lines", "[client]\n#password=old\n;password=older\npassword=new\n # password=x\n",
-          "new" },
+        { "comment_lines",
+          "[client]\n#password=old\n;password=older\npassword=new\n # password=x\n", "new" },
         { "comment_after_the_value", "[client]\npassword=s3cret # since May\n", "s3cret" },
         { "comment_after_the_header", "[client] # mine\npassword=s3cret\n", "s3cret" },
         { "windows_line_ends", "[client]\r\npassword=s3cret\r\n", "s3cret" },
         { "before_any_section", "password=nowhere\n[client]\nuser=ann\n", "" },
         { "server_section_after_the_client", "[client]\npassword=mine\n[mysqld]\npassword=server\n",
           "mine" },
-        { "program_sections", "[client]\npassword=mine\n[mysql]\npassword=cli\n[mysqldump]\n"
-                              "password=dump\n[clients]\npassword=near\n",
+        { "program_sections",
+          "[client]\npassword=mine\n[mysql]\npassword=cli\n[mysqldump]\n"
+          "password=dump\n[clients]\npassword=near\n",
           "mine" },
         { "last_of_the_client_sections_wins",
           "[client]\npassword=a\n[client-server]\npassword=b\n[client-mariadb]\npassword=c\n"
@@ -377,7 +379,8 @@ TEST(MariaDbOptionFile, TheLoginTakesThePasswordFromTheHomeFolder)
         GTEST_SKIP() << "TESSERA_TEST_MARIADB_ADMIN_URL is not set: scripts/test.sh sets it";
     const QString adminName = QStringLiteral("test-mariadb-option-file");
     {
-        QSqlDatabase db = OpenDatabase(ResolveDatabaseName(admin), adminName, AccessMode::ReadWrite);
+        QSqlDatabase db
+            = OpenDatabase(ResolveDatabaseName(admin), adminName, AccessMode::ReadWrite);
         QSqlQuery query(db);
         for (const char *statement :
              { "CREATE OR REPLACE USER tessera_cnf@localhost IDENTIFIED BY 's3cret #1'",
@@ -386,7 +389,8 @@ TEST(MariaDbOptionFile, TheLoginTakesThePasswordFromTheHomeFolder)
                 << query.lastError().text().toStdString();
     }
     QSqlDatabase::removeDatabase(adminName);
-    const QString url = QStringLiteral("mariadb://tessera_cnf@") + admin.mid(admin.indexOf('@') + 1);
+    const QString url
+        = QStringLiteral("mariadb://tessera_cnf@") + admin.mid(admin.indexOf('@') + 1);
     QTemporaryDir home;
     const ScopedEnvironment homeFolder("HOME", home.path().toLocal8Bit());
     const auto login = [&url] {
@@ -428,7 +432,8 @@ TEST(MariaDbSession, TheSessionsModeIsTesserasOnceOpened)
     };
     const QString adminName = QStringLiteral("test-mariadb-session-mode");
     {
-        QSqlDatabase db = OpenDatabase(ResolveDatabaseName(admin), adminName, AccessMode::ReadWrite);
+        QSqlDatabase db
+            = OpenDatabase(ResolveDatabaseName(admin), adminName, AccessMode::ReadWrite);
         for (const char *global :
              { "DEFAULT", "'ANSI_QUOTES,NO_BACKSLASH_ESCAPES,PIPES_AS_CONCAT,IGNORE_SPACE'" }) {
             SCOPED_TRACE(global);

@@ -98,18 +98,18 @@ TEST(KeyLinksOfSameNamedFields, OnlyTheKeysOwnLinkHidesIt)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("keys.sqlite"));
     {
-        QSqlDatabase db = OpenDatabase(ParseDatabaseUrl(file), QStringLiteral("test-keylinks-writer"),
-                                       AccessMode::ReadWrite);
+        QSqlDatabase db = OpenDatabase(
+            ParseDatabaseUrl(file), QStringLiteral("test-keylinks-writer"), AccessMode::ReadWrite);
         QSqlQuery query(db);
-        for (const char *statement :
-             { "CREATE TABLE customer (id INTEGER PRIMARY KEY, name TEXT)",
-               "CREATE TABLE employee (id INTEGER PRIMARY KEY, name TEXT)",
-               "CREATE TABLE region (region TEXT PRIMARY KEY)",
-               "CREATE TABLE orders (id INTEGER PRIMARY KEY, "
-               "customer_id INTEGER REFERENCES customer (id), "
-               "employee_id INTEGER REFERENCES employee (id), region TEXT REFERENCES region (region))",
-               "CREATE TABLE invoice (id INTEGER PRIMARY KEY, "
-               "customer_id INTEGER REFERENCES customer (id))" })
+        for (const char *statement : { "CREATE TABLE customer (id INTEGER PRIMARY KEY, name TEXT)",
+                                       "CREATE TABLE employee (id INTEGER PRIMARY KEY, name TEXT)",
+                                       "CREATE TABLE region (region TEXT PRIMARY KEY)",
+                                       "CREATE TABLE orders (id INTEGER PRIMARY KEY, "
+                                       "customer_id INTEGER REFERENCES customer (id), "
+                                       "employee_id INTEGER REFERENCES employee (id), region TEXT "
+                                       "REFERENCES region (region))",
+                                       "CREATE TABLE invoice (id INTEGER PRIMARY KEY, "
+                                       "customer_id INTEGER REFERENCES customer (id))" })
             ASSERT_TRUE(query.exec(QString::fromLatin1(statement))) << statement;
         db.close();
     }
@@ -119,7 +119,8 @@ TEST(KeyLinksOfSameNamedFields, OnlyTheKeysOwnLinkHidesIt)
     const TKeyLink orderEmployee { "orders", "employee_id", "employee", "id" };
     const TKeyLink orderRegion { "orders", "region", "region", "region" };
     const TKeyLink invoiceCustomer { "invoice", "customer_id", "customer", "id" };
-    const std::vector<TKeyLink> every { orderCustomer, orderEmployee, orderRegion, invoiceCustomer };
+    const std::vector<TKeyLink> every { orderCustomer, orderEmployee, orderRegion,
+                                        invoiceCustomer };
     struct Case
     {
         const char *Name;
@@ -129,19 +130,27 @@ TEST(KeyLinksOfSameNamedFields, OnlyTheKeysOwnLinkHidesIt)
     const Case cases[] = {
         { "no_links", {}, every },
         { "the_keys_own_link", { orderCustomer }, { orderEmployee, orderRegion, invoiceCustomer } },
-        { "written_the_other_way_in_other_case", { { "CUSTOMER", "ID", "Orders", "Customer_Id" } },
+        { "written_the_other_way_in_other_case",
+          { { "CUSTOMER", "ID", "Orders", "Customer_Id" } },
           { orderEmployee, orderRegion, invoiceCustomer } },
-        { "a_same_named_key_linked", { orderRegion }, { orderCustomer, orderEmployee, invoiceCustomer } },
+        { "a_same_named_key_linked",
+          { orderRegion },
+          { orderCustomer, orderEmployee, invoiceCustomer } },
         { "same_tables_ending_on_the_referenced_field_from_another",
-          { { "orders", "id", "customer", "id" } }, every },
-        { "same_tables_from_the_key_field_to_another", { { "orders", "customer_id", "customer", "name" } },
+          { { "orders", "id", "customer", "id" } },
           every },
-        { "the_same_fields_of_another_table", { { "invoice", "customer_id", "customer", "id" } },
+        { "same_tables_from_the_key_field_to_another",
+          { { "orders", "customer_id", "customer", "name" } },
+          every },
+        { "the_same_fields_of_another_table",
+          { { "invoice", "customer_id", "customer", "id" } },
           { orderCustomer, orderEmployee, orderRegion } },
         { "the_key_field_to_the_same_named_field_of_another_table",
-          { { "orders", "employee_id", "customer", "id" } }, every },
+          { { "orders", "employee_id", "customer", "id" } },
+          every },
         { "same_named_fields_of_two_other_tables",
-          { { "employee", "id", "customer", "id" }, { "employee", "name", "customer", "name" } }, every },
+          { { "employee", "id", "customer", "id" }, { "employee", "name", "customer", "name" } },
+          every },
     };
     auto connections = std::make_shared<DatabaseConnections>();
     for (const Case &c : cases) {
