@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace tessera {
 
 namespace {
@@ -220,6 +222,72 @@ private:
     bool m_executableComment = false;
 };
 
+// Words that start a statement that writes. In the check's code they may
+// stand only where no statement starts: a DELETE right after "(" is a
+// data-modifying WITH query on PostgreSQL, after a WITH list a statement of
+// its own on PostgreSQL and SQLite.
+bool StartsWritingStatement(const QString &word)
+{
+    return word == QLatin1String("INSERT") || word == QLatin1String("UPDATE")
+        || word == QLatin1String("DELETE") || word == QLatin1String("MERGE")
+        || word == QLatin1String("REPLACE");
+}
+
+bool StartsReadingStatement(const QString &word)
+{
+    return word == QLatin1String("SELECT") || word == QLatin1String("VALUES")
+        || word == QLatin1String("TABLE");
+}
+
+const char *const WritingStatement
+    = "Only a SELECT statement can be run: the text holds a statement that writes";
+
+// Refuses a writing statement where a statement may start inside the
+// code: first, right after an opening parenthesis (a WITH query's body, a
+// subquery), and after a WITH list, where the statement the list belongs to
+// starts: at the first statement word outside the list's parentheses (a
+// query of the list named with such a word is refused, which is safe). The
+// whole statement after a WITH list must be a SELECT. The words are those of
+// the code, so literals, quoted names and comments have no say.
+void CheckStatementStarts(QStringView code)
+{
+    bool statementMayStart = true;
+    // Per parenthesis depth: whether a WITH list there waits for its statement.
+    std::vector<bool> withList(1, false);
+    qsizetype i = 0;
+    while (i < code.size()) {
+        const QChar c = code[i];
+        if (!IsNameChar(c)) {
+            if (c == QLatin1Char('(')) {
+                withList.push_back(false);
+                statementMayStart = true;
+            } else if (c == QLatin1Char(')')) {
+                if (withList.size() > 1)
+                    withList.pop_back();
+                statementMayStart = false;
+            } else if (!c.isSpace()) {
+                statementMayStart = false;
+            }
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < code.size() && IsNameChar(code[i]))
+            ++i;
+        const QString word = code.mid(start, i - start).toString().toUpper();
+        if (StartsWritingStatement(word) && (statementMayStart || withList.back()))
+            throw Exception(WritingStatement);
+        if (statementMayStart && word == QLatin1String("WITH")) {
+            withList.back() = true;
+        } else if (withList.back() && StartsReadingStatement(word)) {
+            if (withList.size() == 1 && word != QLatin1String("SELECT"))
+                throw Exception("Only a SELECT statement can be run");
+            withList.back() = false;
+        }
+        statementMayStart = false;
+    }
+}
+
 QStringList Words(QStringView code)
 {
     QStringList words;
@@ -264,8 +332,10 @@ QString CheckSingleSelect(const QString &statement, DatabaseEngine engine)
             throw Exception("The statement is empty");
         throw Exception("Only a SELECT statement can be run");
     }
-    if ((words.first() != QLatin1String("SELECT") && words.first() != QLatin1String("WITH"))
-        || words.contains(QLatin1String("INTO")))
+    if (words.first() != QLatin1String("SELECT") && words.first() != QLatin1String("WITH"))
+        throw Exception("Only a SELECT statement can be run");
+    CheckStatementStarts(body);
+    if (words.contains(QLatin1String("INTO")))
         throw Exception("Only a SELECT statement can be run");
     return (end < 0 ? statement : statement.left(end)).trimmed();
 }

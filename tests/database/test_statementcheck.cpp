@@ -9,6 +9,8 @@ constexpr const char *Accepted = "";
 constexpr const char *TwoStatements = "Only one statement can be run: the text holds more than one";
 constexpr const char *NotSelect = "Only a SELECT statement can be run";
 constexpr const char *Executable = "Executable comments (/*! */) are not allowed in a statement";
+constexpr const char *Writes
+    = "Only a SELECT statement can be run: the text holds a statement that writes";
 
 struct StatementCase
 {
@@ -64,6 +66,10 @@ const StatementCase Cases[] = {
     { "runnable_comment", "SELECT 1 /*! ; DROP TABLE t */", Accepted, Accepted, Executable },
     { "versioned_runnable_comment", "SELECT 1 /*!50001 ; DROP TABLE t */", Accepted, Accepted,
       Executable },
+    { "mysql_only_version_skipped", "SELECT 1 /*!50700 ' */ ; DELETE FROM t -- '",
+      TwoStatements, TwoStatements, Executable },
+    { "version_above_the_server", "SELECT 1 /*!999999 ; DROP TABLE t */", Accepted, Accepted,
+      Executable },
     { "mariadb_runnable_comment", "SELECT 1 /*M!100100 1 */", Accepted, Accepted, Executable },
     { "skipped_comment_hides_into", "SELECT a FROM t /*!999999 ' */ INTO OUTFILE '/tmp/x' -- '",
       NotSelect, NotSelect, Executable },
@@ -77,7 +83,50 @@ const StatementCase Cases[] = {
       TwoStatements },
     { "dashes_before_control_character", "SELECT 1 --\x01; DROP TABLE t", Accepted, Accepted,
       Accepted },
+    { "dashes_before_delete_character", "SELECT 1 --\x7f; DROP TABLE t", Accepted, Accepted,
+      Accepted },
+    // A carriage return ends no comment but PostgreSQL's: a quote after it
+    // is still in the comment, and what follows the line feed is code.
+    { "hash_comment_carriage_return_quote", "SELECT 1 # \r'\n; DELETE FROM t; -- '",
+      Accepted, Accepted, TwoStatements },
+    { "hash_comment_hides_no_outfile", "SELECT 1 #\r'\n INTO OUTFILE 'x' -- '", Accepted,
+      Accepted, NotSelect },
+    { "dash_comment_carriage_return_quote", "SELECT 1 -- \r'\n; DELETE FROM CUSTOMER; -- '",
+      TwoStatements, Accepted, TwoStatements },
+    // Inside a dollar quote a lone '$' or another tag is text; no engine
+    // reads "/*/" as a whole comment, and PostgreSQL ends one only at the
+    // "*/" that matches its opening.
+    { "dollar_inside_dollar_quote", "SELECT $$a$b;c$ $$", TwoStatements, Accepted,
+      TwoStatements },
+    { "other_tag_inside_dollar_quote", "SELECT $t$ $u$; $ $$ $t$", TwoStatements, Accepted,
+      TwoStatements },
+    { "slash_star_slash_opens_a_comment", "SELECT 1 /*/ ; */", Accepted, Accepted, Accepted },
+    { "nested_comment_after_slash", "SELECT 1 /*/* ; */ ; */", TwoStatements, Accepted,
+      TwoStatements },
     { "delete", "DELETE FROM t", NotSelect, NotSelect, NotSelect },
+    // A WITH list belongs to the statement after it, which may write; on
+    // PostgreSQL a query of the list may write too.
+    { "with_then_delete", "WITH d AS (SELECT 1) DELETE FROM t", Writes, Writes, Writes },
+    { "with_then_update", "WITH RECURSIVE d(n) AS (SELECT 1) UPDATE t SET a = 1", Writes,
+      Writes, Writes },
+    { "with_then_insert", "WITH d AS (SELECT 1) INSERT INTO t SELECT * FROM d", Writes,
+      Writes, Writes },
+    { "with_query_deletes", "WITH d AS (DELETE FROM t RETURNING *) SELECT * FROM d", Writes,
+      Writes, Writes },
+    { "with_query_updates_later", "WITH a AS (SELECT 1), d AS NOT MATERIALIZED (\nUPDATE t SET "
+      "a = 1 RETURNING a) SELECT * FROM d", Writes, Writes, Writes },
+    { "with_query_in_a_subquery", "SELECT * FROM (WITH d AS (SELECT 1) DELETE FROM t) x", Writes,
+      Writes, Writes },
+    { "with_then_values", "WITH d AS (SELECT 1) VALUES (1)", NotSelect, NotSelect, NotSelect },
+    { "with_queries_that_read", "WITH a(x) AS (VALUES (1)), b AS ((SELECT x FROM a)) "
+      "SELECT x FROM b", Accepted, Accepted, Accepted },
+    { "with_main_select_in_brackets", "WITH a AS (SELECT 1 AS x) (SELECT x FROM a)", Accepted,
+      Accepted, Accepted },
+    { "delete_in_a_string_or_name", "WITH a AS (SELECT '(DELETE' AS \"(delete\") SELECT * "
+      "FROM a", Accepted, Accepted, Accepted },
+    { "for_update_reads", "SELECT a FROM t FOR UPDATE", Accepted, Accepted, Accepted },
+    { "with_rollup_is_no_list", "SELECT a, count(*) FROM t GROUP BY a WITH ROLLUP", Accepted,
+      Accepted, Accepted },
     { "set_session", "SET default_transaction_read_only = off", NotSelect, NotSelect,
       NotSelect },
     { "comment_then_update", "/* SELECT */ UPDATE t SET a = 1", NotSelect, NotSelect,

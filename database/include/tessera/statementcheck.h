@@ -13,7 +13,12 @@ namespace tessera {
 /// - "Only one statement can be run: the text holds more than one" when
 ///   anything but blanks and comments follows a ';' outside a literal;
 /// - "Only a SELECT statement can be run" when the first word is not SELECT or
-///   WITH, or the statement writes its rows somewhere (SELECT ... INTO);
+///   WITH, the statement a WITH list belongs to is no SELECT, or the
+///   statement writes its rows somewhere (SELECT ... INTO);
+/// - "Only a SELECT statement can be run: the text holds a statement that
+///   writes" for INSERT, UPDATE, DELETE, MERGE or REPLACE where a statement
+///   starts: after a WITH list, or right after "(" (PostgreSQL's
+///   data-modifying WITH queries);
 /// - "Executable comments (/*! */) are not allowed in a statement" for
 ///   MariaDB's /*! */ and /*M! */ comments, whose text the server runs or
 ///   skips depending on its version;
