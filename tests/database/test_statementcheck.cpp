@@ -2,6 +2,17 @@
 
 #include "databasetestsupport.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <libpq-fe.h>
+#include <mariadb/mysql.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace tessera::testing {
 namespace {
 
@@ -9,6 +20,7 @@ constexpr const char *Accepted = "";
 constexpr const char *TwoStatements = "Only one statement can be run: the text holds more than one";
 constexpr const char *NotSelect = "Only a SELECT statement can be run";
 constexpr const char *Executable = "Executable comments (/*! */) are not allowed in a statement";
+constexpr const char *Locks = "Only a SELECT statement that reads can be run: the text locks rows";
 constexpr const char *Writes
     = "Only a SELECT statement can be run: the text holds a statement that writes";
 
@@ -124,7 +136,12 @@ const StatementCase Cases[] = {
       Accepted, Accepted },
     { "delete_in_a_string_or_name", "WITH a AS (SELECT '(DELETE' AS \"(delete\") SELECT * "
       "FROM a", Accepted, Accepted, Accepted },
-    { "for_update_reads", "SELECT a FROM t FOR UPDATE", Accepted, Accepted, Accepted },
+    // Locking rows is no reading: PostgreSQL refuses it in a read-only
+    // transaction, MariaDB would hold the locks.
+    { "for_update_locks", "SELECT a FROM t FOR UPDATE", Locks, Locks, Locks },
+    { "for_key_share_locks", "SELECT a FROM t FOR KEY SHARE", Locks, Locks, Locks },
+    { "lock_in_share_mode", "SELECT a FROM t LOCK IN SHARE MODE", Locks, Locks, Locks },
+    { "share_as_a_name", "SELECT share FROM t", Accepted, Accepted, Accepted },
     { "with_rollup_is_no_list", "SELECT a, count(*) FROM t GROUP BY a WITH ROLLUP", Accepted,
       Accepted, Accepted },
     { "set_session", "SET default_transaction_read_only = off", NotSelect, NotSelect,
@@ -183,6 +200,335 @@ TEST(StatementCheck, CodeOnlyKeepsPositions)
     EXPECT_EQ(code.size(), text.size());
     EXPECT_EQ(code, QStringLiteral("SELECT      ,         \nFROM t"));
 }
+
+
+// What an engine's own parser makes of a text.
+struct EngineReading
+{
+    bool Parsed = false; // the engine read its first statement without an error
+    int Statements = 0; // the statements it sees in the text
+    bool ReadsOnly = true; // none of them writes, to a table or a file
+    std::string Detail; // the engine's message
+};
+
+// SQLite's parser, on a database holding the tables the texts name.
+class SqliteReader
+{
+public:
+    SqliteReader()
+    {
+        sqlite3_open(":memory:", &m_db);
+        sqlite3_exec(m_db,
+                     "CREATE TABLE t(a, c); CREATE TABLE ITEMS(a, Qty); "
+                     "CREATE TABLE CUSTOMER(a, CustNo, Company); "
+                     "CREATE TABLE ORDERS(CustNo, SaleDate)",
+                     nullptr, nullptr, nullptr);
+    }
+    ~SqliteReader() { sqlite3_close(m_db); }
+    SqliteReader(const SqliteReader &) = delete;
+    SqliteReader &operator=(const SqliteReader &) = delete;
+
+    // Prepares statement after statement, as sqlite3_exec would run them.
+    EngineReading Read(const std::string &text) const
+    {
+        EngineReading reading;
+        const char *at = text.c_str();
+        const char *end = at + text.size();
+        while (at < end) {
+            sqlite3_stmt *statement = nullptr;
+            const char *tail = nullptr;
+            const int status = sqlite3_prepare_v2(m_db, at, int(end - at), &statement, &tail);
+            if (status != SQLITE_OK) {
+                // Text the parser meets after the first statement is a second one.
+                reading.Statements += reading.Parsed ? 1 : 0;
+                reading.Detail = sqlite3_errmsg(m_db);
+                break;
+            }
+            if (!statement)
+                break; // blanks and comments only
+            reading.Parsed = true;
+            ++reading.Statements;
+            reading.ReadsOnly = reading.ReadsOnly && sqlite3_stmt_readonly(statement);
+            sqlite3_finalize(statement);
+            at = tail;
+        }
+        return reading;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// PostgreSQL's parser through the extended protocol, which takes exactly one
+// statement and says so when a text holds more; the statement then runs in
+// a read-only transaction that is rolled back.
+class PostgresReader
+{
+public:
+    explicit PostgresReader(const DatabaseLocation &at)
+    {
+        const std::string port = at.Port > 0 ? std::to_string(at.Port) : std::string();
+        m_connection = PQsetdbLogin(at.Host.toUtf8().constData(),
+                                    port.empty() ? nullptr : port.c_str(), nullptr, nullptr,
+                                    at.DatabaseName.toUtf8().constData(),
+                                    at.User.toUtf8().constData(), nullptr);
+        if (PQstatus(m_connection) != CONNECTION_OK)
+            throw Exception(std::string("PostgreSQL: ") + PQerrorMessage(m_connection));
+    }
+    ~PostgresReader() { PQfinish(m_connection); }
+    PostgresReader(const PostgresReader &) = delete;
+    PostgresReader &operator=(const PostgresReader &) = delete;
+
+    EngineReading Read(const std::string &text) const
+    {
+        EngineReading reading;
+        Exec("BEGIN READ ONLY");
+        PGresult *prepared = PQprepare(m_connection, "", text.c_str(), 0, nullptr);
+        const std::string message = PQresultErrorMessage(prepared);
+        if (PQresultStatus(prepared) == PGRES_COMMAND_OK) {
+            reading.Parsed = true;
+            reading.Statements = 1;
+            PGresult *run = PQexecPrepared(m_connection, "", 0, nullptr, nullptr, nullptr, 0);
+            const char *state = PQresultErrorField(run, PG_DIAG_SQLSTATE);
+            // 25006: read_only_sql_transaction. A SELECT gives rows or fails
+            // on its data; a command that succeeds without rows wrote.
+            reading.ReadsOnly = PQresultStatus(run) != PGRES_COMMAND_OK
+                && !(state && std::string(state) == "25006");
+            reading.Detail = PQresultErrorMessage(run);
+            PQclear(run);
+        } else if (message.find("cannot insert multiple commands") != std::string::npos) {
+            reading.Parsed = true;
+            reading.Statements = 2;
+        }
+        if (reading.Detail.empty())
+            reading.Detail = message;
+        PQclear(prepared);
+        Exec("ROLLBACK");
+        return reading;
+    }
+
+private:
+    void Exec(const char *sql) const { PQclear(PQexec(m_connection, sql)); }
+
+    PGconn *m_connection = nullptr;
+};
+
+// MariaDB's parser through a text query with several statements allowed, as
+// the server runs them one after another, in a read-only transaction that is
+// rolled back. Every statement gives a result, so their count is the count
+// of statements the server read.
+class MariaDbReader
+{
+public:
+    explicit MariaDbReader(const DatabaseLocation &at)
+    {
+        m_connection = mysql_init(nullptr);
+        const bool socket = at.Host.startsWith(QLatin1Char('/'));
+        if (!mysql_real_connect(m_connection, socket ? nullptr : at.Host.toUtf8().constData(),
+                                at.User.toUtf8().constData(), nullptr,
+                                at.DatabaseName.toUtf8().constData(),
+                                at.Port > 0 ? unsigned(at.Port) : 0,
+                                socket ? at.Host.toUtf8().constData() : nullptr,
+                                CLIENT_MULTI_STATEMENTS))
+            throw Exception(std::string("MariaDB: ") + mysql_error(m_connection));
+    }
+    ~MariaDbReader() { mysql_close(m_connection); }
+    MariaDbReader(const MariaDbReader &) = delete;
+    MariaDbReader &operator=(const MariaDbReader &) = delete;
+
+    EngineReading Read(const std::string &text) const
+    {
+        EngineReading reading;
+        mysql_query(m_connection, "START TRANSACTION READ ONLY");
+        if (mysql_real_query(m_connection, text.c_str(), text.size()) != 0) {
+            // 1792: a write in a read-only transaction, 1086: a file that
+            // exists already; the server read the statement. Other errors
+            // stop it before it runs.
+            reading.Parsed = mysql_errno(m_connection) == 1792 || mysql_errno(m_connection) == 1086;
+            reading.ReadsOnly = !reading.Parsed;
+            reading.Statements = reading.Parsed ? 1 : 0;
+            reading.Detail = mysql_error(m_connection);
+        } else {
+            reading.Parsed = true;
+            for (bool first = true;; first = false) {
+                MYSQL_RES *rows = mysql_store_result(m_connection);
+                const bool result = rows || mysql_field_count(m_connection);
+                mysql_free_result(rows);
+                // Comments after the last ';' come back as a statement without
+                // a result that did nothing; any other result is a statement.
+                if (first || result || mysql_affected_rows(m_connection) != 0
+                    || mysql_warning_count(m_connection) != 0)
+                    ++reading.Statements;
+                // A SELECT without a result writes its rows somewhere (INTO).
+                reading.ReadsOnly = reading.ReadsOnly && (result || !first);
+                const int next = mysql_next_result(m_connection);
+                if (next < 0)
+                    break;
+                if (next > 0) {
+                    // 1065: "Query was empty".
+                    if (mysql_errno(m_connection) != 1065)
+                        ++reading.Statements;
+                    reading.ReadsOnly = reading.ReadsOnly && mysql_errno(m_connection) != 1792;
+                    reading.Detail = mysql_error(m_connection);
+                    break;
+                }
+            }
+        }
+        mysql_query(m_connection, "ROLLBACK");
+        return reading;
+    }
+
+private:
+    MYSQL *m_connection = nullptr;
+};
+
+// The tables the texts name, in a database of the test's own on a server.
+void MakeTables(TestDatabase &database)
+{
+    database.Write({ QStringLiteral("CREATE TABLE t (a INT, c VARCHAR(20))"),
+                     QStringLiteral("CREATE TABLE ITEMS (a INT, Qty INT)"),
+                     QStringLiteral("CREATE TABLE CUSTOMER (a INT, CustNo INT, Company VARCHAR(20))"),
+                     QStringLiteral("CREATE TABLE ORDERS (CustNo INT, SaleDate DATE)"),
+                     QStringLiteral("INSERT INTO t VALUES (1, 'x')") });
+}
+
+// The account with the FILE privilege where the servers have one, so that a
+// statement that writes a file would write it rather than fail unread.
+DatabaseLocation MariaDbReaderLocation(const TestDatabase &database)
+{
+    DatabaseLocation at = ResolveDatabaseName(database.Name());
+    const QString admin = qEnvironmentVariable("TESSERA_TEST_MARIADB_ADMIN_URL");
+    if (!admin.isEmpty())
+        at.User = ResolveDatabaseName(admin).User;
+    return at;
+}
+
+// The texts of the table above and the statements fuzz corpus.
+std::vector<std::string> TrickyTexts()
+{
+    std::vector<std::string> texts;
+    for (const StatementCase &row : Cases)
+        texts.emplace_back(row.Text);
+    const QDir corpus(QStringLiteral(TESSERA_TEST_DATA "/fuzz/statements"));
+    for (const QString &name : corpus.entryList(QDir::Files, QDir::Name)) {
+        QFile file(corpus.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            texts.push_back(file.readAll().toStdString());
+    }
+    return texts;
+}
+
+class StatementCheckOnEngine : public ::testing::TestWithParam<DatabaseEngine>
+{
+};
+
+// Every text the check takes for one SELECT, and the statement it returns,
+// must be exactly one statement that writes nothing for the engine itself.
+// Texts the engine cannot read at all run nowhere; enough others must be
+// read for the comparison to mean something.
+TEST_P(StatementCheckOnEngine, AcceptedTextIsOneReadOnlyStatementForTheEngine)
+{
+    const DatabaseEngine engine = GetParam();
+    TestDatabase database(engine, QStringLiteral("tessera_statementcheck"));
+    if (!database.Available())
+        GTEST_SKIP() << database.SkipReason();
+    std::function<EngineReading(const std::string &)> read;
+    std::unique_ptr<SqliteReader> sqlite;
+    std::unique_ptr<PostgresReader> postgres;
+    std::unique_ptr<MariaDbReader> mariaDb;
+    switch (engine) {
+    case DatabaseEngine::SQLite:
+        sqlite = std::make_unique<SqliteReader>();
+        read = [&](const std::string &text) { return sqlite->Read(text); };
+        break;
+    case DatabaseEngine::PostgreSQL:
+        MakeTables(database);
+        postgres = std::make_unique<PostgresReader>(ResolveDatabaseName(database.Name()));
+        read = [&](const std::string &text) { return postgres->Read(text); };
+        break;
+    case DatabaseEngine::MariaDB:
+        MakeTables(database);
+        mariaDb = std::make_unique<MariaDbReader>(MariaDbReaderLocation(database));
+        read = [&](const std::string &text) { return mariaDb->Read(text); };
+        break;
+    }
+    int accepted = 0;
+    int read_by_engine = 0;
+    for (const std::string &text : TrickyTexts()) {
+        QString statement;
+        try {
+            statement = CheckSingleSelect(QString::fromStdString(text), engine);
+        } catch (const Exception &) {
+            continue;
+        }
+        ++accepted;
+        for (const std::string &form : { text, statement.toStdString() }) {
+            SCOPED_TRACE(form);
+            const EngineReading reading = read(form);
+            if (!reading.Parsed)
+                continue;
+            ++read_by_engine;
+            EXPECT_EQ(reading.Statements, 1) << reading.Detail;
+            EXPECT_TRUE(reading.ReadsOnly) << reading.Detail;
+        }
+    }
+    EXPECT_GE(accepted, 20);
+    EXPECT_GE(read_by_engine, 20);
+}
+
+// The oracles themselves see what the check must refuse.
+TEST_P(StatementCheckOnEngine, EngineReadsTheIssuesTextsAsTwoStatementsOrAWrite)
+{
+    const DatabaseEngine engine = GetParam();
+    TestDatabase database(engine, QStringLiteral("tessera_statementcheck"));
+    if (!database.Available())
+        GTEST_SKIP() << database.SkipReason();
+    struct Probe
+    {
+        const char *Text;
+        int Statements;
+        bool ReadsOnly;
+    };
+    std::vector<Probe> probes { { "SELECT 1; SELECT 2", 2, true } };
+    std::function<EngineReading(const std::string &)> read;
+    std::unique_ptr<SqliteReader> sqlite;
+    std::unique_ptr<PostgresReader> postgres;
+    std::unique_ptr<MariaDbReader> mariaDb;
+    switch (engine) {
+    case DatabaseEngine::SQLite:
+        sqlite = std::make_unique<SqliteReader>();
+        read = [&](const std::string &text) { return sqlite->Read(text); };
+        probes.push_back({ "SELECT 1 -- \r'\n; DELETE FROM t; -- '", 2, false });
+        probes.push_back({ "WITH d AS (SELECT 1) DELETE FROM t", 1, false });
+        break;
+    case DatabaseEngine::PostgreSQL:
+        MakeTables(database);
+        postgres = std::make_unique<PostgresReader>(ResolveDatabaseName(database.Name()));
+        read = [&](const std::string &text) { return postgres->Read(text); };
+        probes.push_back({ "WITH d AS (SELECT 1) DELETE FROM t", 1, false });
+        probes.push_back({ "WITH d AS (DELETE FROM t RETURNING *) SELECT * FROM d", 1, false });
+        break;
+    case DatabaseEngine::MariaDB:
+        MakeTables(database);
+        mariaDb = std::make_unique<MariaDbReader>(MariaDbReaderLocation(database));
+        read = [&](const std::string &text) { return mariaDb->Read(text); };
+        probes.push_back({ "SELECT 1 # \r'\n; DELETE FROM t; -- '", 2, false });
+        probes.push_back({ "SELECT 1 /*!50700 ' */ ; SELECT 2 -- '", 2, true });
+        probes.push_back({ "SELECT 1 --\x7f'\n; SELECT 2 -- '", 2, true });
+        probes.push_back({ "SELECT 1 INTO @probe", 1, false });
+        probes.push_back({ "SELECT 1 INTO OUTFILE '/dev/null'", 1, false });
+        break;
+    }
+    for (const Probe &probe : probes) {
+        SCOPED_TRACE(probe.Text);
+        const EngineReading reading = read(probe.Text);
+        EXPECT_TRUE(reading.Parsed) << reading.Detail;
+        EXPECT_EQ(reading.Statements, probe.Statements) << reading.Detail;
+        EXPECT_EQ(reading.ReadsOnly, probe.ReadsOnly) << reading.Detail;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StatementCheckOnEngine, TESSERA_ALL_ENGINES, EngineParamName);
 
 } // namespace
 } // namespace tessera::testing

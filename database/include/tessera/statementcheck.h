@@ -19,6 +19,9 @@ namespace tessera {
 ///   writes" for INSERT, UPDATE, DELETE, MERGE or REPLACE where a statement
 ///   starts: after a WITH list, or right after "(" (PostgreSQL's
 ///   data-modifying WITH queries);
+/// - "Only a SELECT statement that reads can be run: the text locks rows" for
+///   FOR UPDATE, FOR SHARE and LOCK IN SHARE MODE (and the word UPDATE
+///   anywhere outside literals and quoted names);
 /// - "Executable comments (/*! */) are not allowed in a statement" for
 ///   MariaDB's /*! */ and /*M! */ comments, whose text the server runs or
 ///   skips depending on its version;
