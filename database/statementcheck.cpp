@@ -62,6 +62,7 @@ private:
     void SkipQuoted(qsizetype quoteAt, QChar close, bool backslashEscapes)
     {
         qsizetype i = quoteAt + 1;
+        bool closed = false;
         while (i < m_text.size()) {
             const QChar c = m_text[i];
             if (backslashEscapes && c == QLatin1Char('\\')) {
@@ -74,12 +75,24 @@ private:
                     continue;
                 }
                 ++i;
+                closed = true;
                 break;
             }
             ++i;
         }
+        if (!closed)
+            Unclosed();
         Blank(m_at, i);
         m_at = i;
+    }
+
+    // A literal, quoted name or block comment that runs to the end of the
+    // text, starting at m_at: the engine refuses it, after running what
+    // came before it when that is a statement of its own.
+    void Unclosed()
+    {
+        if (m_unclosedAt < 0)
+            m_unclosedAt = m_at;
     }
 
     void SkipLineComment()
@@ -106,6 +119,8 @@ private:
                 ++i;
             }
         }
+        if (depth > 0)
+            Unclosed();
         Blank(m_at, i);
         m_at = i;
     }
@@ -128,6 +143,8 @@ private:
             return false;
         const QString delimiter = m_text.mid(m_at, i + 1 - m_at);
         const qsizetype close = m_text.indexOf(delimiter, i + 1);
+        if (close < 0)
+            Unclosed();
         const qsizetype end = close < 0 ? m_text.size() : close + delimiter.size();
         Blank(m_at, end);
         m_at = end;
@@ -213,6 +230,9 @@ private:
 
 public:
     bool ExecutableComment() const { return m_executableComment; }
+    // Where the first literal, quoted name or comment that is never closed
+    // starts; -1 for none.
+    qsizetype UnclosedAt() const { return m_unclosedAt; }
 
 private:
     const QString &m_text;
@@ -220,6 +240,7 @@ private:
     DatabaseEngine m_engine;
     qsizetype m_at = 0;
     bool m_executableComment = false;
+    qsizetype m_unclosedAt = -1;
 };
 
 // Words that start a statement that writes. In the check's code they may
@@ -254,6 +275,7 @@ void CheckStatementStarts(QStringView code)
     bool statementMayStart = true;
     // Per parenthesis depth: whether a WITH list there waits for its statement.
     std::vector<bool> withList(1, false);
+    QString previous;
     qsizetype i = 0;
     while (i < code.size()) {
         const QChar c = code[i];
@@ -274,9 +296,15 @@ void CheckStatementStarts(QStringView code)
         const qsizetype start = i;
         while (i < code.size() && IsNameChar(code[i]))
             ++i;
-        const QString word = code.mid(start, i - start).toString().toUpper();
+        QString word = code.mid(start, i - start).toString().toUpper();
         if (StartsWritingStatement(word) && (statementMayStart || withList.back()))
             throw Exception(WritingStatement);
+        // FOR UPDATE, FOR NO KEY UPDATE, FOR [KEY] SHARE, LOCK IN SHARE MODE.
+        if (word == QLatin1String("UPDATE")
+            || (word == QLatin1String("SHARE")
+                && (previous == QLatin1String("FOR") || previous == QLatin1String("KEY")
+                    || previous == QLatin1String("IN"))))
+            throw Exception("Only a SELECT statement that reads can be run: the text locks rows");
         if (statementMayStart && word == QLatin1String("WITH")) {
             withList.back() = true;
         } else if (withList.back() && StartsReadingStatement(word)) {
@@ -285,6 +313,7 @@ void CheckStatementStarts(QStringView code)
             withList.back() = false;
         }
         statementMayStart = false;
+        previous = std::move(word);
     }
 }
 
@@ -324,7 +353,8 @@ QString CheckSingleSelect(const QString &statement, DatabaseEngine engine)
         throw Exception("Executable comments (/*! */) are not allowed in a statement");
     const qsizetype end = code.indexOf(QLatin1Char(';'));
     const QStringView body = end < 0 ? QStringView(code) : QStringView(code).left(end);
-    if (end >= 0 && !QStringView(code).mid(end + 1).trimmed().isEmpty())
+    if (end >= 0
+        && (!QStringView(code).mid(end + 1).trimmed().isEmpty() || blanker.UnclosedAt() > end))
         throw Exception("Only one statement can be run: the text holds more than one");
     const QStringList words = Words(body);
     if (words.isEmpty()) {

@@ -12,7 +12,7 @@ seconds="${1:-20}"
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESSERA_FUZZ=ON -DTESSERA_CORE_ONLY=ON -DTESSERA_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_structtext fuzz_querytext fuzz_values
+cmake --build build-fuzz --target fuzz_structtext fuzz_querytext fuzz_values fuzz_statementcheck
 
 # seed TARGET SEED_FILE...: the seeds are copied aside, as libFuzzer may add
 # to a corpus folder it is given.
@@ -34,10 +34,11 @@ fuzz() {
 }
 
 data=tests/data
-targets=(fuzz_structtext fuzz_querytext fuzz_values)
+targets=(fuzz_structtext fuzz_querytext fuzz_values fuzz_statementcheck)
 seed fuzz_structtext "$data"/*.dbs "$data"/roundtrip/*.dbs
 seed fuzz_querytext "$data"/*.qry
 seed fuzz_values "$data"/fuzz/values/*
+seed fuzz_statementcheck "$data"/fuzz/statements/*
 
 # Each run is one process on one core: the targets run side by side, as
 # many at a time as there are cores (TESSERA_FUZZ_JOBS to change that), each

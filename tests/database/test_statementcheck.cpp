@@ -86,6 +86,12 @@ const StatementCase Cases[] = {
     { "skipped_comment_hides_into", "SELECT a FROM t /*!999999 ' */ INTO OUTFILE '/tmp/x' -- '",
       NotSelect, NotSelect, Executable },
     { "unterminated_string", "SELECT 'a; DROP TABLE t", Accepted, Accepted, Accepted },
+    // After the end of the statement an unclosed literal is no comment: the
+    // engine runs the statement and then fails on it.
+    { "unclosed_string_after_the_end", "SELECT 1; 'a", TwoStatements, TwoStatements,
+      TwoStatements },
+    { "unclosed_comment_after_the_end", "SELECT 1; /* a", TwoStatements, TwoStatements,
+      TwoStatements },
     // Only PostgreSQL ends a "--" comment at a carriage return.
     { "carriage_return_in_comment", "SELECT 1 -- x\r; DROP TABLE t", Accepted, TwoStatements,
       Accepted },

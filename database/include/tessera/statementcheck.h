@@ -11,7 +11,7 @@ namespace tessera {
 /// it (blanks and comments only). Throws tessera::Exception with:
 /// - "The statement is empty" for a text of blanks and comments only;
 /// - "Only one statement can be run: the text holds more than one" when
-///   anything but blanks and comments follows a ';' outside a literal;
+///   anything but blanks and closed comments follows a ';' outside a literal;
 /// - "Only a SELECT statement can be run" when the first word is not SELECT or
 ///   WITH, the statement a WITH list belongs to is no SELECT, or the
 ///   statement writes its rows somewhere (SELECT ... INTO);
