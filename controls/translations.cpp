@@ -46,6 +46,36 @@ const char *const MessageTemplates[] = {
     QT_TRANSLATE_NOOP("tessera::Messages", "Invalid field type code %1"),
     QT_TRANSLATE_NOOP("tessera::Messages", "Invalid edit type %1"),
     QT_TRANSLATE_NOOP("tessera::Messages", "Field without table %1"),
+    // An operation's template (TDSOperat::TemplateProblem)
+    QT_TRANSLATE_NOOP("tessera::Messages",
+                      "The SQL template of operation \"%1\" holds %2, which the database would "
+                      "read as a parameter: values are @1, @2 and so on up to the operation's "
+                      "number of values, the field is @f"),
+    QT_TRANSLATE_NOOP("tessera::Messages",
+                      "The SQL template of operation \"%1\" on a number field, where it loses its "
+                      "quotes, holds %2, which the database would read as a parameter: values are "
+                      "@1, @2 and so on up to the operation's number of values, the field is @f"),
+    QT_TRANSLATE_NOOP("tessera::Messages",
+                      "The SQL template of operation \"%1\" writes two values side by side (%2): "
+                      "the database would read them as one"),
+    QT_TRANSLATE_NOOP("tessera::Messages",
+                      "The SQL template of operation \"%1\" on a number field, where it loses its "
+                      "quotes, writes two values side by side (%2): the database would read them "
+                      "as one"),
+    QT_TRANSLATE_NOOP("tessera::Messages",
+                      "The SQL template of operation \"%1\" writes a value right beside quoted "
+                      "text (%2): the database would read them as one"),
+    QT_TRANSLATE_NOOP("tessera::Messages",
+                      "The SQL template of operation \"%1\" on a number field, where it loses its "
+                      "quotes, writes a value right beside quoted text (%2): the database would "
+                      "read them as one"),
+    QT_TRANSLATE_NOOP("tessera::Messages",
+                      "The SQL template of operation \"%1\" writes a value right against other "
+                      "text (%2): the database would read them as one"),
+    QT_TRANSLATE_NOOP("tessera::Messages",
+                      "The SQL template of operation \"%1\" on a number field, where it loses its "
+                      "quotes, writes a value right against other text (%2): the database would "
+                      "read them as one"),
     QT_TRANSLATE_NOOP("tessera::Messages", "'%1' is not a valid integer value"),
     QT_TRANSLATE_NOOP("tessera::Messages", "'%1' is not a valid floating point value"),
     QT_TRANSLATE_NOOP("tessera::Messages", "Cannot open file \"%1\""),
@@ -151,6 +181,10 @@ const char *const MessageTemplates[] = {
     QT_TRANSLATE_NOOP("tessera::Messages", "The statement was stopped"),
     QT_TRANSLATE_NOOP("tessera::Messages", "The connection to the database was lost"),
     QT_TRANSLATE_NOOP("tessera::Messages", "Only a SELECT statement can be run"),
+    QT_TRANSLATE_NOOP("tessera::Messages",
+                      "Only a SELECT statement can be run: the text holds a statement that writes"),
+    QT_TRANSLATE_NOOP("tessera::Messages",
+                      "Only a SELECT statement that reads can be run: the text locks rows"),
 };
 
 struct MessagePattern

@@ -61,6 +61,7 @@ private:
     // escapes a backslash takes the next character with it.
     void SkipQuoted(qsizetype quoteAt, QChar close, bool backslashEscapes)
     {
+        m_lastLiteralAt = m_at;
         qsizetype i = quoteAt + 1;
         bool closed = false;
         while (i < m_text.size()) {
@@ -143,6 +144,7 @@ private:
             return false;
         const QString delimiter = m_text.mid(m_at, i + 1 - m_at);
         const qsizetype close = m_text.indexOf(delimiter, i + 1);
+        m_lastLiteralAt = m_at;
         if (close < 0)
             Unclosed();
         const qsizetype end = close < 0 ? m_text.size() : close + delimiter.size();
@@ -233,6 +235,8 @@ public:
     // Where the first literal, quoted name or comment that is never closed
     // starts; -1 for none.
     qsizetype UnclosedAt() const { return m_unclosedAt; }
+    // Where the last literal or quoted name starts; -1 for none.
+    qsizetype LastLiteralAt() const { return m_lastLiteralAt; }
 
 private:
     const QString &m_text;
@@ -241,6 +245,7 @@ private:
     qsizetype m_at = 0;
     bool m_executableComment = false;
     qsizetype m_unclosedAt = -1;
+    qsizetype m_lastLiteralAt = -1;
 };
 
 // Words that start a statement that writes. In the check's code they may
@@ -354,7 +359,8 @@ QString CheckSingleSelect(const QString &statement, DatabaseEngine engine)
     const qsizetype end = code.indexOf(QLatin1Char(';'));
     const QStringView body = end < 0 ? QStringView(code) : QStringView(code).left(end);
     if (end >= 0
-        && (!QStringView(code).mid(end + 1).trimmed().isEmpty() || blanker.UnclosedAt() > end))
+        && (!QStringView(code).mid(end + 1).trimmed().isEmpty() || blanker.UnclosedAt() > end
+            || blanker.LastLiteralAt() > end))
         throw Exception("Only one statement can be run: the text holds more than one");
     const QStringList words = Words(body);
     if (words.isEmpty()) {

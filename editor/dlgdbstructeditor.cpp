@@ -398,8 +398,8 @@ void T_dlgDBStructEditor::showEvent(QShowEvent *event)
 
 void T_dlgDBStructEditor::done(int result)
 {
-    CatchErrors([this] { CommitEdits(); });
-    QDialog::done(result);
+    if (CatchErrors([this] { CommitEdits(); }))
+        QDialog::done(result);
 }
 
 bool T_dlgDBStructEditor::Confirm(const QString &question, const QString &details)

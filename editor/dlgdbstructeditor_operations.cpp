@@ -8,8 +8,10 @@
 #include <tessera/dsoperat.h>
 #include <tessera/editorrules.h>
 #include <tessera/errordisplay.h>
+#include <tessera/exceptions.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/qtstrings.h>
+#include <tessera/translations.h>
 
 #include <QAction>
 #include <QFormLayout>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -63,10 +66,18 @@ void T_dlgDBStructEditor::CreateOperationsPage()
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
+    c.lbOpSQLProblem = new QLabel(c.pnlOpetars);
+    c.lbOpSQLProblem->setObjectName(QStringLiteral("lbOpSQLProblem"));
+    c.lbOpSQLProblem->setWordWrap(true);
+    QPalette problemColours = c.lbOpSQLProblem->palette();
+    problemColours.setColor(QPalette::WindowText, Qt::red);
+    c.lbOpSQLProblem->setPalette(problemColours);
+    c.lbOpSQLProblem->hide();
     auto *form = new QFormLayout;
     form->addRow(tr("Operator name"), c.edOpName);
     form->addRow(tr("Display name"), c.edOpDisplayName);
     form->addRow(tr("SQL expression"), c.edOpSQLName);
+    form->addRow(QString(), c.lbOpSQLProblem);
     form->addRow(tr("Values format"), c.edValFormat);
     auto *typesLabel = new QLabel(tr("Apply to types"), c.pnlOpetars);
     typesLabel->setBuddy(c.lvTypes);
@@ -100,6 +111,10 @@ void T_dlgDBStructEditor::ConnectOperationsPage()
     connect(c.pbDelOperation, &QPushButton::clicked, this,
             run(&T_dlgDBStructEditor::DelOperation));
     connect(c.edOpName, &QLineEdit::textChanged, this, run(&T_dlgDBStructEditor::edOpNameChange));
+    connect(c.edOpName, &QLineEdit::textChanged, this,
+            run(&T_dlgDBStructEditor::edOpSQLNameChange));
+    connect(c.edOpSQLName, &QLineEdit::textChanged, this,
+            run(&T_dlgDBStructEditor::edOpSQLNameChange));
 }
 
 namespace {
@@ -111,6 +126,15 @@ std::vector<TypeCheck> TypeChecks(const QListWidget *types)
         items.emplace_back(ToStdString(types->item(i)->data(Qt::UserRole).toString()),
                            types->item(i)->checkState() == Qt::Checked);
     return items;
+}
+
+// The operation as the panel shows it, for the template check.
+TDSOperat OperationShown(const T_dlgDBStructEditorControls &c)
+{
+    TDSOperat shown;
+    shown.Name = ToStdString(c.edOpName->text());
+    shown.SQLName = ToStdString(c.edOpSQLName->text());
+    return shown;
 }
 
 } // namespace
@@ -126,11 +150,21 @@ void T_dlgDBStructEditor::ShowOperation()
     }
     c.pnlOpetars->show();
     if (TDSOperat *operat = m_currentOperation) {
+        const std::string problem = OperationShown(c).TemplateProblem();
         operat->Name = ToStdString(c.edOpName->text());
         operat->DisplayName = ToStdString(c.edOpDisplayName->text());
-        operat->SQLName = ToStdString(c.edOpSQLName->text());
         operat->ValFormat = ToStdString(c.edValFormat->text());
         operat->AppliedTypes = StoreTypes(operat->AppliedTypes, TypeChecks(c.lvTypes));
+        if (!problem.empty()) {
+            // The operation stays in the panel, to be put right there.
+            for (int i = 0; i < Structure->OperationCount(); ++i)
+                if (Structure->Operations(i) == operat)
+                    SelectRow(c.lbOperats, i);
+            c.pbDelOperation->setEnabled(true);
+            c.pnlOpetars->show();
+            throw EDBSError(problem);
+        }
+        operat->SQLName = ToStdString(c.edOpSQLName->text());
     }
     m_currentOperation = Structure->Operations(selected);
     const TDSOperat &operat = *m_currentOperation;
@@ -155,6 +189,16 @@ void T_dlgDBStructEditor::edOpNameChange()
     QListWidgetItem *entry = c.lbOperats->item(selected);
     if (entry->text() != c.edOpName->text())
         entry->setText(c.edOpName->text());
+}
+
+void T_dlgDBStructEditor::edOpSQLNameChange()
+{
+    auto &c = *ui;
+    const QString problem
+        = TranslatedMessage(ToQString(OperationShown(c).TemplateProblem()));
+    c.lbOpSQLProblem->setText(problem);
+    c.lbOpSQLProblem->setVisible(!problem.isEmpty());
+    c.edOpSQLName->setToolTip(problem);
 }
 
 void T_dlgDBStructEditor::AddOperation()

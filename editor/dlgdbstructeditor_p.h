@@ -103,6 +103,7 @@ struct T_dlgDBStructEditorControls
     QLineEdit *edOpName = nullptr;
     QLineEdit *edOpDisplayName = nullptr;
     QLineEdit *edOpSQLName = nullptr;
+    QLabel *lbOpSQLProblem = nullptr;
     QLineEdit *edValFormat = nullptr;
     QListWidget *lvTypes = nullptr;
 };

@@ -231,6 +231,14 @@ void TOxDBStructure::ReadContent(const StringList &lines)
         }
     }
 
+    // A template the engines would read otherwise than the builder writes
+    // it is refused here, before any query is built on it.
+    for (int i = 0; i < OperationCount(); ++i) {
+        const std::string problem = Operations(i)->TemplateProblem();
+        if (!problem.empty())
+            throw EDBSError(problem);
+    }
+
     for (const std::string &line : sections.Section("Tables")) {
         if (!Trim(line).empty())
             AddTable(TextBefore(line, '='), TextAfter(line, '='));

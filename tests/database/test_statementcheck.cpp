@@ -92,6 +92,10 @@ const StatementCase Cases[] = {
       TwoStatements },
     { "unclosed_comment_after_the_end", "SELECT 1; /* a", TwoStatements, TwoStatements,
       TwoStatements },
+    { "literal_after_the_end", "SELECT 1; '\n; DELETE FROM t; -- '", TwoStatements,
+      TwoStatements, TwoStatements },
+    { "quoted_name_after_the_end", "SELECT 1; \"a\"", TwoStatements, TwoStatements,
+      TwoStatements },
     // Only PostgreSQL ends a "--" comment at a carriage return.
     { "carriage_return_in_comment", "SELECT 1 -- x\r; DROP TABLE t", Accepted, TwoStatements,
       Accepted },

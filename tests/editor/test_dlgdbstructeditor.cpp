@@ -533,6 +533,33 @@ TEST_F(StructureEditorTest, ANewOperationWithStringAndMemoCheckedAppliesToTypesO
     EXPECT_EQ(types->item(16)->checkState(), Qt::Unchecked);
 }
 
+// A template the engine would read a parameter in says so while it is typed,
+// and is not written back: the operation stays picked until it is put right.
+TEST_F(StructureEditorTest, ATemplateWithAParameterSaysWhyAndIsNotWrittenBack)
+{
+    Pick("lbOperats", "Contains");
+    EXPECT_FALSE(Shown("lbOpSQLProblem"));
+    Type("edOpSQLName", QStringLiteral("@f like ?"));
+    ASSERT_TRUE(Shown("lbOpSQLProblem"));
+    const QString why = Child<QLabel>("lbOpSQLProblem")->text();
+    EXPECT_TRUE(why.contains(QStringLiteral("\"Contains\" holds ?"))) << why.toStdString();
+    EXPECT_EQ(Edit("edOpSQLName")->toolTip(), why);
+
+    Pick("lbOperats", 0);
+    ASSERT_EQ(errors.Errors.size(), 1);
+    EXPECT_EQ(errors.Errors.first(), why);
+    EXPECT_EQ(structure->Operations(10)->SQLName, "@f like '%@1%'");
+    EXPECT_EQ(List("lbOperats")->currentRow(), 10);
+    EXPECT_EQ(Edit("edOpSQLName")->text(), QStringLiteral("@f like ?"));
+
+    Type("edOpSQLName", QStringLiteral("@f like '%@1%' or @f like @1 || '%'"));
+    EXPECT_FALSE(Shown("lbOpSQLProblem"));
+    EXPECT_TRUE(Edit("edOpSQLName")->toolTip().isEmpty());
+    Pick("lbOperats", 0);
+    EXPECT_EQ(errors.Errors.size(), 1);
+    EXPECT_EQ(structure->Operations(10)->SQLName, "@f like '%@1%' or @f like @1 || '%'");
+}
+
 TEST_F(StructureEditorTest, DeletingOperationsReselectsAndTheLastOneHidesThePanel)
 {
     auto small = std::make_unique<TOxDBStructure>();

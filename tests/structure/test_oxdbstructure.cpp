@@ -357,6 +357,78 @@ TEST(Structure, TextsOfTablesLinksAndOperations)
     }
 }
 
+// A template may hold the field and its own values only: a parameter token
+// of any engine, two values side by side and a value run into quoted text or
+// a word would be read otherwise in the literal and the placeholder form.
+TEST(Structure, OperationTemplateRefusesWhatTheEngineReadsAsAParameter)
+{
+    const std::string parameter = "which the database would read as a parameter";
+    const std::string sideBySide = "writes two values side by side";
+    const std::string beside = "writes a value right beside quoted text";
+    const std::string against = "writes a value right against other text";
+    const std::string numeric = "on a number field, where it loses its quotes, ";
+    struct Row
+    {
+        const char *sql;
+        std::string fault; // "" = accepted
+        std::string numberField = {}; // set when only the number field's form fails
+    } rows[] = {
+        // The sample's templates and the forms the builder's tests use.
+        { "@f = '@1'", "" }, { "@f >'@1'", "" }, { "@f in (@1)", "" }, { "@f is null", "" },
+        { "not(@f like '%@1%')", "" }, { "@f between '@1' and '@2'", "" },
+        { "date(@f) = date('@1')", "" }, { "cast(@f as date) = cast('@1' as date)", "" },
+        { "@f-@1 > 0", "" }, { "@f = '@2-@1'", "" }, { "@f > -'@1.0'", "" },
+        { "@f = \"@1\"", "" }, { "@f like '@f@1'", "" }, { "(@1) = @f", "" },
+        { "@f = '@1' -- ? :x @9", "" }, { "@f like 'a?b :c $1 @x%@1'", "" },
+        { "@f::text like '@1%'", "" }, { "@f @> '@1' or @f <@ '@1' or @f @@ '@1'", "" },
+        { "@f = '@1' or my$col = 1", "" }, { "@foo = @1", "" }, { "@f = @1 || '!'", "" },
+        { "@f = /* c */ @1", "" },
+        // Parameter tokens of one engine or another.
+        { "@f = ?", parameter }, { "@f = ?1", parameter }, { "@f = :name", parameter },
+        { "@f = $1", parameter }, { "@f = $name", parameter }, { "@f = @name", parameter },
+        { "@f = @F", parameter }, { "@f = #x", parameter }, { "@f = @'x'", parameter },
+        { "@f = @2", parameter }, { "@f = @0", parameter },
+        { "@f = @@x", parameter },
+        // Values into each other, into a literal, into a word.
+        { "@f = @1@2", sideBySide }, { "@f = @1 /* */ @2", sideBySide },
+        { "@f = @1'!'", beside }, { "@f = '!'@1", beside }, { "@f = @1 '!'", beside },
+        { "@f = \"x\" @1", beside }, { "@f = E@1", against }, { "@f = N@1", against },
+        { "@f = @1x", against }, { "@f = @@1", against },
+        // Only the number field's form, without the quotes, fails.
+        { "@f = '@1@2'", sideBySide, numeric }, { "@f = '@1 @2'", sideBySide, numeric },
+        { "@f = '@1' or '@10' = 1", parameter, numeric }, { "@f like '%?%'", parameter, numeric },
+        { "@f = 'a?b :c $1 @x'", parameter, numeric },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.sql);
+        TDSOperat operat;
+        operat.Name = "Odd";
+        operat.SQLName = row.sql;
+        const std::string problem = operat.TemplateProblem();
+        if (row.fault.empty()) {
+            EXPECT_EQ(problem, "");
+            continue;
+        }
+        EXPECT_EQ(problem.rfind("The SQL template of operation \"Odd\" " + row.numberField, 0), 0u)
+            << problem;
+        EXPECT_NE(problem.find(row.fault), std::string::npos) << problem;
+    }
+    // The messages name what is refused.
+    TDSOperat operat;
+    operat.Name = "Two";
+    operat.SQLName = "@f = '@1  @2'";
+    EXPECT_EQ(operat.TemplateProblem(),
+              "The SQL template of operation \"Two\" on a number field, where it loses its "
+              "quotes, writes two values side by side (@1  @2): the database would read them as "
+              "one");
+    operat.Name = "Is named";
+    operat.SQLName = "@f = :who";
+    EXPECT_EQ(operat.TemplateProblem(),
+              "The SQL template of operation \"Is named\" holds :who, which the database would "
+              "read as a parameter: values are @1, @2 and so on up to the operation's number of "
+              "values, the field is @f");
+}
+
 TEST(Structure, LinksStandInThreeListsAndLeaveAllOfThem)
 {
     TOxDBStructure structure;

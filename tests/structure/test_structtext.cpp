@@ -283,6 +283,26 @@ TEST(StructText, Version11CatalogueLine)
     EXPECT_EQ(structure.Operations(1)->SQLName, "");
 }
 
+// A structure whose template the engine would read otherwise than the
+// builder writes it is refused whole, in either layout, naming the operation.
+TEST(StructText, TemplateWithAParameterTokenIsRefused)
+{
+    TOxDBStructure structure;
+    structure.ReadStruct(SmallText());
+    const int operations = structure.OperationCount();
+    for (const StringList &text :
+         { Replaced(SmallText(), "SQLName=@f = '@1'", "SQLName=@f = '@1' or @f = ?"),
+           StringList { "[Operations]", "Odd=odd,@f = @1'!'" } }) {
+        try {
+            structure.ReadStruct(text);
+            ADD_FAILURE() << "read: " << JoinLines(text);
+        } catch (const EDBSError &e) {
+            EXPECT_NE(e.Message().find("operation \""), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(structure.OperationCount(), operations); // the structure stays as it was
+    }
+}
+
 TEST(StructText, CatalogueDisplayNameComesFromTheListLine)
 {
     TOxDBStructure structure;

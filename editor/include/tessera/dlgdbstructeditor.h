@@ -133,6 +133,8 @@ public:
     bool sgEditorValuesKeyDown(const QKeyEvent &event);
 
     /// Writes the operation shown back and shows the one picked in lbOperats.
+    /// A template that TDSOperat::TemplateProblem refuses is not written
+    /// back: the operation stays shown and picked, and the error says why.
     void ShowOperation();
     /// "Add Operation": adds "New operation" and shows it.
     void AddOperation();
@@ -142,8 +144,12 @@ public:
     /// The list entry of the operation shown follows the name being typed;
     /// the operation takes it at the next write-back.
     void edOpNameChange();
+    /// Shows below the SQL expression, in red, why the template being typed
+    /// would be refused, and nothing while it is fine.
+    void edOpSQLNameChange();
 
-    /// Writes back, then closes the dialog with the given result.
+    /// Writes back, then closes the dialog with the given result; stays open
+    /// when the write-back is refused.
     void done(int result) override;
 
 protected:

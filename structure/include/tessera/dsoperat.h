@@ -19,6 +19,16 @@ public:
 
     /// The number of "@" in SQLName minus one: -1 for a template without "@".
     int ValueCount() const;
+
+    /// Why the template cannot be filled safely, naming the operation, or an
+    /// empty text when it can. Read in plain SQL (outside literals, quoted
+    /// names and comments), as written for any field and, with its quotes
+    /// dropped, for a number field: it may hold no parameter token of an
+    /// engine ("?", ":name", "$1", "@name", "#name", "@N" above ValueCount),
+    /// no two values side by side, and no value right beside a literal, a
+    /// quoted name or a word, since the literal and the placeholder form of
+    /// the statement would then differ.
+    std::string TemplateProblem() const;
 };
 
 } // namespace tessera
