@@ -563,7 +563,47 @@
         <translation>Feld ohne Tabelle: %1</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
+        <source>The SQL template of operation &quot;%1&quot; holds %2, which the database would read as a parameter: values are @1, @2 and so on up to the operation&apos;s number of values, the field is @f</source>
+        <translation>Die SQL-Vorlage der Operation &quot;%1&quot; enthält %2, was die Datenbank als Parameter läse: Werte sind @1, @2 und so weiter bis zur Zahl der Werte der Operation, das Feld ist @f</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The SQL template of operation &quot;%1&quot; on a number field, where it loses its quotes, holds %2, which the database would read as a parameter: values are @1, @2 and so on up to the operation&apos;s number of values, the field is @f</source>
+        <translation>Die SQL-Vorlage der Operation &quot;%1&quot; wirkt auf einem Zahlenfeld, wo sie ihre Anführungszeichen verliert, und enthält %2, was die Datenbank als Parameter läse: Werte sind @1, @2 und so weiter bis zur Zahl der Werte der Operation, das Feld ist @f</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The SQL template of operation &quot;%1&quot; writes two values side by side (%2): the database would read them as one</source>
+        <translation>Die SQL-Vorlage der Operation &quot;%1&quot; schreibt zwei Werte direkt nebeneinander (%2): die Datenbank läse sie als einen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The SQL template of operation &quot;%1&quot; on a number field, where it loses its quotes, writes two values side by side (%2): the database would read them as one</source>
+        <translation>Die SQL-Vorlage der Operation &quot;%1&quot; wirkt auf einem Zahlenfeld, wo sie ihre Anführungszeichen verliert, und schreibt zwei Werte direkt nebeneinander (%2): die Datenbank läse sie als einen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The SQL template of operation &quot;%1&quot; writes a value right beside quoted text (%2): the database would read them as one</source>
+        <translation>Die SQL-Vorlage der Operation &quot;%1&quot; schreibt einen Wert direkt neben Text in Anführungszeichen (%2): die Datenbank läse beide als einen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The SQL template of operation &quot;%1&quot; on a number field, where it loses its quotes, writes a value right beside quoted text (%2): the database would read them as one</source>
+        <translation>Die SQL-Vorlage der Operation &quot;%1&quot; wirkt auf einem Zahlenfeld, wo sie ihre Anführungszeichen verliert, und schreibt einen Wert direkt neben Text in Anführungszeichen (%2): die Datenbank läse beide als einen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The SQL template of operation &quot;%1&quot; writes a value right against other text (%2): the database would read them as one</source>
+        <translation>Die SQL-Vorlage der Operation &quot;%1&quot; schreibt einen Wert direkt an anderen Text (%2): die Datenbank läse beide als einen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The SQL template of operation &quot;%1&quot; on a number field, where it loses its quotes, writes a value right against other text (%2): the database would read them as one</source>
+        <translation>Die SQL-Vorlage der Operation &quot;%1&quot; wirkt auf einem Zahlenfeld, wo sie ihre Anführungszeichen verliert, und schreibt einen Wert direkt an anderen Text (%2): die Datenbank läse beide als einen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>&apos;%1&apos; is not a valid integer value</source>
         <translation>„%1“ ist keine gültige ganze Zahl</translation>
     </message>
@@ -1021,6 +1061,16 @@
         <location line="+1"/>
         <source>Only a SELECT statement can be run</source>
         <translation>Nur eine SELECT-Anweisung kann ausgeführt werden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Only a SELECT statement can be run: the text holds a statement that writes</source>
+        <translation>Nur eine SELECT-Anweisung kann ausgeführt werden: der Text enthält eine Anweisung, die schreibt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Only a SELECT statement that reads can be run: the text locks rows</source>
+        <translation>Nur eine SELECT-Anweisung, die nur liest, kann ausgeführt werden: der Text sperrt Zeilen</translation>
     </message>
     <message>
         <location filename="../controls/missingnamestext.cpp" line="+26"/>
@@ -1697,7 +1747,7 @@ Passwort (nur für diese Verbindung, wird nie gespeichert):</translation>
     <message>
         <location line="+15"/>
         <location filename="../editor/dlgdbstructeditor_fields.cpp" line="+60"/>
-        <location filename="../editor/dlgdbstructeditor_operations.cpp" line="+68"/>
+        <location filename="../editor/dlgdbstructeditor_operations.cpp" line="+78"/>
         <source>Display name</source>
         <translation>Anzeigename</translation>
     </message>
@@ -1790,7 +1840,7 @@ Passwort (nur für diese Verbindung, wird nie gespeichert):</translation>
     </message>
     <message>
         <location line="-14"/>
-        <location filename="../editor/dlgdbstructeditor_operations.cpp" line="-33"/>
+        <location filename="../editor/dlgdbstructeditor_operations.cpp" line="-40"/>
         <source>Operations</source>
         <translation>Operationen</translation>
     </message>
@@ -1915,7 +1965,7 @@ Passwort (nur für diese Verbindung, wird nie gespeichert):</translation>
         <translation>Operation löschen</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+27"/>
         <source>Operator name</source>
         <translation>Operatorname</translation>
     </message>
@@ -1925,7 +1975,7 @@ Passwort (nur für diese Verbindung, wird nie gespeichert):</translation>
         <translation>SQL-Ausdruck</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Values format</source>
         <translation>Werteformat</translation>
     </message>
@@ -1940,7 +1990,7 @@ Passwort (nur für diese Verbindung, wird nie gespeichert):</translation>
         <translation>Eine Operation wählen, um ihr SQL und die Typen zu sehen, für die sie gilt.</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+114"/>
         <source>New operation</source>
         <translation>Neue Operation</translation>
     </message>
