@@ -302,13 +302,17 @@ void CheckStatementStarts(QStringView code)
         while (i < code.size() && IsNameChar(code[i]))
             ++i;
         QString word = code.mid(start, i - start).toString().toUpper();
-        if (StartsWritingStatement(word) && (statementMayStart || withList.back()))
+        // Inside parentheses only DELETE and UPDATE start a statement that
+        // writes without INTO, which is refused anyway; INSERT and REPLACE
+        // are functions there too.
+        if ((withList.back() && StartsWritingStatement(word))
+            || (statementMayStart
+                && (word == QLatin1String("DELETE") || word == QLatin1String("UPDATE"))))
             throw Exception(WritingStatement);
         // FOR UPDATE, FOR NO KEY UPDATE, FOR [KEY] SHARE, LOCK IN SHARE MODE.
-        if (word == QLatin1String("UPDATE")
-            || (word == QLatin1String("SHARE")
-                && (previous == QLatin1String("FOR") || previous == QLatin1String("KEY")
-                    || previous == QLatin1String("IN"))))
+        if ((word == QLatin1String("UPDATE") || word == QLatin1String("SHARE"))
+            && (previous == QLatin1String("FOR") || previous == QLatin1String("KEY")
+                || (previous == QLatin1String("IN") && word == QLatin1String("SHARE"))))
             throw Exception("Only a SELECT statement that reads can be run: the text locks rows");
         if (statementMayStart && word == QLatin1String("WITH")) {
             withList.back() = true;

@@ -151,7 +151,10 @@ const StatementCase Cases[] = {
     { "for_update_locks", "SELECT a FROM t FOR UPDATE", Locks, Locks, Locks },
     { "for_key_share_locks", "SELECT a FROM t FOR KEY SHARE", Locks, Locks, Locks },
     { "lock_in_share_mode", "SELECT a FROM t LOCK IN SHARE MODE", Locks, Locks, Locks },
-    { "share_as_a_name", "SELECT share FROM t", Accepted, Accepted, Accepted },
+    { "share_and_update_as_names", "SELECT share, t.update FROM t", Accepted, Accepted,
+      Accepted },
+    { "insert_and_replace_functions", "SELECT lower(replace(c, 'a', 'b')), (insert(c, 1, 1, "
+      "'x')) FROM t", Accepted, Accepted, Accepted },
     { "with_rollup_is_no_list", "SELECT a, count(*) FROM t GROUP BY a WITH ROLLUP", Accepted,
       Accepted, Accepted },
     { "set_session", "SET default_transaction_read_only = off", NotSelect, NotSelect,

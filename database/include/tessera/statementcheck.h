@@ -16,12 +16,11 @@ namespace tessera {
 ///   WITH, the statement a WITH list belongs to is no SELECT, or the
 ///   statement writes its rows somewhere (SELECT ... INTO);
 /// - "Only a SELECT statement can be run: the text holds a statement that
-///   writes" for INSERT, UPDATE, DELETE, MERGE or REPLACE where a statement
-///   starts: after a WITH list, or right after "(" (PostgreSQL's
+///   writes" for INSERT, UPDATE, DELETE, MERGE or REPLACE as the statement
+///   after a WITH list, and for DELETE or UPDATE right after "(" (PostgreSQL's
 ///   data-modifying WITH queries);
 /// - "Only a SELECT statement that reads can be run: the text locks rows" for
-///   FOR UPDATE, FOR SHARE and LOCK IN SHARE MODE (and the word UPDATE
-///   anywhere outside literals and quoted names);
+///   FOR UPDATE, FOR NO KEY UPDATE, FOR [KEY] SHARE and LOCK IN SHARE MODE;
 /// - "Executable comments (/*! */) are not allowed in a statement" for
 ///   MariaDB's /*! */ and /*M! */ comments, whose text the server runs or
 ///   skips depending on its version;
