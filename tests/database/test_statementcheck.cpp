@@ -400,7 +400,8 @@ void MakeTables(TestDatabase &database)
 {
     database.Write({ QStringLiteral("CREATE TABLE t (a INT, c VARCHAR(20))"),
                      QStringLiteral("CREATE TABLE ITEMS (a INT, Qty INT)"),
-                     QStringLiteral("CREATE TABLE CUSTOMER (a INT, CustNo INT, Company VARCHAR(20))"),
+                     QStringLiteral("CREATE TABLE CUSTOMER (a INT, CustNo INT, "
+                                    "Company VARCHAR(20))"),
                      QStringLiteral("CREATE TABLE ORDERS (CustNo INT, SaleDate DATE)"),
                      QStringLiteral("INSERT INTO t VALUES (1, 'x')") });
 }
