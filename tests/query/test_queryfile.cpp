@@ -24,10 +24,16 @@ std::string FileBytes(const std::string &fileName)
     return content.str();
 }
 
-// A query text around the given row sections (no titles).
+// A query text around the given row sections, with the default titles as
+// the model writes them: a text whose rows come before any titles would be
+// read a line at a time no further than its first row section.
 StringList QueryText(const StringList &rows, const char *version = "1.2")
 {
-    StringList lines { "[Main]" };
+    StringList lines { "[Titles]" };
+    for (int i = 0; i < TOxQueryModel::TitleCount; ++i)
+        lines.push_back("Title" + std::to_string(i) + "="
+                        + TOxQueryModel::DefaultTitles()[std::size_t(i)]);
+    lines.insert(lines.end(), { "", "[Main]" });
     if (version)
         lines.push_back(std::string("Version=") + version);
     lines.insert(lines.end(),
@@ -445,7 +451,10 @@ TEST_F(QueryFileTest, ChoosingAFieldForgetsTheUnresolvedName)
 TEST_F(QueryFileTest, TextWithoutTitlesKeepsPanelTitles)
 {
     model.SetTitle(2, "every");
-    model.LoadFromStrings(QueryText({}));
+    StringList withoutTitles = QueryText({});
+    withoutTitles.erase(withoutTitles.begin(),
+                        std::find(withoutTitles.begin(), withoutTitles.end(), "[Main]"));
+    model.LoadFromStrings(withoutTitles);
     EXPECT_EQ(model.Title(2), "every");
 
     StringList withTitles = Saved(model);
