@@ -69,6 +69,9 @@ void T_dlgDBStructEditor::CreateOperationsPage()
     c.lbOpSQLProblem = new QLabel(c.pnlOpetars);
     c.lbOpSQLProblem->setObjectName(QStringLiteral("lbOpSQLProblem"));
     c.lbOpSQLProblem->setWordWrap(true);
+    // A wrapped label may get more height than its lines take: they start
+    // right below the template they speak of.
+    c.lbOpSQLProblem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette problemColours = c.lbOpSQLProblem->palette();
     problemColours.setColor(QPalette::WindowText, Qt::red);
     c.lbOpSQLProblem->setPalette(problemColours);
