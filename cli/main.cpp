@@ -7,7 +7,7 @@
 #include <tessera/dstable.h>
 #include <tessera/exceptions.h>
 #include <tessera/oxdbstructure.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryresult.h>
 #include <tessera/resultfield.h>
 #include <tessera/sqldialect.h>
@@ -200,7 +200,7 @@ void PrintLines(const StringList &lines, const char *lineEnd)
 
 // Built and streamed rather than assembled first: a large query's statement
 // is written without a string per condition line.
-void PrintStatement(TOxQueryModel &model, ValueForm form)
+void PrintStatement(QueryModel &model, ValueForm form)
 {
     // Gathered into large pieces: a call into stdio per line cost more than
     // the line itself.
@@ -217,7 +217,7 @@ void PrintStatement(TOxQueryModel &model, ValueForm form)
     flush();
 }
 
-void LoadQuery(TOxQueryModel &model, TOxDBStructure &structure, const Arguments &args)
+void LoadQuery(QueryModel &model, TOxDBStructure &structure, const Arguments &args)
 {
     model.SetDbStruct(&structure);
     model.LoadFromFile(args.files[1]);
@@ -236,7 +236,7 @@ std::shared_ptr<const SqlDialect> ChosenDialect(const Arguments &args)
 
 // Loads the query to be built as an active (or, with --inactive, an
 // inactive) panel builds it.
-void PrepareStatement(TOxQueryModel &model, TOxDBStructure &structure, const Arguments &args,
+void PrepareStatement(QueryModel &model, TOxDBStructure &structure, const Arguments &args,
                       std::shared_ptr<const SqlDialect> dialect)
 {
     model.Options.Set(poNewJoinsStyle, !args.oldJoins);
@@ -349,7 +349,7 @@ int Run(const Arguments &args)
     case Mode::GenerateStructure:
         break;
     case Mode::WriteQuery: {
-        TOxQueryModel model;
+        QueryModel model;
         LoadQuery(model, structure, args);
         StringList lines;
         model.SaveToStrings(lines);
@@ -357,13 +357,13 @@ int Run(const Arguments &args)
         ExitAfterOutput();
     }
     case Mode::Statement: {
-        TOxQueryModel model;
+        QueryModel model;
         PrepareStatement(model, structure, args, ChosenDialect(args));
         PrintStatement(model, ValueForm::Literals);
         ExitAfterOutput();
     }
     case Mode::Params: {
-        TOxQueryModel model;
+        QueryModel model;
         PrepareStatement(model, structure, args, ChosenDialect(args));
         PrintStatement(model, ValueForm::Placeholders);
         PrintLines({ ValuesJson(model.QResult().Parameters) }, "\n");
@@ -381,7 +381,7 @@ int Run(const Arguments &args)
         QueryRun run(database);
         if (args.timeout)
             run.SetTimeLimit(std::chrono::milliseconds(std::llround(*args.timeout * 1000)));
-        TOxQueryModel model;
+        QueryModel model;
         PrepareStatement(model, structure, args, run.Dialect());
         model.BuildQuery(ValueForm::Placeholders);
         const TQueryResult &result = model.QResult();

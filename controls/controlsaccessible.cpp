@@ -38,7 +38,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        s.pressed = Button()->State() == TOxRndBtn::bsDown;
+        s.pressed = Button()->State() == TOxRndBtn::Sunken;
         if (role() == QAccessible::ButtonMenu)
             s.hasPopup = true;
         return s;

@@ -11,7 +11,7 @@
 #include <tessera/dsoperat.h>
 #include <tessera/filterrow.h>
 #include <tessera/oxdbstructure.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -28,9 +28,9 @@ constexpr int StripSlack = 4096;
 
 } // namespace
 
-// --- TFilterRowControls -----------------------------------------------------
+// --- FilterRowControls -----------------------------------------------------
 
-TFilterRowControls::TFilterRowControls(TOxQueryPanelPrivate &panel, TFilterRow &row)
+FilterRowControls::FilterRowControls(TOxQueryPanelPrivate &panel, TFilterRow &row)
     : m_panel(panel)
     , m_view(panel.Panel())
     , m_row(row)
@@ -50,9 +50,9 @@ TFilterRowControls::TFilterRowControls(TOxQueryPanelPrivate &panel, TFilterRow &
     m_elem2 = NewDropDownLabel(QStringLiteral("Elem2"));
 }
 
-TFilterRowControls::~TFilterRowControls() = default;
+FilterRowControls::~FilterRowControls() = default;
 
-std::unique_ptr<TDropDownLabel> TFilterRowControls::NewDropDownLabel(const QString &objectName)
+std::unique_ptr<TDropDownLabel> FilterRowControls::NewDropDownLabel(const QString &objectName)
 {
     auto label = std::make_unique<TDropDownLabel>(m_strip.get());
     label->setObjectName(objectName);
@@ -63,7 +63,7 @@ std::unique_ptr<TDropDownLabel> TFilterRowControls::NewDropDownLabel(const QStri
     return label;
 }
 
-std::unique_ptr<QLabel> TFilterRowControls::NewPlainLabel(const QString &objectName,
+std::unique_ptr<QLabel> FilterRowControls::NewPlainLabel(const QString &objectName,
                                                           const QString &text)
 {
     auto label = std::make_unique<QLabel>(m_strip.get());
@@ -75,14 +75,14 @@ std::unique_ptr<QLabel> TFilterRowControls::NewPlainLabel(const QString &objectN
     return label;
 }
 
-void TFilterRowControls::SetPlainText(QLabel &label, const QString &text)
+void FilterRowControls::SetPlainText(QLabel &label, const QString &text)
 {
     label.setText(text);
     const QFontMetrics metrics(label.font());
     label.resize(metrics.horizontalAdvance(text), metrics.height());
 }
 
-void TFilterRowControls::DrawAsLink(TDropDownLabel &label)
+void FilterRowControls::DrawAsLink(TDropDownLabel &label)
 {
     if (label.palette().color(QPalette::WindowText) != QColor(Qt::blue)) {
         QPalette palette = label.palette();
@@ -96,12 +96,12 @@ void TFilterRowControls::DrawAsLink(TDropDownLabel &label)
     }
 }
 
-bool TFilterRowControls::IsHeader() const
+bool FilterRowControls::IsHeader() const
 {
     return &m_row == m_view.RootBracket();
 }
 
-std::vector<QWidget *> TFilterRowControls::LineControls() const
+std::vector<QWidget *> FilterRowControls::LineControls() const
 {
     std::vector<QWidget *> controls{m_button.get()};
     for (QWidget *w : {static_cast<QWidget *>(m_elem1.get()), static_cast<QWidget *>(m_elem2.get()),
@@ -113,7 +113,7 @@ std::vector<QWidget *> TFilterRowControls::LineControls() const
     return controls;
 }
 
-void TFilterRowControls::SetVisible(bool visible)
+void FilterRowControls::SetVisible(bool visible)
 {
     if (visible)
         for (QLabel *label : {m_elem1.get(), static_cast<QLabel *>(m_elem2.get()), m_elem3.get(),
@@ -126,7 +126,7 @@ void TFilterRowControls::SetVisible(bool visible)
     UpdateShown();
 }
 
-void TFilterRowControls::UpdateShown()
+void FilterRowControls::UpdateShown()
 {
     // A strip that holds the focus stays: hiding it would hand the focus
     // on to the next control, and the panel would scroll back to that one.
@@ -140,7 +140,7 @@ void TFilterRowControls::UpdateShown()
     m_strip->setVisible(shown);
 }
 
-QRect TFilterRowControls::Bounds() const
+QRect FilterRowControls::Bounds() const
 {
     QRect bounds;
     for (QWidget *control : LineControls())
@@ -148,7 +148,7 @@ QRect TFilterRowControls::Bounds() const
     return bounds.translated(m_strip->pos());
 }
 
-void TFilterRowControls::Arrange()
+void FilterRowControls::Arrange()
 {
     m_button->SetCaption(ToQString(m_row.RowNo()));
     const int h = m_view.TextHeight(QStringLiteral("1"));
@@ -182,14 +182,14 @@ void TFilterRowControls::Arrange()
     UpdateShown();
 }
 
-void TFilterRowControls::RowChanged(TRowChange what)
+void FilterRowControls::RowChanged(RowChange what)
 {
     switch (what) {
-    case TRowChange::rcRowNo:
-    case TRowChange::rcLineIndex:
+    case RowChange::RowNo:
+    case RowChange::LineIndex:
         Arrange();
         break;
-    case TRowChange::rcVisible:
+    case RowChange::Visible:
         SetVisible(m_row.Visible());
         break;
     default:
@@ -197,10 +197,10 @@ void TFilterRowControls::RowChanged(TRowChange what)
     }
 }
 
-// --- TBracketControls -------------------------------------------------------
+// --- BracketControls -------------------------------------------------------
 
-TBracketControls::TBracketControls(TOxQueryPanelPrivate &panel, TFilterBracket &bracket)
-    : TFilterRowControls(panel, bracket)
+BracketControls::BracketControls(TOxQueryPanelPrivate &panel, TFilterBracket &bracket)
+    : FilterRowControls(panel, bracket)
 {
     m_elem1 = NewPlainLabel(QStringLiteral("Elem1"), QString());
     m_elem3 = NewPlainLabel(QStringLiteral("Elem3"), QString());
@@ -215,28 +215,28 @@ TBracketControls::TBracketControls(TOxQueryPanelPrivate &panel, TFilterBracket &
         SetVisible(true);
 }
 
-TFilterBracket &TBracketControls::Bracket() const
+TFilterBracket &BracketControls::Bracket() const
 {
     return *m_row.AsBracket();
 }
 
-void TBracketControls::ShowTitle()
+void BracketControls::ShowTitle()
 {
     SetPlainText(*m_elem1, ToQString(Bracket().HeadText()));
     SetPlainText(*m_elem3, ToQString(Bracket().TailText()));
 }
 
-void TBracketControls::ShowLinkType()
+void BracketControls::ShowLinkType()
 {
     const int linkType = Bracket().LinkType();
     // A hand-edited query may hold a link type with no word; it shows as blank.
     m_elem2->SetItemIndex(linkType < m_elem2->Items().size() ? linkType : -1);
 }
 
-void TBracketControls::RowChanged(TRowChange what)
+void BracketControls::RowChanged(RowChange what)
 {
     switch (what) {
-    case TRowChange::rcTitle:
+    case RowChange::Title:
         // The header's words follow the titles each time it is shown again.
         if (IsHeader()) {
             QStringList words;
@@ -247,17 +247,17 @@ void TBracketControls::RowChanged(TRowChange what)
         ShowTitle();
         Arrange();
         break;
-    case TRowChange::rcLinkType:
+    case RowChange::LinkType:
         ShowLinkType();
         Arrange();
         break;
     default:
-        TFilterRowControls::RowChanged(what);
+        FilterRowControls::RowChanged(what);
         break;
     }
 }
 
-void TBracketControls::LabelChanged(TDropDownLabel *label)
+void BracketControls::LabelChanged(TDropDownLabel *label)
 {
     if (label != m_elem2.get())
         return;
@@ -269,10 +269,10 @@ void TBracketControls::LabelChanged(TDropDownLabel *label)
     Arrange();
 }
 
-// --- TCondControls ----------------------------------------------------------
+// --- ConditionControls ----------------------------------------------------------
 
-TCondControls::TCondControls(TOxQueryPanelPrivate &panel, TFilterCond &cond)
-    : TFilterRowControls(panel, cond)
+ConditionControls::ConditionControls(TOxQueryPanelPrivate &panel, TFilterCond &cond)
+    : FilterRowControls(panel, cond)
 {
     auto fieldLabel = NewDropDownLabel(QStringLiteral("Elem1"));
     if (const TOxDBStructure *structure = m_view.DbStruct()) {
@@ -300,22 +300,22 @@ TCondControls::TCondControls(TOxQueryPanelPrivate &panel, TFilterCond &cond)
         SetVisible(true);
 }
 
-TFilterCond &TCondControls::Cond() const
+TFilterCond &ConditionControls::Cond() const
 {
     return *m_row.AsCond();
 }
 
-TDropDownLabel *TCondControls::FieldLabel() const
+TDropDownLabel *ConditionControls::FieldLabel() const
 {
     return static_cast<TDropDownLabel *>(m_elem1.get());
 }
 
-TDropDownLabel *TCondControls::Value1Label() const
+TDropDownLabel *ConditionControls::Value1Label() const
 {
     return static_cast<TDropDownLabel *>(m_elem3.get());
 }
 
-std::unique_ptr<TDropDownLabel> TCondControls::NewValueLabel(const QString &objectName)
+std::unique_ptr<TDropDownLabel> ConditionControls::NewValueLabel(const QString &objectName)
 {
     auto label = NewDropDownLabel(objectName);
     label->SetDropDownType(ddtEdit);
@@ -324,7 +324,7 @@ std::unique_ptr<TDropDownLabel> TCondControls::NewValueLabel(const QString &obje
     return label;
 }
 
-void TCondControls::SetupValueLabel(TDropDownLabel &label)
+void ConditionControls::SetupValueLabel(TDropDownLabel &label)
 {
     const TDSField *field = Cond().Field();
     if (!field)
@@ -348,7 +348,7 @@ void TCondControls::SetupValueLabel(TDropDownLabel &label)
     }
 }
 
-void TCondControls::ShowField()
+void ConditionControls::ShowField()
 {
     TDropDownLabel &fieldLabel = *FieldLabel();
     const TDSField *field = Cond().Field();
@@ -379,7 +379,7 @@ void TCondControls::ShowField()
         SetupValueLabel(*m_value2Label);
 }
 
-void TCondControls::ShowOperat()
+void ConditionControls::ShowOperat()
 {
     const TDSOperat *operat = Cond().Operat();
     m_value2Label.reset();
@@ -416,7 +416,7 @@ void TCondControls::ShowOperat()
     }
 }
 
-void TCondControls::ShowValue(int n)
+void ConditionControls::ShowValue(int n)
 {
     TDropDownLabel *label = n == 1 ? Value1Label() : m_value2Label.get();
     if (!label)
@@ -431,32 +431,32 @@ void TCondControls::ShowValue(int n)
         label->SetCaption(caption);
 }
 
-void TCondControls::RowChanged(TRowChange what)
+void ConditionControls::RowChanged(RowChange what)
 {
     switch (what) {
-    case TRowChange::rcField:
+    case RowChange::Field:
         ShowField();
         Arrange();
         break;
-    case TRowChange::rcOperat:
+    case RowChange::Operat:
         ShowOperat();
         Arrange();
         break;
-    case TRowChange::rcValue1:
+    case RowChange::Value1:
         ShowValue(1);
         Arrange();
         break;
-    case TRowChange::rcValue2:
+    case RowChange::Value2:
         ShowValue(2);
         Arrange();
         break;
     default:
-        TFilterRowControls::RowChanged(what);
+        FilterRowControls::RowChanged(what);
         break;
     }
 }
 
-void TCondControls::LabelChanged(TDropDownLabel *label)
+void ConditionControls::LabelChanged(TDropDownLabel *label)
 {
     TFilterCond &cond = Cond();
     m_panel.ChangeCondition(cond, [&] {
@@ -481,7 +481,7 @@ void TCondControls::LabelChanged(TDropDownLabel *label)
     Arrange();
 }
 
-void TCondControls::CustomEdit(TDropDownLabel *label)
+void ConditionControls::CustomEdit(TDropDownLabel *label)
 {
     const int n = label == m_elem3.get() ? 1 : 2;
     QString value = ToQString(Cond().Value(n));

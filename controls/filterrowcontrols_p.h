@@ -29,12 +29,12 @@ class TOxQueryPanelPrivate;
 // The controls only show the row and forward the user's picks to it; the row
 // reports every change back through the model to the panel, which hands it to
 // RowChanged. A pick that fails goes to the application's error display.
-class TFilterRowControls
+class FilterRowControls
 {
 public:
-    virtual ~TFilterRowControls();
-    TFilterRowControls(const TFilterRowControls &) = delete;
-    TFilterRowControls &operator=(const TFilterRowControls &) = delete;
+    virtual ~FilterRowControls();
+    FilterRowControls(const FilterRowControls &) = delete;
+    FilterRowControls &operator=(const FilterRowControls &) = delete;
 
     TFilterRow &Row() const { return m_row; }
 
@@ -70,12 +70,12 @@ public:
     // that place less the scroll positions.
     void Arrange();
     // Follows a change of the row that the model reported.
-    virtual void RowChanged(TRowChange what);
+    virtual void RowChanged(RowChange what);
     // A pick or a confirmed edit in one of the row's drop-down labels.
     virtual void LabelChanged(TDropDownLabel *label) = 0;
 
 protected:
-    TFilterRowControls(TOxQueryPanelPrivate &panel, TFilterRow &row);
+    FilterRowControls(TOxQueryPanelPrivate &panel, TFilterRow &row);
 
     // A drop-down label of the row, reporting its picks to LabelChanged.
     std::unique_ptr<TDropDownLabel> NewDropDownLabel(const QString &objectName);
@@ -100,13 +100,13 @@ protected:
 
 // A bracket: head text, link word, tail text. The header row (the root)
 // hands its link word to the panel instead of the row.
-class TBracketControls : public TFilterRowControls
+class BracketControls : public FilterRowControls
 {
 public:
-    TBracketControls(TOxQueryPanelPrivate &panel, TFilterBracket &bracket);
+    BracketControls(TOxQueryPanelPrivate &panel, TFilterBracket &bracket);
 
     TFilterBracket &Bracket() const;
-    void RowChanged(TRowChange what) override;
+    void RowChanged(RowChange what) override;
     void LabelChanged(TDropDownLabel *label) override;
 
 private:
@@ -116,16 +116,16 @@ private:
 
 // A condition: field, operation, first value, and for two-value operations
 // the ValFormat word and the second value.
-class TCondControls : public TFilterRowControls
+class ConditionControls : public FilterRowControls
 {
 public:
-    TCondControls(TOxQueryPanelPrivate &panel, TFilterCond &cond);
+    ConditionControls(TOxQueryPanelPrivate &panel, TFilterCond &cond);
 
     TFilterCond &Cond() const;
     TDropDownLabel *FieldLabel() const;
     TDropDownLabel *Value1Label() const;
 
-    void RowChanged(TRowChange what) override;
+    void RowChanged(RowChange what) override;
     void LabelChanged(TDropDownLabel *label) override;
     // A click on a value label of kind ddtCustom: the panel's OnCustomEdit
     // edits the value; without a handler nothing happens.

@@ -50,9 +50,9 @@ template<typename F> auto Guarded(F f)
 
 } // namespace
 
-// --- TRFieldListView --------------------------------------------------------
+// --- ResultFieldListView --------------------------------------------------------
 
-TRFieldListView::TRFieldListView(QWidget *parent)
+ResultFieldListView::ResultFieldListView(QWidget *parent)
     : QTreeWidget(parent)
 {
     setColumnCount(2);
@@ -74,13 +74,13 @@ TRFieldListView::TRFieldListView(QWidget *parent)
     header()->setSectionResizeMode(SortingColumn, QHeaderView::ResizeToContents);
 }
 
-int TRFieldListView::LineAt(const QPoint &point) const
+int ResultFieldListView::LineAt(const QPoint &point) const
 {
     const QModelIndex index = indexAt(point);
     return index.isValid() ? index.row() : -1;
 }
 
-bool TRFieldListView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+bool ResultFieldListView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     // The sort name is chosen from the menus, never typed.
     if (index.isValid() && index.column() != CaptionColumn)
@@ -88,7 +88,7 @@ bool TRFieldListView::edit(const QModelIndex &index, EditTrigger trigger, QEvent
     return QTreeWidget::edit(index, trigger, event);
 }
 
-void TRFieldListView::startDrag(Qt::DropActions supportedActions)
+void ResultFieldListView::startDrag(Qt::DropActions supportedActions)
 {
     (void)supportedActions;
     const QModelIndexList dragged = selectedIndexes();
@@ -106,12 +106,12 @@ void TRFieldListView::startDrag(Qt::DropActions supportedActions)
     drag->exec(Qt::MoveAction, Qt::MoveAction);
 }
 
-void TRFieldListView::dragEnterEvent(QDragEnterEvent *event)
+void ResultFieldListView::dragEnterEvent(QDragEnterEvent *event)
 {
     dragMoveEvent(event);
 }
 
-void TRFieldListView::dragMoveEvent(QDragMoveEvent *event)
+void ResultFieldListView::dragMoveEvent(QDragMoveEvent *event)
 {
     if (event->source() != this) {
         event->ignore();
@@ -121,13 +121,13 @@ void TRFieldListView::dragMoveEvent(QDragMoveEvent *event)
     SetDropLine(LineAt(event->position().toPoint()));
 }
 
-void TRFieldListView::dragLeaveEvent(QDragLeaveEvent *event)
+void ResultFieldListView::dragLeaveEvent(QDragLeaveEvent *event)
 {
     SetDropLine(NoDrop);
     QTreeWidget::dragLeaveEvent(event);
 }
 
-void TRFieldListView::dropEvent(QDropEvent *event)
+void ResultFieldListView::dropEvent(QDropEvent *event)
 {
     SetDropLine(NoDrop);
     if (event->source() != this) {
@@ -138,7 +138,7 @@ void TRFieldListView::dropEvent(QDropEvent *event)
     Q_EMIT LineDropped(event->position().toPoint());
 }
 
-void TRFieldListView::SetDropLine(int line)
+void ResultFieldListView::SetDropLine(int line)
 {
     if (line == m_dropLine)
         return;
@@ -146,7 +146,7 @@ void TRFieldListView::SetDropLine(int line)
     viewport()->update();
 }
 
-void TRFieldListView::paintEvent(QPaintEvent *event)
+void ResultFieldListView::paintEvent(QPaintEvent *event)
 {
     QTreeWidget::paintEvent(event);
     if (m_dropLine == NoDrop || topLevelItemCount() == 0)
@@ -247,7 +247,7 @@ void TdlgFldedit::BuildControls()
 
     auto *Panel3 = new QWidget(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
-    lvRFields = new TRFieldListView(Panel3);
+    lvRFields = new ResultFieldListView(Panel3);
     lvRFields->setObjectName(QStringLiteral("lvRFields"));
     lvRFields->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -317,7 +317,7 @@ void TdlgFldedit::BuildControls()
     lbFields->setFocus();
 
     connect(lbFields, &QListWidget::itemDoubleClicked, this,
-            Guarded([this] { miAsIsClick(mkAsIs); }));
+            Guarded([this] { miAsIsClick(MakeAsIs); }));
     connect(sbMakeField, &QToolButton::clicked, this,
             Guarded([this] { OpenButtonMenu(pmMake, sbMakeField); }));
     connect(sbDel, &QToolButton::clicked, this, Guarded([this] { DelRField(); }));
@@ -331,7 +331,7 @@ void TdlgFldedit::BuildControls()
             [this](QTreeWidgetItem *line, int column) {
                 CatchErrors([&] { lvRFieldsEdited(line, column); });
             });
-    connect(lvRFields, &TRFieldListView::LineDropped, this,
+    connect(lvRFields, &ResultFieldListView::LineDropped, this,
             [this](const QPoint &point) { CatchErrors([&] { lvRFieldsDragDrop(point); }); });
     connect(lvRFields, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
         if (SelectedLine() >= 0)
@@ -349,14 +349,14 @@ void TdlgFldedit::BuildMenus()
     {
         const char *name;
         const char *caption;
-        TMakeItem item;
+        MakeItem item;
     } makeItems[] = {
-        { "miAsIs", QT_TR_NOOP("as is"), mkAsIs }, { "miPlus", "+", mkPlus },
-        { "miMinus", "- ", mkMinus },  { "miTimes", "*", mkTimes },
-        { "miDivide", "/", mkDivide }, { nullptr, nullptr, mkAsIs },
-        { "miMin", "MIN", mkMin },     { "miMax", "MAX", mkMax },
-        { "miAverage", "AVERAGE", mkAverage }, { "miCount", "COUNT", mkCount },
-        { "miSum", "SUM", mkSum },
+        { "miAsIs", QT_TR_NOOP("as is"), MakeAsIs }, { "miPlus", "+", MakePlus },
+        { "miMinus", "- ", MakeMinus },  { "miTimes", "*", MakeTimes },
+        { "miDivide", "/", MakeDivide }, { nullptr, nullptr, MakeAsIs },
+        { "miMin", "MIN", MakeMin },     { "miMax", "MAX", MakeMax },
+        { "miAverage", "AVERAGE", MakeAverage }, { "miCount", "COUNT", MakeCount },
+        { "miSum", "SUM", MakeSum },
     };
     for (const auto &m : makeItems) {
         if (!m.name) {
@@ -365,11 +365,11 @@ void TdlgFldedit::BuildMenus()
         }
         // Only "as is" is a word; the operators and the aggregate names read
         // alike in every language, as in the formulas they make.
-        QAction *item = pmMake->addAction(m.item == mkAsIs ? tr(m.caption)
+        QAction *item = pmMake->addAction(m.item == MakeAsIs ? tr(m.caption)
                                                            : QString::fromLatin1(m.caption));
         item->setObjectName(QString::fromLatin1(m.name));
         item->setData(int(m.item));
-        const TMakeItem made = m.item;
+        const MakeItem made = m.item;
         connect(item, &QAction::triggered, this, Guarded([this, made] {
                     if (IsOperatorItem(made))
                         sbMakeComplexField(made);
@@ -471,11 +471,11 @@ void TdlgFldedit::showEvent(QShowEvent *event)
 
 void TdlgFldedit::ApplyTitles()
 {
-    lblFields->setText(ToQString(Title(tiAvailableFields)));
-    lvRFields->headerItem()->setText(CaptionColumn, ToQString(Title(tiResultFields)));
-    lvRFields->headerItem()->setText(SortingColumn, ToQString(Title(tiSorted)));
+    lblFields->setText(ToQString(Title(TitleAvailableFields)));
+    lvRFields->headerItem()->setText(CaptionColumn, ToQString(Title(TitleResultFields)));
+    lvRFields->headerItem()->setText(SortingColumn, ToQString(Title(TitleSorted)));
     const std::pair<QToolButton *, int> hints[] = {
-        { sbMakeField, tiCreateRField }, { sbDel, tiDeleteRField }, { sbSort, tiSortingType } };
+        { sbMakeField, TitleCreateRField }, { sbDel, TitleDeleteRField }, { sbSort, TitleSortingType } };
     for (const auto &[button, title] : hints) {
         button->setToolTip(ToQString(Title(title)));
         button->setAccessibleName(button->toolTip());
@@ -504,26 +504,26 @@ void TdlgFldedit::pmMakePopup()
         if (item->isSeparator())
             item->setVisible(selected <= 1);
         else
-            item->setVisible(MakeItemOffered(TMakeItem(item->data().toInt()), selected));
+            item->setVisible(MakeItemOffered(MakeItem(item->data().toInt()), selected));
     }
 }
 
 void TdlgFldedit::pmSortPopup()
 {
     for (QAction *item : pmSort->actions())
-        item->setText(ToQString(Title(tiNotSorted + item->data().toInt())));
+        item->setText(ToQString(Title(TitleNotSorted + item->data().toInt())));
 }
 
 void TdlgFldedit::pmFieldPopup()
 {
     for (QAction *item : pmField->actions())
         if (!item->isSeparator() && item != miRename && item != miDelete)
-            item->setText(ToQString(Title(tiNotSorted + item->data().toInt())));
-    miRename->setText(ToQString(Title(tiRename)));
-    miDelete->setText(ToQString(Title(tiDelete)));
+            item->setText(ToQString(Title(TitleNotSorted + item->data().toInt())));
+    miRename->setText(ToQString(Title(TitleRename)));
+    miDelete->setText(ToQString(Title(TitleDelete)));
 }
 
-void TdlgFldedit::miAsIsClick(TMakeItem item)
+void TdlgFldedit::miAsIsClick(MakeItem item)
 {
     const int current = lbFields->currentRow();
     if (current < 0)
@@ -534,7 +534,7 @@ void TdlgFldedit::miAsIsClick(TMakeItem item)
     UpdateControls();
 }
 
-void TdlgFldedit::sbMakeComplexField(TMakeItem item)
+void TdlgFldedit::sbMakeComplexField(MakeItem item)
 {
     std::vector<TDSField *> fields;
     for (int k = 0; k < lbFields->count(); ++k)
@@ -723,7 +723,7 @@ bool TdlgFldedit::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (watched == lbFields && key == Qt::Key_Insert) {
-            CatchErrors([this] { miAsIsClick(mkAsIs); });
+            CatchErrors([this] { miAsIsClick(MakeAsIs); });
             return true;
         }
         if (watched == ddlFormula && (enter || key == Qt::Key_Space || key == Qt::Key_F2)) {

@@ -24,12 +24,12 @@ class TRFieldList;
 // within this list only, and only captions are edited in place. A drop is
 // reported rather than carried out, so that the dialog moves the result field
 // and its line together.
-class TRFieldListView : public QTreeWidget
+class ResultFieldListView : public QTreeWidget
 {
     Q_OBJECT
 
 public:
-    explicit TRFieldListView(QWidget *parent = nullptr);
+    explicit ResultFieldListView(QWidget *parent = nullptr);
 
     // The line under a point of the viewport; -1 for the empty area below
     // the lines.
@@ -88,9 +88,9 @@ public:
     void ApplyTitles();
     void UpdateControls();
     // "as is" or an aggregate of the current field of the field list.
-    void miAsIsClick(TMakeItem item);
+    void miAsIsClick(MakeItem item);
     // An operator over the selected fields of the field list.
-    void sbMakeComplexField(TMakeItem item);
+    void sbMakeComplexField(MakeItem item);
     // Shows the selected line's formula, selecting a line first when there
     // are lines but none is selected.
     void RFieldScrolled();
@@ -131,7 +131,7 @@ private:
     QToolButton *sbMakeField = nullptr;
     QToolButton *sbDel = nullptr;
     QToolButton *sbSort = nullptr;
-    TRFieldListView *lvRFields = nullptr;
+    ResultFieldListView *lvRFields = nullptr;
     QGroupBox *gbRFProps = nullptr;
     TDropDownLabel *ddlFormula = nullptr;
     QLineEdit *edFormula = nullptr;

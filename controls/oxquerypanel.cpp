@@ -55,7 +55,7 @@ struct TitleSource
     const char *Comment;
 };
 
-const TitleSource TitleSources[TOxQueryModel::TitleCount] = {
+const TitleSource TitleSources[QueryModel::TitleCount] = {
     QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "Choose records where @ of the following apply",
                        "header row; the link word (all, any, ...) stands at the @"),
     QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "@ of the following apply",
@@ -86,9 +86,9 @@ const TitleSource TitleSources[TOxQueryModel::TitleCount] = {
     QT_TRANSLATE_NOOP3("tessera::TOxQueryPanel", "Delete", "result fields editor: menu command"),
 };
 
-std::unique_ptr<TOxQueryModel> NewOwnModel()
+std::unique_ptr<QueryModel> NewOwnModel()
 {
-    auto model = std::make_unique<TOxQueryModel>();
+    auto model = std::make_unique<QueryModel>();
     model->SetTitles(ToStringList(TOxQueryPanel::TranslatedDefaultTitles()));
     model->QResult().SetLocale(std::make_shared<QtLocaleServices>());
     return model;
@@ -99,7 +99,7 @@ std::unique_ptr<TOxQueryModel> NewOwnModel()
 QStringList TOxQueryPanel::TranslatedDefaultTitles()
 {
     QStringList titles;
-    for (int i = 0; i < TOxQueryModel::TitleCount; ++i)
+    for (int i = 0; i < QueryModel::TitleCount; ++i)
         titles << QCoreApplication::translate("tessera::TOxQueryPanel", TitleSources[i].Source,
                                               TitleSources[i].Comment);
     return titles;
@@ -111,7 +111,7 @@ TOxQueryPanelPrivate::TOxQueryPanelPrivate(TOxQueryPanel &panel)
     : q(panel)
 { }
 
-void TOxQueryPanelPrivate::Init(TOxQueryModel *model)
+void TOxQueryPanelPrivate::Init(QueryModel *model)
 {
     q.setObjectName(QStringLiteral("OxQueryPanel"));
     m_content = new QWidget;
@@ -129,10 +129,10 @@ void TOxQueryPanelPrivate::Init(TOxQueryModel *model)
     UndoStack->setObjectName(QStringLiteral("UndoStack"));
     // The menus take their captions from the model's titles.
     HeaderMenu = NewMenu(QStringLiteral("HeaderMenu"),
-                         {TOxQueryModel::rcmAddCondition, TOxQueryModel::rcmAddBracket});
+                         {QueryModel::AddCondition, QueryModel::AddBracket});
     RowMenu = NewMenu(QStringLiteral("RowMenu"),
-                      {TOxQueryModel::rcmAddCondition, TOxQueryModel::rcmAddBracket,
-                       TOxQueryModel::rcmDeleteRow});
+                      {QueryModel::AddCondition, QueryModel::AddBracket,
+                       QueryModel::DeleteRow});
     Bind(model);
 }
 
@@ -148,7 +148,7 @@ TOxQueryPanelPrivate::~TOxQueryPanelPrivate()
     m_rows.clear();
 }
 
-void TOxQueryPanelPrivate::Bind(TOxQueryModel *model)
+void TOxQueryPanelPrivate::Bind(QueryModel *model)
 {
     m_model = model;
     m_model->AddObserver(this);
@@ -157,11 +157,11 @@ void TOxQueryPanelPrivate::Bind(TOxQueryModel *model)
 }
 
 QMenu *TOxQueryPanelPrivate::NewMenu(const QString &objectName,
-                                     std::initializer_list<TOxQueryModel::TRowCommand> commands)
+                                     std::initializer_list<QueryModel::RowCommand> commands)
 {
     auto *menu = new QMenu(&q);
     menu->setObjectName(objectName);
-    for (TOxQueryModel::TRowCommand command : commands) {
+    for (QueryModel::RowCommand command : commands) {
         QAction *item = menu->addAction(QString());
         item->setData(int(command));
         QObject::connect(item, &QAction::triggered, &q,
@@ -177,14 +177,14 @@ void TOxQueryPanelPrivate::RefreshMenuCaptions(QMenu *menu)
 {
     for (QAction *item : menu->actions()) {
         switch (item->data().toInt()) {
-        case TOxQueryModel::rcmAddBracket:
-            item->setText(ToQString(m_model->Title(tiAddBracket)));
+        case QueryModel::AddBracket:
+            item->setText(ToQString(m_model->Title(TitleAddBracket)));
             break;
-        case TOxQueryModel::rcmAddCondition:
-            item->setText(ToQString(m_model->Title(tiAddCondition)));
+        case QueryModel::AddCondition:
+            item->setText(ToQString(m_model->Title(TitleAddCondition)));
             break;
-        case TOxQueryModel::rcmDeleteRow:
-            item->setText(ToQString(m_model->Title(tiDeleteRow)));
+        case QueryModel::DeleteRow:
+            item->setText(ToQString(m_model->Title(TitleDeleteRow)));
             break;
         default:
             break;
@@ -192,7 +192,7 @@ void TOxQueryPanelPrivate::RefreshMenuCaptions(QMenu *menu)
     }
 }
 
-TFilterRowControls *TOxQueryPanelPrivate::Controls(const TFilterRow &row) const
+FilterRowControls *TOxQueryPanelPrivate::Controls(const TFilterRow &row) const
 {
     const auto found = m_rows.find(&row);
     return found == m_rows.end() ? nullptr : found->second.get();
@@ -226,11 +226,11 @@ void TOxQueryPanelPrivate::ChangeValue(TDSField *field, const QString &value, QS
 void TOxQueryPanelPrivate::RowCreated(TFilterRow &row)
 {
     assert(!Controls(row));
-    std::unique_ptr<TFilterRowControls> controls;
+    std::unique_ptr<FilterRowControls> controls;
     if (TFilterBracket *bracket = row.AsBracket())
-        controls = std::make_unique<TBracketControls>(*this, *bracket);
+        controls = std::make_unique<BracketControls>(*this, *bracket);
     else
-        controls = std::make_unique<TCondControls>(*this, *row.AsCond());
+        controls = std::make_unique<ConditionControls>(*this, *row.AsCond());
     m_stripRows.emplace(controls->Strip(), &row);
     m_rows.emplace(&row, std::move(controls));
     ContentChanged();
@@ -244,11 +244,11 @@ void TOxQueryPanelPrivate::ContentChanged()
     Q_EMIT q.OnChange(&q);
 }
 
-void TOxQueryPanelPrivate::RowChanged(TFilterRow &row, TRowChange what)
+void TOxQueryPanelPrivate::RowChanged(TFilterRow &row, RowChange what)
 {
-    if (TFilterRowControls *controls = Controls(row)) {
+    if (FilterRowControls *controls = Controls(row)) {
         controls->RowChanged(what);
-        if (what == TRowChange::rcVisible && !row.Visible())
+        if (what == RowChange::Visible && !row.Visible())
             ScheduleContentFit();
     }
     if (ChangesQueryContent(what))
@@ -257,7 +257,7 @@ void TOxQueryPanelPrivate::RowChanged(TFilterRow &row, TRowChange what)
 
 void TOxQueryPanelPrivate::RowAboutToBeDeleted(TFilterRow &row)
 {
-    if (const TFilterRowControls *controls = Controls(row))
+    if (const FilterRowControls *controls = Controls(row))
         m_stripRows.erase(controls->Strip());
     m_rows.erase(&row);
     ContentChanged();
@@ -293,7 +293,7 @@ void TOxQueryPanelPrivate::DescriptionChanged()
     Q_EMIT q.OnChange(&q);
 }
 
-void TOxQueryPanelPrivate::StructureReplaced(TOxQueryModel &model)
+void TOxQueryPanelPrivate::StructureReplaced(QueryModel &model)
 {
     assert(&model == m_model);
     // The commands hold fields, operations and rows of the old content, and
@@ -304,7 +304,7 @@ void TOxQueryPanelPrivate::StructureReplaced(TOxQueryModel &model)
     ScheduleContentFit();
 }
 
-void TOxQueryPanelPrivate::ModelDestroyed(TOxQueryModel &model)
+void TOxQueryPanelPrivate::ModelDestroyed(QueryModel &model)
 {
     assert(&model == m_model);
     (void)model;
@@ -339,7 +339,7 @@ void TOxQueryPanelPrivate::UpdateShownRows()
 {
     if (TFilterBracket *root = m_model->RootBracket())
         ForEachRow(*root, [this](TFilterRow &row) {
-            if (TFilterRowControls *controls = Controls(row))
+            if (FilterRowControls *controls = Controls(row))
                 controls->UpdateShown();
         });
 }
@@ -368,7 +368,7 @@ void TOxQueryPanelPrivate::FitContent()
         ForEachRow(*root, [this, &bounds](TFilterRow &row) {
             if (!row.Visible())
                 return;
-            if (TFilterRowControls *controls = Controls(row))
+            if (FilterRowControls *controls = Controls(row))
                 bounds |= controls->Bounds();
         });
     if (bounds.isNull())
@@ -413,7 +413,7 @@ TOxQueryPanel::TOxQueryPanel(QWidget *parent)
     d->Init(nullptr);
 }
 
-TOxQueryPanel::TOxQueryPanel(TOxQueryModel &model, QWidget *parent)
+TOxQueryPanel::TOxQueryPanel(QueryModel &model, QWidget *parent)
     : QScrollArea(parent)
     , d(std::make_unique<TOxQueryPanelPrivate>(*this))
 {
@@ -422,12 +422,12 @@ TOxQueryPanel::TOxQueryPanel(TOxQueryModel &model, QWidget *parent)
 
 TOxQueryPanel::~TOxQueryPanel() = default;
 
-TOxQueryModel &TOxQueryPanel::Model()
+QueryModel &TOxQueryPanel::Model()
 {
     return d->Model();
 }
 
-const TOxQueryModel &TOxQueryPanel::Model() const
+const QueryModel &TOxQueryPanel::Model() const
 {
     return d->Model();
 }
@@ -578,7 +578,7 @@ void TOxQueryPanel::SetOptionFlags(TQPOptionFlags flags)
 
 QStringList TOxQueryPanel::RFields() const
 {
-    const TOxQueryModel &model = d->Model();
+    const QueryModel &model = d->Model();
     // Lines stored before a structure arrived are still the panel's result
     // fields; writing the empty list instead would lose them.
     if (!model.DbStruct() && !model.PendingRFields().empty())
@@ -717,7 +717,7 @@ void TOxQueryPanel::MenuItemClick(QAction *item)
     if (!item || !button || !button->Row)
         return;
     d->ScheduleContentFit();
-    d->RunRowCommand(TOxQueryModel::TRowCommand(item->data().toInt()), *button->Row);
+    d->RunRowCommand(QueryModel::RowCommand(item->data().toInt()), *button->Row);
 }
 
 void TOxQueryPanel::HeaderLinkChanged()
@@ -725,7 +725,7 @@ void TOxQueryPanel::HeaderLinkChanged()
     TFilterBracket *root = d->Model().RootBracket();
     if (!root)
         return;
-    TFilterRowControls *header = d->Controls(*root);
+    FilterRowControls *header = d->Controls(*root);
     if (!header)
         return;
     // The new word may be wider or narrower than the old one.

@@ -18,7 +18,7 @@ class QWidget;
 
 namespace tessera {
 
-class TFilterRowControls;
+class FilterRowControls;
 
 // What the panel keeps out of its public interface: the model it follows,
 // the row controls it keeps for the model's rows, and what those controls
@@ -31,17 +31,17 @@ public:
     // Sets up content and menus and follows the model; null makes one of the
     // panel's own. Apart from the constructor, since the row controls made
     // here reach the panel through its d-pointer.
-    void Init(TOxQueryModel *model);
+    void Init(QueryModel *model);
 
     static TOxQueryPanelPrivate &Get(TOxQueryPanel &panel) { return *panel.d; }
     static const TOxQueryPanelPrivate &Get(const TOxQueryPanel &panel) { return *panel.d; }
 
     TOxQueryPanel &Panel() const { return q; }
-    TOxQueryModel &Model() const { return *m_model; }
+    QueryModel &Model() const { return *m_model; }
 
     // The controls this panel keeps for a row of its model's tree; null for a
     // row that is not in the tree.
-    TFilterRowControls *Controls(const TFilterRow &row) const;
+    FilterRowControls *Controls(const TFilterRow &row) const;
     // Where the row controls live: the scrolled content. Owned by the scroll area.
     QWidget *Content() const { return m_content; }
 
@@ -72,7 +72,7 @@ public:
     void ChangeCondition(TFilterCond &cond, const std::function<void()> &change);
     void ChangeLinkType(TFilterBracket &bracket, int linkType);
     // The menu commands and the keyboard's Insert; the focus follows them.
-    void RunRowCommand(TOxQueryModel::TRowCommand command, TFilterRow &current);
+    void RunRowCommand(QueryModel::RowCommand command, TFilterRow &current);
     void InsertCondition(TFilterRow &current);
     // Reading a query: undone by reading back the query that was shown.
     void LoadQuery(const std::function<void()> &load);
@@ -128,21 +128,21 @@ public:
 private:
     // QueryObserver
     void RowCreated(TFilterRow &row) override;
-    void RowChanged(TFilterRow &row, TRowChange what) override;
+    void RowChanged(TFilterRow &row, RowChange what) override;
     void RowAboutToBeDeleted(TFilterRow &row) override;
     void ActiveChanged(bool active) override;
     void QueryChanged() override;
     void ResultFieldsChanged() override;
     void DescriptionChanged() override;
-    void StructureReplaced(TOxQueryModel &model) override;
-    void ModelDestroyed(TOxQueryModel &model) override;
+    void StructureReplaced(QueryModel &model) override;
+    void ModelDestroyed(QueryModel &model) override;
 
     // Binding again (an observer already added stays once) makes controls
     // for every row of the model's tree.
-    void Bind(TOxQueryModel *model);
+    void Bind(QueryModel *model);
     // The row controls and the undo history, which holds rows aside.
     void DropRows();
-    QMenu *NewMenu(const QString &objectName, std::initializer_list<TOxQueryModel::TRowCommand> commands);
+    QMenu *NewMenu(const QString &objectName, std::initializer_list<QueryModel::RowCommand> commands);
     void RefreshMenuCaptions(QMenu *menu);
     void FitContent();
     // The query shown changed: the stack is emptied when it was not the
@@ -150,12 +150,12 @@ private:
     void ContentChanged();
 
     TOxQueryPanel &q;
-    std::unique_ptr<TOxQueryModel> m_ownedModel;
-    TOxQueryModel *m_model = nullptr; // Not owned when bound to an application's model.
+    std::unique_ptr<QueryModel> m_ownedModel;
+    QueryModel *m_model = nullptr; // Not owned when bound to an application's model.
     QWidget *m_content = nullptr; // Owned by the scroll area.
     // Declared after the model so that they go first. Keyed by the row, whose
     // controls are dropped before the row is destroyed.
-    std::unordered_map<const TFilterRow *, std::unique_ptr<TFilterRowControls>> m_rows;
+    std::unordered_map<const TFilterRow *, std::unique_ptr<FilterRowControls>> m_rows;
     bool m_fitScheduled = false;
     int m_ownChanges = 0;
     // Which row a control strip belongs to, to find the row of a focused control.

@@ -270,7 +270,7 @@ void TOxRndBtn::paintEvent(QPaintEvent *)
     const QRect capital = metrics.tightBoundingRect(QStringLiteral("A"));
     qreal y = std::trunc((dh - capital.height() * dpr) / 2) / dpr
         - (metrics.ascent() + capital.top());
-    if (m_state == bsDown) {
+    if (m_state == Sunken) {
         ++x;
         ++y;
     }
@@ -287,7 +287,7 @@ void TOxRndBtn::paintEvent(QPaintEvent *)
     // One outline drawn twice through a shifted clipping region: the light
     // pass misses the rightmost columns and bottom rows, the dark pass covers
     // only pixels at x >= a and y >= b.
-    const bool up = m_state == bsUp;
+    const bool up = m_state == Raised;
     QRegion clip(0, 0, dw, dh);
     clip.translate(-thickness, -thickness);
     painter.setClipRegion(clip);
@@ -312,7 +312,7 @@ void TOxRndBtn::mousePressEvent(QMouseEvent *event)
     if (!self)
         return;
     if (event->button() == Qt::LeftButton && isEnabled()) {
-        m_state = bsDown;
+        m_state = Sunken;
         repaint();
         m_dragging = true;
     }
@@ -331,7 +331,7 @@ void TOxRndBtn::mouseMoveEvent(QMouseEvent *event)
     Q_EMIT OnMouseMove(this, event->buttons(), event->modifiers(), pos.x(), pos.y());
     if (!self || !m_dragging)
         return;
-    const TButtonState newState = IsInside(pos) ? bsDown : bsUp;
+    const ButtonState newState = IsInside(pos) ? Sunken : Raised;
     if (newState != m_state) {
         m_state = newState;
         repaint();
@@ -348,7 +348,7 @@ void TOxRndBtn::mouseReleaseEvent(QMouseEvent *event)
         return;
     m_dragging = false;
     const bool click = IsInside(pos);
-    m_state = bsUp;
+    m_state = Raised;
     m_mouseInControl = false;
     if (click) {
         repaint();
@@ -438,7 +438,7 @@ void TOxRndBtn::changeEvent(QEvent *event)
             // A disabled widget gets no more mouse events: nothing would ever
             // end a drag or the hot look.
             m_dragging = false;
-            m_state = bsUp;
+            m_state = Raised;
             m_mouseInControl = false;
         }
         ReevaluateHover(QCursor::pos());

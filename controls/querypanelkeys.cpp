@@ -8,7 +8,7 @@
 #include <tessera/filterbtn.h>
 
 #include <tessera/filterrow.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -43,7 +43,7 @@ bool TakesTabFocus(const QWidget *w)
 std::vector<QWidget *> TOxQueryPanelPrivate::FocusControls(const TFilterRow &row) const
 {
     std::vector<QWidget *> controls;
-    const TFilterRowControls *c = Controls(row);
+    const FilterRowControls *c = Controls(row);
     if (!c)
         return controls;
     for (QWidget *w : c->LineControls())
@@ -83,7 +83,7 @@ bool TOxQueryPanelPrivate::FindFocusControl(QWidget *widget, TFilterRow *&row, i
 
 void TOxQueryPanelPrivate::ScrollToRow(const TFilterRow &row)
 {
-    const TFilterRowControls *controls = Controls(row);
+    const FilterRowControls *controls = Controls(row);
     if (!controls || !row.Visible())
         return;
     const QRect bounds = controls->Bounds();
@@ -211,7 +211,7 @@ bool TOxQueryPanelPrivate::KeyPress(QKeyEvent *event)
             return true;
         }
         // On any word of the row, as its menu's command: undo brings it back.
-        CatchErrors([&] { RunRowCommand(TOxQueryModel::rcmDeleteRow, *row); });
+        CatchErrors([&] { RunRowCommand(QueryModel::DeleteRow, *row); });
         return true;
     default:
         return false;
@@ -221,7 +221,7 @@ bool TOxQueryPanelPrivate::KeyPress(QKeyEvent *event)
 void TOxQueryPanelPrivate::MarkValueError(const TFilterCond &cond, int valueNumber,
                                           const QString &message)
 {
-    auto *controls = dynamic_cast<TCondControls *>(Controls(cond));
+    auto *controls = dynamic_cast<ConditionControls *>(Controls(cond));
     if (!controls)
         return;
     TDropDownLabel *label = valueNumber == 1 ? controls->Value1Label() : controls->Value2Label();

@@ -8,7 +8,7 @@
 #include <tessera/filterbtn.h>
 
 #include <tessera/filterrow.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryresult.h>
 
 #include <QApplication>
@@ -44,7 +44,7 @@ public:
 protected:
     virtual void Redo() = 0;
     virtual void Undo() = 0;
-    TOxQueryModel &Model() const { return m_panel.Model(); }
+    QueryModel &Model() const { return m_panel.Model(); }
     bool FocusInPanel() const
     {
         QWidget *focus = QApplication::focusWidget();
@@ -112,7 +112,7 @@ class CondStateCommand : public PanelCommand
 {
 public:
     CondStateCommand(TOxQueryPanelPrivate &panel, const QString &text, std::vector<int> path,
-                     TCondState before, TCondState after)
+                     ConditionState before, ConditionState after)
         : PanelCommand(panel, text)
         , m_path(std::move(path))
         , m_before(std::move(before))
@@ -124,7 +124,7 @@ protected:
     void Undo() override { Apply(m_before); }
 
 private:
-    void Apply(const TCondState &state)
+    void Apply(const ConditionState &state)
     {
         TFilterRow *row = Model().RowAt(m_path);
         if (!row || !row->AsCond())
@@ -134,8 +134,8 @@ private:
     }
 
     std::vector<int> m_path;
-    TCondState m_before;
-    TCondState m_after;
+    ConditionState m_before;
+    ConditionState m_after;
 };
 
 class LinkTypeCommand : public PanelCommand
@@ -207,12 +207,12 @@ private:
 
 void TOxQueryPanelPrivate::ChangeCondition(TFilterCond &cond, const std::function<void()> &change)
 {
-    const TCondState before = cond.State();
+    const ConditionState before = cond.State();
     {
         OwnChangeScope own(*this);
         change();
     }
-    const TCondState after = cond.State();
+    const ConditionState after = cond.State();
     if (after == before)
         return;
     QString text = QObject::tr("Change value");
@@ -235,22 +235,22 @@ void TOxQueryPanelPrivate::ChangeLinkType(TFilterBracket &bracket, int linkType)
     UndoStack->push(new LinkTypeCommand(*this, m_model->RowPath(bracket), before, linkType));
 }
 
-void TOxQueryPanelPrivate::RunRowCommand(TOxQueryModel::TRowCommand command, TFilterRow &current)
+void TOxQueryPanelPrivate::RunRowCommand(QueryModel::RowCommand command, TFilterRow &current)
 {
     TFilterRow *added = nullptr;
     QString text;
     {
         OwnChangeScope own(*this);
         switch (command) {
-        case TOxQueryModel::rcmAddBracket:
+        case QueryModel::AddBracket:
             added = m_model->AddBracketCommand(current);
             text = QObject::tr("Add bracket");
             break;
-        case TOxQueryModel::rcmAddCondition:
+        case QueryModel::AddCondition:
             added = m_model->AddConditionCommand(current);
             text = QObject::tr("Add condition");
             break;
-        case TOxQueryModel::rcmDeleteRow: {
+        case QueryModel::DeleteRow: {
             TFilterRow *row = m_model->RowToDelete(current);
             if (!row)
                 return;

@@ -6,7 +6,7 @@
 #include "serverreaders_p.h"
 
 #include <tessera/exceptions.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryresult.h>
 #include <tessera/sqlidentifier.h>
 #include <tessera/statementcheck.h>
@@ -576,7 +576,7 @@ QSqlQuery DatabaseConnections::RunInBlocks(const QString &name, const QString &s
     return Execute(name, statement, values, std::max(blockRows, 1));
 }
 
-QString DatabaseConnections::BuildStatement(const QString &name, TOxQueryModel &query)
+QString DatabaseConnections::BuildStatement(const QString &name, QueryModel &query)
 {
     query.QResult().SetDialect(Dialect(name));
     query.BuildQuery(ValueForm::Placeholders);
@@ -586,7 +586,7 @@ QString DatabaseConnections::BuildStatement(const QString &name, TOxQueryModel &
     return lines.join(QLatin1Char('\n'));
 }
 
-QSqlQuery DatabaseConnections::Run(const QString &name, TOxQueryModel &query)
+QSqlQuery DatabaseConnections::Run(const QString &name, QueryModel &query)
 {
     const QString statement = BuildStatement(name, query);
     return Run(name, statement, query.QResult().Parameters);

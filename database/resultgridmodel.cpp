@@ -3,7 +3,7 @@
 #include "gridworker_p.h"
 
 #include <tessera/exceptions.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryresult.h>
 #include <tessera/resultfield.h>
 #include <tessera/rfieldlist.h>
@@ -45,7 +45,7 @@ ResultGridModel::~ResultGridModel()
     }
 }
 
-bool ResultGridModel::Open(const QString &databaseName, TOxQueryModel &query)
+bool ResultGridModel::Open(const QString &databaseName, QueryModel &query)
 {
     Close();
     m_error = QSqlError();

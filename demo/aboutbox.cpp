@@ -34,7 +34,7 @@ QLabel *NavyLabel(const QString &text, bool bold, QWidget *parent)
 
 } // namespace
 
-TLinkLabel::TLinkLabel(const QString &address, QWidget *parent)
+LinkLabel::LinkLabel(const QString &address, QWidget *parent)
     : QLabel(address, parent)
 {
     QFont font(QStringLiteral("Arial"));
@@ -50,14 +50,14 @@ TLinkLabel::TLinkLabel(const QString &address, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TLinkLabel::mouseReleaseEvent(QMouseEvent *event)
+void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Clicked(this);
     QLabel::mouseReleaseEvent(event);
 }
 
-void TLinkLabel::keyPressEvent(QKeyEvent *event)
+void LinkLabel::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
         || event->key() == Qt::Key_Enter) {
@@ -67,7 +67,7 @@ void TLinkLabel::keyPressEvent(QKeyEvent *event)
     QLabel::keyPressEvent(event);
 }
 
-void TLinkLabel::paintEvent(QPaintEvent *event)
+void LinkLabel::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
     if (!hasFocus())
@@ -78,19 +78,19 @@ void TLinkLabel::paintEvent(QPaintEvent *event)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void TLinkLabel::focusInEvent(QFocusEvent *event)
+void LinkLabel::focusInEvent(QFocusEvent *event)
 {
     QLabel::focusInEvent(event);
     update();
 }
 
-void TLinkLabel::focusOutEvent(QFocusEvent *event)
+void LinkLabel::focusOutEvent(QFocusEvent *event)
 {
     QLabel::focusOutEvent(event);
     update();
 }
 
-TLogo::TLogo(QWidget *parent)
+Logo::Logo(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("imgLogo"));
@@ -98,12 +98,12 @@ TLogo::TLogo(QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
 
-QSize TLogo::sizeHint() const
+QSize Logo::sizeHint() const
 {
     return QSize(65, 65);
 }
 
-void TLogo::paintEvent(QPaintEvent *)
+void Logo::paintEvent(QPaintEvent *)
 {
     // Nine tiles in three rows, slightly apart and rounded like mosaic
     // stones, in the blues of the query panel's words with one warm stone.
@@ -135,7 +135,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(tr("About"));
 
-    auto *logo = new TLogo(this);
+    auto *logo = new Logo(this);
 
     QLabel *title = NavyLabel(QStringLiteral("Tessera Bench"), true, this);
     title->setObjectName(QStringLiteral("lbTitle"));
@@ -149,16 +149,16 @@ TAboutBox::TAboutBox(QWidget *parent)
     QLabel *author2 = NavyLabel(tr("Tessera Bench contributors"), true, this);
     author2->setObjectName(QStringLiteral("lbAuthor2"));
 
-    auto *lbWWW1 = new TLinkLabel(WebAddress, this);
+    auto *lbWWW1 = new LinkLabel(WebAddress, this);
     lbWWW1->setObjectName(QStringLiteral("lbWWW1"));
-    auto *lbEmail1 = new TLinkLabel(MailAddress, this);
+    auto *lbEmail1 = new LinkLabel(MailAddress, this);
     lbEmail1->setObjectName(QStringLiteral("lbEmail1"));
-    auto *lbWWW = new TLinkLabel(BenchWebAddress, this);
+    auto *lbWWW = new LinkLabel(BenchWebAddress, this);
     lbWWW->setObjectName(QStringLiteral("lbWWW"));
-    auto *lbEMail = new TLinkLabel(BenchMailAddress, this);
+    auto *lbEMail = new LinkLabel(BenchMailAddress, this);
     lbEMail->setObjectName(QStringLiteral("lbEMail"));
-    for (TLinkLabel *link : {lbWWW1, lbEmail1, lbWWW, lbEMail})
-        connect(link, &TLinkLabel::Clicked, this, &TAboutBox::lbWWWClick);
+    for (LinkLabel *link : {lbWWW1, lbEmail1, lbWWW, lbEMail})
+        connect(link, &LinkLabel::Clicked, this, &TAboutBox::lbWWWClick);
 
     auto *version = new QLabel(tr("Version %1.").arg(QStringLiteral("1.2.1")), this);
     version->setObjectName(QStringLiteral("lbVersion"));
@@ -199,7 +199,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     resize(std::max(341, hint.width()), std::max(197, hint.height()));
 }
 
-void TAboutBox::lbWWWClick(TLinkLabel *label)
+void TAboutBox::lbWWWClick(LinkLabel *label)
 {
     QDesktopServices::openUrl(QUrl(label->text()));
 }

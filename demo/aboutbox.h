@@ -10,15 +10,15 @@ namespace tessera {
 // A label showing an address that opens it with the desktop's handler when
 // clicked (a web page in the browser, a "mailto:" address in the mail
 // program), as a link would.
-class TLinkLabel : public QLabel
+class LinkLabel : public QLabel
 {
     Q_OBJECT
 
 public:
-    explicit TLinkLabel(const QString &address, QWidget *parent = nullptr);
+    explicit LinkLabel(const QString &address, QWidget *parent = nullptr);
 
 Q_SIGNALS:
-    void Clicked(tessera::TLinkLabel *sender);
+    void Clicked(tessera::LinkLabel *sender);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -45,16 +45,16 @@ public:
 private:
     // Opens the label's caption; what the desktop does with it is its own
     // matter, a failure included, and the box stays open.
-    void lbWWWClick(TLinkLabel *label);
+    void lbWWWClick(LinkLabel *label);
 };
 
 // The Tessera logo: a small mosaic of tiles, drawn at any size.
-class TLogo : public QWidget
+class Logo : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TLogo(QWidget *parent = nullptr);
+    explicit Logo(QWidget *parent = nullptr);
     QSize sizeHint() const override;
 
 protected:

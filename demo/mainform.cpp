@@ -112,7 +112,7 @@ public:
 
     void RowCreated(TFilterRow &) override { Changed(); }
     void RowAboutToBeDeleted(TFilterRow &) override { Changed(); }
-    void RowChanged(TFilterRow &, TRowChange what) override
+    void RowChanged(TFilterRow &, RowChange what) override
     {
         if (ChangesQueryContent(what))
             Changed();
@@ -608,7 +608,7 @@ void TMainForm::StartNewQuery()
         TOxQueryPanel *panel = ui->OxQueryPanel1;
         // An empty query on the same structure, titles and default main
         // table, read as any query is, so that undo brings back the old one.
-        TOxQueryModel blank;
+        QueryModel blank;
         blank.SetTitles(panel->Model().Titles());
         blank.SaveTitles = panel->SaveTitles();
         blank.SetMainTableName(panel->MainTableName().toStdString());

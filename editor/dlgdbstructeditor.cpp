@@ -5,13 +5,13 @@
 #include <tessera/databaseconnections.h>
 #include <tessera/databasetableaccessor.h>
 #include <tessera/dlgeditlink.h>
-#include <tessera/dlgkeylinks.h>
+#include "keylinksdialog_p.h"
 #include <tessera/dlglistpnl.h>
 #include <tessera/dslink.h>
 #include <tessera/dstable.h>
-#include <tessera/editorrules.h>
+#include "editorrules_p.h"
 #include <tessera/errordisplay.h>
-#include <tessera/keylinks.h>
+#include "keylinks_p.h"
 #include <tessera/oxdbstructure.h>
 #include <tessera/qtstrings.h>
 #include <tessera/translations.h>
@@ -232,7 +232,7 @@ T_dlgDBStructEditor::T_dlgDBStructEditor(std::shared_ptr<DatabaseConnections> co
                                          QWidget *parent)
     : QDialog(parent)
     , m_connections(std::move(connections))
-    , ui(std::make_unique<T_dlgDBStructEditorControls>())
+    , ui(std::make_unique<StructEditorControls>())
 {
     setObjectName(QStringLiteral("_dlgDBStructEditor"));
     setWindowTitle(tr("Structure Editor"));
@@ -617,7 +617,7 @@ void T_dlgDBStructEditor::AddLink()
 {
     if (!Structure || !m_currentTable)
         return;
-    TLinkChoice choice;
+    LinkChoice choice;
     choice.Table1 = ToQString(m_currentTable->TableName());
     choice.LinkType = ltInner;
     RunLinkEditor(*Structure, *m_connections, this, choice);
@@ -639,7 +639,7 @@ void T_dlgDBStructEditor::EditLinkClick()
     TDSLink *link = m_currentTable->Links(selected);
     // The link's own tables: on the page of its second table the current
     // table is not the one FldName1 belongs to.
-    TLinkChoice choice { ToQString(link->Table1->TableName()), ToQString(link->Table2->TableName()),
+    LinkChoice choice { ToQString(link->Table1->TableName()), ToQString(link->Table2->TableName()),
                          ToQString(link->FldName1), ToQString(link->FldName2), link->LinkType };
     if (!RunLinkEditor(*Structure, *m_connections, this, choice, false))
         return;
@@ -670,7 +670,7 @@ void T_dlgDBStructEditor::AddKeyLinks()
 {
     if (!Structure)
         return;
-    TdlgKeyLinks dialog(this);
+    KeyLinksDialog dialog(this);
     dialog.SetLinks(KeyLinksToAdd(*Structure, *m_connections));
     if (dialog.exec() != QDialog::Accepted)
         return;

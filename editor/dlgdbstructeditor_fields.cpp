@@ -8,7 +8,7 @@
 #include <tessera/dlglistpnl.h>
 #include <tessera/dsfield.h>
 #include <tessera/dstable.h>
-#include <tessera/editorrules.h>
+#include "editorrules_p.h"
 #include <tessera/errordisplay.h>
 #include <tessera/oxdbstructure.h>
 #include <tessera/qtstrings.h>
@@ -56,7 +56,7 @@ void T_dlgDBStructEditor::CreateFieldsPage()
     c.tsFields->setObjectName(QStringLiteral("tsFields"));
     c.pcStruct->addTab(c.tsFields, tr("Fields"));
 
-    c.lbFields = new TDragListWidget(c.tsFields);
+    c.lbFields = new DragListWidget(c.tsFields);
     c.lbFields->setObjectName(QStringLiteral("lbFields"));
     c.lbFields->setFixedWidth(190);
     c.pbAddField = Button(c.tsFields, "pbAddField", tr("Add &Field..."));
@@ -91,7 +91,7 @@ void T_dlgDBStructEditor::CreateFieldsPage()
     c.tsFldOperations = new QWidget;
     c.tsFldOperations->setObjectName(QStringLiteral("tsFldOperations"));
     c.pcFieldParams->addTab(c.tsFldOperations, tr("Operations"));
-    c.lbFldOps = new TDragListWidget(c.tsFldOperations);
+    c.lbFldOps = new DragListWidget(c.tsFldOperations);
     c.lbFldOps->setObjectName(QStringLiteral("lbFldOps"));
     c.pmFldOperations = ListMenu(c.lbFldOps, "pmFldOperations");
     c.miAddOperator = MenuAction(c.pmFldOperations, c.lbFldOps, "miAddOperator",
@@ -142,9 +142,9 @@ void T_dlgDBStructEditor::CreateFieldsPage()
     listPage->setObjectName(QStringLiteral("List"));
     c.sgEditorValues = new QTableView(listPage);
     c.sgEditorValues->setObjectName(QStringLiteral("sgEditorValues"));
-    c.valuesModel = new TValuesGridModel(c.sgEditorValues);
+    c.valuesModel = new ValuesGridModel(c.sgEditorValues);
     c.sgEditorValues->setModel(c.valuesModel);
-    c.sgEditorValues->setItemDelegate(new TValuesGridDelegate(c.sgEditorValues));
+    c.sgEditorValues->setItemDelegate(new ValuesGridDelegate(c.sgEditorValues));
     c.sgEditorValues->setEditTriggers(QAbstractItemView::AllEditTriggers);
     c.sgEditorValues->setSelectionMode(QAbstractItemView::SingleSelection);
     c.sgEditorValues->setTabKeyNavigation(false);
@@ -203,7 +203,7 @@ void T_dlgDBStructEditor::ConnectFieldsPage()
         return [this, handler] { CatchErrors([this, handler] { (this->*handler)(); }); };
     };
     connect(c.lbFields, &QListWidget::itemSelectionChanged, this, run(&T_dlgDBStructEditor::ShowField));
-    connect(c.lbFields, &TDragListWidget::EntryDropped, this,
+    connect(c.lbFields, &DragListWidget::EntryDropped, this,
             [this](int from, int to) { CatchErrors([&] { MoveFieldEntry(from, to); }); });
     // The keyboard's moves are drops one place up or down.
     const auto moveBy = [this](QListWidget *list, int step,
@@ -231,7 +231,7 @@ void T_dlgDBStructEditor::ConnectFieldsPage()
             run(&T_dlgDBStructEditor::EditTypeChange));
     connect(c.lbFldOps, &QListWidget::itemSelectionChanged, this,
             run(&T_dlgDBStructEditor::EnableFldOps));
-    connect(c.lbFldOps, &TDragListWidget::EntryDropped, this,
+    connect(c.lbFldOps, &DragListWidget::EntryDropped, this,
             [this](int from, int to) { CatchErrors([&] { MoveOperatEntry(from, to); }); });
     connect(c.miAddOperator, &QAction::triggered, this, run(&T_dlgDBStructEditor::AddOperator));
     connect(c.miDelOperator, &QAction::triggered, this, run(&T_dlgDBStructEditor::DelOperator));

@@ -6,7 +6,7 @@
 
 #include <tessera/dsfield.h>
 #include <tessera/dsoperat.h>
-#include <tessera/editorrules.h>
+#include "editorrules_p.h"
 #include <tessera/errordisplay.h>
 #include <tessera/exceptions.h>
 #include <tessera/oxdbstructure.h>
@@ -132,7 +132,7 @@ std::vector<TypeCheck> TypeChecks(const QListWidget *types)
 }
 
 // The operation as the panel shows it, for the template check.
-TDSOperat OperationShown(const T_dlgDBStructEditorControls &c)
+TDSOperat OperationShown(const StructEditorControls &c)
 {
     TDSOperat shown;
     shown.Name = ToStdString(c.edOpName->text());

@@ -24,7 +24,7 @@ namespace tessera {
 
 // The structure editor's controls, named as the dialog's objects are. All
 // are children of the dialog.
-struct T_dlgDBStructEditorControls
+struct StructEditorControls
 {
     QTabWidget *pcStruct = nullptr;
     QWidget *tsTables = nullptr;
@@ -59,7 +59,7 @@ struct T_dlgDBStructEditorControls
     QPushButton *pbDelLink = nullptr;
 
     // "Fields"
-    TDragListWidget *lbFields = nullptr;
+    DragListWidget *lbFields = nullptr;
     QMenu *pmFields = nullptr;
     QAction *miAddField = nullptr;
     QAction *miDelField = nullptr;
@@ -74,7 +74,7 @@ struct T_dlgDBStructEditorControls
     QComboBox *cbFieldType = nullptr;
     QTabWidget *pcFieldParams = nullptr;
     QWidget *tsFldOperations = nullptr;
-    TDragListWidget *lbFldOps = nullptr;
+    DragListWidget *lbFldOps = nullptr;
     QMenu *pmFldOperations = nullptr;
     QAction *miAddOperator = nullptr;
     QAction *miDelOperator = nullptr;
@@ -90,7 +90,7 @@ struct T_dlgDBStructEditorControls
     QLineEdit *edDefValue = nullptr;
     QLineEdit *edDefCaption = nullptr;
     QTableView *sgEditorValues = nullptr;
-    TValuesGridModel *valuesModel = nullptr;
+    ValuesGridModel *valuesModel = nullptr;
 
     // "Operations"
     QListWidget *lbOperats = nullptr;

@@ -195,7 +195,7 @@ void TdlgEditLink::cbTables2Change()
     ListColumns(m_connections, DatabaseName, m_cbTables2, m_lbFields2);
 }
 
-void TdlgEditLink::Preset(const TOxDBStructure &structure, const TLinkChoice &values)
+void TdlgEditLink::Preset(const TOxDBStructure &structure, const LinkChoice &values)
 {
     DatabaseName = ToQString(structure.DatabaseName());
     StringList names;
@@ -217,7 +217,7 @@ void TdlgEditLink::Preset(const TOxDBStructure &structure, const TLinkChoice &va
     SetJoinType(values.LinkType);
 }
 
-void TdlgEditLink::TakeChoice(TLinkChoice &values) const
+void TdlgEditLink::TakeChoice(LinkChoice &values) const
 {
     if (const QString field = SelectedEntry(m_lbFields1); !field.isEmpty())
         values.FldName1 = field;
@@ -245,7 +245,7 @@ void TdlgEditLink::SetTablesEditable(bool editable)
 }
 
 bool RunLinkEditor(const TOxDBStructure &structure, DatabaseConnections &connections,
-                   QWidget *parent, TLinkChoice &values, bool tablesEditable)
+                   QWidget *parent, LinkChoice &values, bool tablesEditable)
 {
     TdlgEditLink dialog(connections, parent);
     dialog.Preset(structure, values);

@@ -4,7 +4,7 @@
 
 #include <tessera/busycursor.h>
 #include <tessera/databaseconnections.h>
-#include <tessera/editorrules.h>
+#include "editorrules_p.h"
 #include <tessera/errordisplay.h>
 #include <tessera/qtstrings.h>
 

@@ -1,12 +1,12 @@
 #include "draglistwidget_p.h"
 
-#include <tessera/editorrules.h>
+#include "editorrules_p.h"
 
 #include <QDropEvent>
 
 namespace tessera {
 
-TDragListWidget::TDragListWidget(QWidget *parent)
+DragListWidget::DragListWidget(QWidget *parent)
     : QListWidget(parent)
 {
     setDragEnabled(true);
@@ -16,24 +16,24 @@ TDragListWidget::TDragListWidget(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-void TDragListWidget::startDrag(Qt::DropActions supportedActions)
+void DragListWidget::startDrag(Qt::DropActions supportedActions)
 {
     m_dragged = currentRow();
     QListWidget::startDrag(supportedActions);
     m_dragged = -1;
 }
 
-void TDragListWidget::dragEnterEvent(QDragEnterEvent *event)
+void DragListWidget::dragEnterEvent(QDragEnterEvent *event)
 {
     event->acceptProposedAction();
 }
 
-void TDragListWidget::dragMoveEvent(QDragMoveEvent *event)
+void DragListWidget::dragMoveEvent(QDragMoveEvent *event)
 {
     event->acceptProposedAction();
 }
 
-void TDragListWidget::dropEvent(QDropEvent *event)
+void DragListWidget::dropEvent(QDropEvent *event)
 {
     // Only an entry of this very list moves; the item view would otherwise
     // insert the dragged data as new entries.

@@ -7,12 +7,12 @@ namespace tessera {
 // A list whose entries the user reorders by dragging. The list does not move
 // anything itself: it reports the move, and the owner makes it in the list
 // and in the model alike, so that positions in both stay the same.
-class TDragListWidget : public QListWidget
+class DragListWidget : public QListWidget
 {
     Q_OBJECT
 
 public:
-    explicit TDragListWidget(QWidget *parent = nullptr);
+    explicit DragListWidget(QWidget *parent = nullptr);
 
 Q_SIGNALS:
     // The entry at position from was dropped on position to (DropTarget).

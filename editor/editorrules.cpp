@@ -1,4 +1,4 @@
-#include <tessera/editorrules.h>
+#include "editorrules_p.h"
 
 #include <tessera/dsfield.h>
 #include <tessera/dslink.h>

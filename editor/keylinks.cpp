@@ -1,4 +1,4 @@
-#include <tessera/keylinks.h>
+#include "keylinks_p.h"
 
 #include <tessera/databaseconnections.h>
 #include <tessera/dslink.h>
@@ -17,7 +17,7 @@ bool SameName(const std::string &a, const std::string &b)
     return ToQString(a).compare(ToQString(b), Qt::CaseInsensitive) == 0;
 }
 
-bool Covers(const TDSLink &link, const TKeyLink &key)
+bool Covers(const TDSLink &link, const KeyLink &key)
 {
     const auto matches = [&](const TDSTable *t1, const std::string &f1, const TDSTable *t2,
                              const std::string &f2) {
@@ -28,7 +28,7 @@ bool Covers(const TDSLink &link, const TKeyLink &key)
         || matches(link.Table2, link.FldName2, link.Table1, link.FldName1);
 }
 
-bool HasLink(const TOxDBStructure &structure, const TKeyLink &key)
+bool HasLink(const TOxDBStructure &structure, const KeyLink &key)
 {
     for (int i = 0; i < structure.LinkCount(); ++i)
         if (Covers(*structure.Links(i), key))
@@ -38,11 +38,11 @@ bool HasLink(const TOxDBStructure &structure, const TKeyLink &key)
 
 } // namespace
 
-std::vector<TKeyLink> KeyLinksToAdd(const TOxDBStructure &structure,
+std::vector<KeyLink> KeyLinksToAdd(const TOxDBStructure &structure,
                                     DatabaseConnections &connections)
 {
     const QString database = ToQString(structure.DatabaseName());
-    std::vector<TKeyLink> links;
+    std::vector<KeyLink> links;
     for (int i = 0; i < structure.TableCount(); ++i) {
         const TDSTable *table = structure.Tables(i);
         std::vector<ForeignKey> keys = connections.ForeignKeys(database, ToQString(table->TableName()));
@@ -57,11 +57,11 @@ std::vector<TKeyLink> KeyLinksToAdd(const TOxDBStructure &structure,
             const TDSTable *referenced = structure.FindTable(ToStdString(key.ReferencedTable));
             if (!referenced || referenced == table)
                 continue;
-            TKeyLink link { table->TableName(), ToStdString(key.Columns.constFirst()),
+            KeyLink link { table->TableName(), ToStdString(key.Columns.constFirst()),
                             referenced->TableName(),
                             ToStdString(key.ReferencedColumns.constFirst()) };
             bool listed = false;
-            for (const TKeyLink &other : links)
+            for (const KeyLink &other : links)
                 listed = listed || other == link;
             if (!listed && !HasLink(structure, link))
                 links.push_back(std::move(link));
@@ -70,9 +70,9 @@ std::vector<TKeyLink> KeyLinksToAdd(const TOxDBStructure &structure,
     return links;
 }
 
-int AddKeyLinks(TOxDBStructure &structure, const std::vector<TKeyLink> &links)
+int AddKeyLinks(TOxDBStructure &structure, const std::vector<KeyLink> &links)
 {
-    for (const TKeyLink &link : links)
+    for (const KeyLink &link : links)
         structure.AddLink(link.Table1, link.Table2, link.FldName1, link.FldName2, ltInner);
     return int(links.size());
 }

@@ -1,15 +1,15 @@
-#include <tessera/valuesgrid.h>
+#include "valuesgrid_p.h"
 
 #include <tessera/exceptions.h>
 
 namespace tessera {
 
-TValuesGrid::TValuesGrid()
+ValuesGrid::ValuesGrid()
 {
     Clear();
 }
 
-const std::string &TValuesGrid::Cell(int column, int row) const
+const std::string &ValuesGrid::Cell(int column, int row) const
 {
     if (row < 0 || row >= RowCount())
         throw EListError(row);
@@ -18,7 +18,7 @@ const std::string &TValuesGrid::Cell(int column, int row) const
     return m_rows[std::size_t(row)][std::size_t(column)];
 }
 
-void TValuesGrid::Clear()
+void ValuesGrid::Clear()
 {
     m_rows.assign(2, Row());
     m_rows[0][1] = "Items";
@@ -26,7 +26,7 @@ void TValuesGrid::Clear()
     Renumber();
 }
 
-void TValuesGrid::Load(const StringList &items, const StringList &values)
+void ValuesGrid::Load(const StringList &items, const StringList &values)
 {
     Clear();
     m_rows.insert(m_rows.begin() + 1, values.size(), Row());
@@ -37,7 +37,7 @@ void TValuesGrid::Load(const StringList &items, const StringList &values)
     Renumber();
 }
 
-void TValuesGrid::Entries(StringList &items, StringList &values) const
+void ValuesGrid::Entries(StringList &items, StringList &values) const
 {
     items.clear();
     values.clear();
@@ -47,7 +47,7 @@ void TValuesGrid::Entries(StringList &items, StringList &values) const
     }
 }
 
-TValuesGrid::EditEffect TValuesGrid::SetEditText(int column, int row, const std::string &text)
+ValuesGrid::EditEffect ValuesGrid::SetEditText(int column, int row, const std::string &text)
 {
     if (row < 1 || row >= RowCount())
         throw EListError(row);
@@ -70,7 +70,7 @@ TValuesGrid::EditEffect TValuesGrid::SetEditText(int column, int row, const std:
     return EditEffect::None;
 }
 
-bool TValuesGrid::DeleteRow(int row)
+bool ValuesGrid::DeleteRow(int row)
 {
     if (RowCount() <= 2 || row < 1 || row >= RowCount() - 1)
         return false;
@@ -79,7 +79,7 @@ bool TValuesGrid::DeleteRow(int row)
     return true;
 }
 
-bool TValuesGrid::MoveRow(int from, int to)
+bool ValuesGrid::MoveRow(int from, int to)
 {
     const int last = RowCount() - 1;
     if (from < 1 || from >= last || to < 1 || to >= last || from == to)
@@ -91,7 +91,7 @@ bool TValuesGrid::MoveRow(int from, int to)
     return true;
 }
 
-void TValuesGrid::Renumber()
+void ValuesGrid::Renumber()
 {
     for (int row = 1; row < RowCount(); ++row)
         m_rows[std::size_t(row)][0] = std::to_string(row);

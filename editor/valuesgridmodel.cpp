@@ -14,32 +14,32 @@ namespace {
 // The words of the values grid's header row, which the plain-code grid keeps
 // in English; listed for the translation tools.
 [[maybe_unused]] const char *const GridHeaders[] = {
-    QT_TRANSLATE_NOOP("tessera::TValuesGrid", "Items"),
-    QT_TRANSLATE_NOOP("tessera::TValuesGrid", "Values"),
+    QT_TRANSLATE_NOOP("tessera::ValuesGrid", "Items"),
+    QT_TRANSLATE_NOOP("tessera::ValuesGrid", "Values"),
 };
 
 } // namespace
 
-TValuesGridModel::TValuesGridModel(QObject *parent)
+ValuesGridModel::ValuesGridModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
 }
 
-void TValuesGridModel::Reset(const StringList &items, const StringList &values)
+void ValuesGridModel::Reset(const StringList &items, const StringList &values)
 {
     beginResetModel();
     m_grid.Load(items, values);
     endResetModel();
 }
 
-void TValuesGridModel::Clear()
+void ValuesGridModel::Clear()
 {
     beginResetModel();
     m_grid.Clear();
     endResetModel();
 }
 
-void TValuesGridModel::SetEditText(const QModelIndex &index, const QString &text)
+void ValuesGridModel::SetEditText(const QModelIndex &index, const QString &text)
 {
     if (!index.isValid())
         return;
@@ -52,9 +52,9 @@ void TValuesGridModel::SetEditText(const QModelIndex &index, const QString &text
         m_grid.SetEditText(index.column() + 1, row, value);
         endInsertRows();
     } else {
-        TValuesGrid probe = m_grid;
+        ValuesGrid probe = m_grid;
         if (probe.SetEditText(index.column() + 1, row, value)
-            == TValuesGrid::EditEffect::RowRemoved) {
+            == ValuesGrid::EditEffect::RowRemoved) {
             beginRemoveRows({}, lastBefore - 1, lastBefore - 1);
             m_grid = std::move(probe);
             endRemoveRows();
@@ -66,7 +66,7 @@ void TValuesGridModel::SetEditText(const QModelIndex &index, const QString &text
     Q_EMIT headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
-bool TValuesGridModel::DeleteRow(int row)
+bool ValuesGridModel::DeleteRow(int row)
 {
     const int gridRow = row + 1;
     if (gridRow < 1 || gridRow >= m_grid.RowCount() - 1 || m_grid.RowCount() <= 2)
@@ -78,9 +78,9 @@ bool TValuesGridModel::DeleteRow(int row)
     return true;
 }
 
-bool TValuesGridModel::MoveRow(int from, int to)
+bool ValuesGridModel::MoveRow(int from, int to)
 {
-    TValuesGrid moved = m_grid;
+    ValuesGrid moved = m_grid;
     if (!moved.MoveRow(from + 1, to + 1))
         return false;
     // Qt counts the destination before the move's removal.
@@ -92,24 +92,24 @@ bool TValuesGridModel::MoveRow(int from, int to)
     return true;
 }
 
-int TValuesGridModel::rowCount(const QModelIndex &parent) const
+int ValuesGridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_grid.RowCount() - 1;
 }
 
-int TValuesGridModel::columnCount(const QModelIndex &parent) const
+int ValuesGridModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : TValuesGrid::ColumnCount - 1;
+    return parent.isValid() ? 0 : ValuesGrid::ColumnCount - 1;
 }
 
-QVariant TValuesGridModel::data(const QModelIndex &index, int role) const
+QVariant ValuesGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     return ToQString(m_grid.Cell(index.column() + 1, index.row() + 1));
 }
 
-bool TValuesGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+bool ValuesGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
@@ -119,7 +119,7 @@ bool TValuesGridModel::setData(const QModelIndex &index, const QVariant &value, 
     return true;
 }
 
-QVariant TValuesGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant ValuesGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
@@ -127,7 +127,7 @@ QVariant TValuesGridModel::headerData(int section, Qt::Orientation orientation, 
         if (section < 0 || section >= columnCount())
             return {};
         // The header row holds the grid's own English words (GridHeaders).
-        return QCoreApplication::translate("tessera::TValuesGrid",
+        return QCoreApplication::translate("tessera::ValuesGrid",
                                            m_grid.Cell(section + 1, 0).c_str());
     }
     if (section < 0 || section >= rowCount())
@@ -135,19 +135,19 @@ QVariant TValuesGridModel::headerData(int section, Qt::Orientation orientation, 
     return ToQString(m_grid.Cell(0, section + 1));
 }
 
-Qt::ItemFlags TValuesGridModel::flags(const QModelIndex &index) const
+Qt::ItemFlags ValuesGridModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
-QWidget *TValuesGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+QWidget *ValuesGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                            const QModelIndex &index) const
 {
     QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-        auto *model = qobject_cast<TValuesGridModel *>(
+        auto *model = qobject_cast<ValuesGridModel *>(
             const_cast<QAbstractItemModel *>(index.model()));
         const QPersistentModelIndex cell(index);
         connect(line, &QLineEdit::textEdited, line, [model, cell](const QString &text) {

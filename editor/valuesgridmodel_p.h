@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tessera/valuesgrid.h>
+#include "valuesgrid_p.h"
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
@@ -11,15 +11,15 @@ namespace tessera {
 // model's columns 0 and 1, its header row the horizontal header and its
 // number column the vertical header, so that the view shows exactly the
 // grid's cells.
-class TValuesGridModel : public QAbstractTableModel
+class ValuesGridModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    explicit TValuesGridModel(QObject *parent = nullptr);
+    explicit ValuesGridModel(QObject *parent = nullptr);
 
-    TValuesGrid &Grid() { return m_grid; }
-    const TValuesGrid &Grid() const { return m_grid; }
+    ValuesGrid &Grid() { return m_grid; }
+    const ValuesGrid &Grid() const { return m_grid; }
     // Everything the grid shows changed.
     void Reset(const StringList &items, const StringList &values);
     void Clear();
@@ -37,12 +37,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    TValuesGrid m_grid;
+    ValuesGrid m_grid;
 };
 
 // Hands every keystroke of a cell's editor to the model, as the grid's rule
 // wants: a new row opens as soon as the first character is typed.
-class TValuesGridDelegate : public QStyledItemDelegate
+class ValuesGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 

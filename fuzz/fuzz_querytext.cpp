@@ -4,7 +4,7 @@
 #include "fuzzsupport.h"
 
 #include <tessera/exceptions.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryresult.h>
 
 #include <functional>
@@ -53,7 +53,7 @@ struct Setup
 };
 
 // What a load gives: the saved text, or the message of the failure.
-std::string Outcome(TOxQueryModel &model, const std::function<void()> &load)
+std::string Outcome(QueryModel &model, const std::function<void()> &load)
 {
     try {
         load();
@@ -72,11 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static Setup setup;
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const StringList text = SplitLines(bytes);
-    TOxQueryModel model;
+    QueryModel model;
     model.SetDbStruct(setup.Structure.get());
     // The text read a line at a time and the lines read through the section
     // index must give the same query, or fail alike.
-    TOxQueryModel streamed;
+    QueryModel streamed;
     streamed.SetDbStruct(setup.Structure.get());
     const std::string byLines = Outcome(model, [&] { model.LoadFromStrings(text); });
     const std::string byText = Outcome(streamed, [&] { streamed.LoadFromText(bytes); });
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const Exception &e) {
         fuzz::Fail("a query that loaded cannot be saved: " + e.Message(), JoinLines(text));
     }
-    TOxQueryModel copy;
+    QueryModel copy;
     copy.SetDbStruct(setup.Structure.get());
     StringList again;
     try {

@@ -4,7 +4,7 @@
 #include <tessera/dsoperat.h>
 #include <tessera/exceptions.h>
 #include <tessera/oxdbstructure.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include "rowpool_p.h"
 
 #include <algorithm>
@@ -15,15 +15,15 @@ namespace tessera {
 
 namespace {
 
-const std::string &BracketTitle(TOxQueryModel *panel)
+const std::string &BracketTitle(QueryModel *panel)
 {
     static const std::string fallback = "@ of the following apply";
-    return panel ? panel->Title(tiBracketTitle) : fallback;
+    return panel ? panel->Title(TitleBracketTitle) : fallback;
 }
 
 } // namespace
 
-TFilterRow::TFilterRow(TOxQueryModel *panel, std::uint8_t rowType)
+TFilterRow::TFilterRow(QueryModel *panel, std::uint8_t rowType)
     : m_rowType(rowType)
     , m_panel(panel)
 { }
@@ -65,7 +65,7 @@ void TFilterRow::SetRowNo(const std::string &rowNo)
     if (rowNo == m_rowNo)
         return;
     m_rowNo = rowNo;
-    Notify(TRowChange::rcRowNo);
+    Notify(RowChange::RowNo);
 }
 
 void TFilterRow::AssignRowNo(std::string &&rowNo)
@@ -73,7 +73,7 @@ void TFilterRow::AssignRowNo(std::string &&rowNo)
     if (rowNo == m_rowNo)
         return;
     m_rowNo = std::move(rowNo);
-    Notify(TRowChange::rcRowNo);
+    Notify(RowChange::RowNo);
 }
 
 int TFilterRow::Depth() const
@@ -86,7 +86,7 @@ void TFilterRow::SetLineIndex(int lineIndex)
     m_lineIndex = lineIndex;
     // Reported even when unchanged: the view re-arranges the row, which is
     // how changed layout values reach rows already shown.
-    Notify(TRowChange::rcLineIndex);
+    Notify(RowChange::LineIndex);
 }
 
 void TFilterRow::SetVisible(bool visible)
@@ -94,21 +94,21 @@ void TFilterRow::SetVisible(bool visible)
     if (visible == m_visible)
         return;
     m_visible = visible;
-    Notify(TRowChange::rcVisible);
+    Notify(RowChange::Visible);
 }
 
-void TFilterRow::NotifyObservers(TRowChange what)
+void TFilterRow::NotifyObservers(RowChange what)
 {
     m_panel->ForEachObserver([&](QueryObserver &o) { o.RowChanged(*this, what); });
 }
 
 // --- TFilterBracket ---------------------------------------------------------
 
-TFilterBracket::TFilterBracket(TOxQueryModel *panel)
+TFilterBracket::TFilterBracket(QueryModel *panel)
     : TFilterBracket(panel, BracketTitle(panel))
 { }
 
-TFilterBracket::TFilterBracket(TOxQueryModel *panel, const std::string &title)
+TFilterBracket::TFilterBracket(QueryModel *panel, const std::string &title)
     : TFilterRow(panel, 1)
 {
     SetTitle(title);
@@ -280,7 +280,7 @@ void TFilterBracket::SetLinkType(std::uint8_t linkType)
     if (linkType == m_linkType)
         return;
     m_linkType = linkType;
-    Notify(TRowChange::rcLinkType);
+    Notify(RowChange::LinkType);
 }
 
 void TFilterBracket::SetTitle(const std::string &title, const char *errorMessage)
@@ -294,12 +294,12 @@ void TFilterBracket::SetTitle(const std::string &title, const char *errorMessage
         last = std::make_shared<const TitleTexts>(
             TitleTexts { title, title.substr(0, at), title.substr(at + 1) });
     m_title = last;
-    Notify(TRowChange::rcTitle);
+    Notify(RowChange::Title);
 }
 
 // --- TFilterCond ------------------------------------------------------------
 
-TFilterCond::TFilterCond(TOxQueryModel *panel)
+TFilterCond::TFilterCond(QueryModel *panel)
     : TFilterRow(panel, 0)
 {
     TOxDBStructure *structure = panel ? panel->DbStruct() : nullptr;
@@ -316,7 +316,7 @@ TFilterCond::TFilterCond(TOxQueryModel *panel)
     }
 }
 
-TFilterCond::TFilterCond(TOxQueryModel *panel, TDSField *field)
+TFilterCond::TFilterCond(QueryModel *panel, TDSField *field)
     : TFilterRow(panel, 0)
 {
     SetField(field);
@@ -334,7 +334,7 @@ void TFilterCond::SetField(TDSField *field)
     m_field = field;
     if (m_unresolved)
         m_unresolved->Field.clear();
-    Notify(TRowChange::rcField);
+    Notify(RowChange::Field);
     SetOperat(operat);
 }
 
@@ -343,7 +343,7 @@ void TFilterCond::SetOperat(TDSOperat *operat)
     m_operat = operat;
     if (m_unresolved)
         m_unresolved->Operat.clear();
-    Notify(TRowChange::rcOperat);
+    Notify(RowChange::Operat);
     SetValue(1, std::string());
     SetValue(2, std::string());
 }
@@ -354,7 +354,7 @@ void TFilterCond::SetValue(int n, const std::string &value)
     if (target == value)
         return;
     target = value;
-    Notify(n == 1 ? TRowChange::rcValue1 : TRowChange::rcValue2);
+    Notify(n == 1 ? RowChange::Value1 : RowChange::Value2);
 }
 
 void TFilterCond::SetUnresolvedNames(const std::string &fieldName, const std::string &operatName)
@@ -366,11 +366,11 @@ void TFilterCond::SetUnresolvedNames(const std::string &fieldName, const std::st
     }
     if (!m_field && fieldName != m_unresolved->Field) {
         m_unresolved->Field = fieldName;
-        Notify(TRowChange::rcField);
+        Notify(RowChange::Field);
     }
     if (!m_operat && operatName != m_unresolved->Operat) {
         m_unresolved->Operat = operatName;
-        Notify(TRowChange::rcOperat);
+        Notify(RowChange::Operat);
     }
 }
 
@@ -426,21 +426,21 @@ void TFilterCond::BindNames(TOxDBStructure &structure)
     }
     // The objects behind the names are new even where the names are not: a
     // view shows the row afresh, as after a field change.
-    Notify(TRowChange::rcField);
-    Notify(TRowChange::rcOperat);
+    Notify(RowChange::Field);
+    Notify(RowChange::Operat);
     if (!m_value1.empty())
-        Notify(TRowChange::rcValue1);
+        Notify(RowChange::Value1);
     if (!m_value2.empty())
-        Notify(TRowChange::rcValue2);
+        Notify(RowChange::Value2);
 }
 
-TCondState TFilterCond::State() const
+ConditionState TFilterCond::State() const
 {
-    return TCondState{m_field, m_operat, m_value1, m_value2, UnresolvedFieldName(),
+    return ConditionState{m_field, m_operat, m_value1, m_value2, UnresolvedFieldName(),
                       UnresolvedOperatName()};
 }
 
-void TFilterCond::SetState(const TCondState &state)
+void TFilterCond::SetState(const ConditionState &state)
 {
     if (state.Field != m_field)
         SetField(state.Field);

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <tessera/filterrow.h>
 #include <tessera/missingnames.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryresult.h>
 #include <tessera/resultfield.h>
 #include <tessera/rfieldlist.h>
@@ -62,7 +62,7 @@ std::string Listed(const StringList &names, int maxNames)
 
 } // namespace
 
-MissingNames FindMissingNames(const TOxQueryModel &query)
+MissingNames FindMissingNames(const QueryModel &query)
 {
     MissingNames missing;
     if (!query.MainTable())

@@ -9,7 +9,7 @@
 #include <tessera/dstable.h>
 #include <tessera/exceptions.h>
 #include <tessera/oxdbstructure.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryresult.h>
 #include "conditiontemplate_p.h"
 #include "wheretext_p.h"
@@ -295,7 +295,7 @@ void DropTrailingSeparator(std::string &text)
 }
 
 // What a build needs before it may change anything.
-void CheckBuildable(const TOxQueryModel &model)
+void CheckBuildable(const QueryModel &model)
 {
     if (model.MainTableName().empty())
         throw Exception("Main table must be set");
@@ -307,7 +307,7 @@ void CheckBuildable(const TOxQueryModel &model)
 
 // Everything BuildQuery does once CheckBuildable passed, the condition lines
 // going to the sink.
-void Build(TOxQueryModel &model, ValueForm form, LineSink &sink)
+void Build(QueryModel &model, ValueForm form, LineSink &sink)
 {
     TQueryResult &result = model.QResult();
     result.NewJoinsStyle = model.Options.Contains(poNewJoinsStyle);
@@ -369,7 +369,7 @@ void Build(TOxQueryModel &model, ValueForm form, LineSink &sink)
 
 } // namespace
 
-void TOxQueryModel::BuildQuery(ValueForm form)
+void QueryModel::BuildQuery(ValueForm form)
 {
     CheckBuildable(*this);
     // WhereLines keeps its lines for the builder to write over; a failed
@@ -384,7 +384,7 @@ void TOxQueryModel::BuildQuery(ValueForm form)
     sink.Finish();
 }
 
-void TOxQueryModel::WriteQuery(
+void QueryModel::WriteQuery(
     ValueForm form, const std::function<void(std::string_view head, std::string_view tail)> &line)
 {
     CheckBuildable(*this);

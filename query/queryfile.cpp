@@ -5,7 +5,7 @@
 #include <tessera/exceptions.h>
 #include <tessera/localeservices.h>
 #include <tessera/oxdbstructure.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryresult.h>
 #include <tessera/textencoding.h>
 #include "queryreading_p.h"
@@ -99,7 +99,7 @@ private:
 
 } // namespace
 
-void TOxQueryModel::GetStoredValues(const TFilterCond &cond, std::string &value1,
+void QueryModel::GetStoredValues(const TFilterCond &cond, std::string &value1,
                                     std::string &value2) const
 {
     if (cond.Field() && IsDateTimeType(cond.Field()->FieldType)) {
@@ -112,7 +112,7 @@ void TOxQueryModel::GetStoredValues(const TFilterCond &cond, std::string &value1
     value2 = cond.Value2();
 }
 
-void TOxQueryModel::SetStoredValues(const std::string &value1, const std::string &value2,
+void QueryModel::SetStoredValues(const std::string &value1, const std::string &value2,
                                     TFilterCond &cond)
 {
     if (cond.Field() && IsDateTimeType(cond.Field()->FieldType)) {
@@ -151,7 +151,7 @@ std::size_t TextLineCount(const TFilterRow &row)
 class RowWriter
 {
 public:
-    RowWriter(const TOxQueryModel &model, StringList &lines)
+    RowWriter(const QueryModel &model, StringList &lines)
         : m_model(model)
         , m_lines(lines)
     { }
@@ -193,7 +193,7 @@ public:
     }
 
 private:
-    const TOxQueryModel &m_model;
+    const QueryModel &m_model;
     StringList &m_lines;
     std::string m_value1;
     std::string m_value2;
@@ -201,7 +201,7 @@ private:
 
 } // namespace
 
-void TOxQueryModel::SaveToStrings(StringList &lines) const
+void QueryModel::SaveToStrings(StringList &lines) const
 {
     // Written aside: a value that fails to convert leaves the caller's list alone.
     StringList text;
@@ -230,17 +230,17 @@ void TOxQueryModel::SaveToStrings(StringList &lines) const
     lines.swap(text);
 }
 
-void TOxQueryModel::LoadFromStrings(const StringList &lines)
+void QueryModel::LoadFromStrings(const StringList &lines)
 {
     LoadFromLines(LineViews(lines.begin(), lines.end()));
 }
 
-void TOxQueryModel::LoadFromText(std::string_view text)
+void QueryModel::LoadFromText(std::string_view text)
 {
     LoadFromTextOf(text, nullptr);
 }
 
-void TOxQueryModel::LoadFromTextOf(std::string_view text, const std::string *fileName)
+void QueryModel::LoadFromTextOf(std::string_view text, const std::string *fileName)
 {
     if (!m_dbStruct)
         throw Exception("DBStruct property must be specified");
@@ -255,7 +255,7 @@ void TOxQueryModel::LoadFromTextOf(std::string_view text, const std::string *fil
     LoadFromLines(SplitLineViews(text), fileName);
 }
 
-void TOxQueryModel::LoadFromLines(std::span<const std::string_view> lines,
+void QueryModel::LoadFromLines(std::span<const std::string_view> lines,
                                   const std::string *fileName)
 {
     if (!m_dbStruct)
@@ -281,7 +281,7 @@ void TOxQueryModel::LoadFromLines(std::span<const std::string_view> lines,
               resultFields ? *resultFields : StringList(lines.begin(), lines.end()));
 }
 
-void TOxQueryModel::AdoptRead(QueryHead &&head, TFilterBracket &top, bool hasTop,
+void QueryModel::AdoptRead(QueryHead &&head, TFilterBracket &top, bool hasTop,
                               const StringList &resultFields)
 {
     // Reads all or nothing itself; the last step that can fail.
@@ -321,14 +321,14 @@ void TOxQueryModel::AdoptRead(QueryHead &&head, TFilterBracket &top, bool hasTop
     SetActive(true);
 }
 
-void TOxQueryModel::SaveToFile(const std::string &fileName) const
+void QueryModel::SaveToFile(const std::string &fileName) const
 {
     StringList lines;
     SaveToStrings(lines);
     WriteLinesToFile(lines, fileName);
 }
 
-void TOxQueryModel::LoadFromFile(const std::string &fileName)
+void QueryModel::LoadFromFile(const std::string &fileName)
 {
     // Read through a small buffer and taken a line at a time: a large query
     // is then never held whole. A file that is not UTF-8 (its code page is

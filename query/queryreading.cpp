@@ -2,7 +2,7 @@
 
 #include <tessera/exceptions.h>
 #include <tessera/oxdbstructure.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include "querysections_p.h"
 
 #include <charconv>
@@ -69,7 +69,7 @@ std::optional<StringList> ResultFieldSections(const QuerySections &index, std::s
     return text;
 }
 
-RowBuilder::RowBuilder(TOxQueryModel &model, const std::string &bracketTitle, bool storedValues)
+RowBuilder::RowBuilder(QueryModel &model, const std::string &bracketTitle, bool storedValues)
     : m_model(model)
     , m_structure(*model.DbStruct())
     , m_bracketTitle(bracketTitle)

@@ -17,7 +17,7 @@ class QuerySections;
 class TDSField;
 class TDSOperat;
 class TOxDBStructure;
-class TOxQueryModel;
+class QueryModel;
 
 // What a query text holds besides its rows and result fields.
 struct QueryHead
@@ -50,7 +50,7 @@ using RowValues = std::array<std::string_view, RowKeys.size()>;
 class RowBuilder
 {
 public:
-    RowBuilder(TOxQueryModel &model, const std::string &bracketTitle, bool storedValues);
+    RowBuilder(QueryModel &model, const std::string &bracketTitle, bool storedValues);
 
     // Reads one non-empty row section into target, or with a null target the
     // top row section into top. Returns the bracket read, with its row
@@ -62,7 +62,7 @@ private:
     TDSField *FindField(std::string_view name);
     TDSOperat *FindOperation(std::string_view name);
 
-    TOxQueryModel &m_model;
+    QueryModel &m_model;
     TOxDBStructure &m_structure;
     const std::string &m_bracketTitle;
     bool m_storedValues;

@@ -1,12 +1,12 @@
 #include "querytextstream_p.h"
 
 #include <tessera/exceptions.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include "querysections_p.h"
 
 namespace tessera {
 
-QueryTextStream::QueryTextStream(TOxQueryModel &model, const StringList &titles)
+QueryTextStream::QueryTextStream(QueryModel &model, const StringList &titles)
     : m_model(model)
     , m_titles(titles)
 { }

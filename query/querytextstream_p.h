@@ -17,7 +17,7 @@
 
 namespace tessera {
 
-class TOxQueryModel;
+class QueryModel;
 
 // Reads a query text a line at a time, as it comes: no list of lines and no
 // index of sections is made, which on a large query touched more memory than
@@ -31,7 +31,7 @@ class QueryTextStream
 {
 public:
     // Titles the text lacks stay those given.
-    QueryTextStream(TOxQueryModel &model, const StringList &titles);
+    QueryTextStream(QueryModel &model, const StringList &titles);
     ~QueryTextStream();
     QueryTextStream(const QueryTextStream &) = delete;
     QueryTextStream &operator=(const QueryTextStream &) = delete;
@@ -76,7 +76,7 @@ private:
     // name only, each as read: the section index reads the head from it.
     StringList NamedText() const;
 
-    TOxQueryModel &m_model;
+    QueryModel &m_model;
     const StringList &m_titles;
     bool m_whole = false;
     std::exception_ptr m_error;

@@ -4,7 +4,7 @@
 #include <tessera/exceptions.h>
 #include <tessera/formulacheck.h>
 #include <tessera/queryresult.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/resultfield.h>
 #include <tessera/rfieldlist.h>
 
@@ -14,36 +14,36 @@ namespace tessera {
 
 namespace {
 
-const char *OperatorOf(TMakeItem item)
+const char *OperatorOf(MakeItem item)
 {
     switch (item) {
-    case mkPlus:
+    case MakePlus:
         return "+";
-    case mkMinus:
+    case MakeMinus:
         return "-";
-    case mkTimes:
+    case MakeTimes:
         return "*";
-    case mkDivide:
+    case MakeDivide:
         return "/";
     default:
         throw Exception("Create menu item " + std::to_string(int(item)) + " is not an operator");
     }
 }
 
-const char *AggregateFormula(TMakeItem item)
+const char *AggregateFormula(MakeItem item)
 {
     switch (item) {
-    case mkAsIs:
+    case MakeAsIs:
         return "@1";
-    case mkMin:
+    case MakeMin:
         return "MIN(@1)";
-    case mkMax:
+    case MakeMax:
         return "MAX(@1)";
-    case mkAverage:
+    case MakeAverage:
         return "AVG(@1)";
-    case mkCount:
+    case MakeCount:
         return "COUNT(@1)";
-    case mkSum:
+    case MakeSum:
         return "SUM(@1)";
     default:
         throw Exception("Create menu item " + std::to_string(int(item))
@@ -62,17 +62,17 @@ std::string EntryName(const TResultField &field, int index)
 
 } // namespace
 
-bool IsOperatorItem(TMakeItem item)
+bool IsOperatorItem(MakeItem item)
 {
-    return item >= mkPlus && item <= mkDivide;
+    return item >= MakePlus && item <= MakeDivide;
 }
 
-bool MakeItemOffered(TMakeItem item, int selectedCount)
+bool MakeItemOffered(MakeItem item, int selectedCount)
 {
     return IsOperatorItem(item) == (selectedCount > 1);
 }
 
-int AddResultField(TRFieldList &list, TDSField &field, TMakeItem item)
+int AddResultField(TRFieldList &list, TDSField &field, MakeItem item)
 {
     auto added = std::make_unique<TResultField>();
     added->Formula = AggregateFormula(item);
@@ -83,7 +83,7 @@ int AddResultField(TRFieldList &list, TDSField &field, TMakeItem item)
     return position;
 }
 
-int AddResultExpression(TRFieldList &list, const std::vector<TDSField *> &fields, TMakeItem item)
+int AddResultExpression(TRFieldList &list, const std::vector<TDSField *> &fields, MakeItem item)
 {
     const std::string op = OperatorOf(item);
     if (fields.empty())
@@ -150,7 +150,7 @@ std::string FormulaProblem(const TRFieldList &list, int position)
 
 const std::string &SortingTitle(const StringList &titles, int sorting)
 {
-    const int index = tiNotSorted + (sorting >= 0 && sorting <= 2 ? sorting : 0);
+    const int index = TitleNotSorted + (sorting >= 0 && sorting <= 2 ? sorting : 0);
     if (size_t(index) >= titles.size())
         throw EListError(index);
     return titles[size_t(index)];

@@ -285,7 +285,7 @@
         <translation>leer</translation>
     </message>
     <message>
-        <location filename="../controls/filterrowcontrols.cpp" line="+47"/>
+        <location filename="../controls/filterrowcontrols.cpp" line="+48"/>
         <source>Header row menu</source>
         <translation>Menü der Kopfzeile</translation>
     </message>
@@ -295,7 +295,7 @@
         <translation>Menü der Zeile %1</translation>
     </message>
     <message>
-        <location line="+157"/>
+        <location line="+161"/>
         <source>Link word: %1</source>
         <translation>Verknüpfungswort: %1</translation>
     </message>
@@ -473,6 +473,24 @@
         <location line="+0"/>
         <source>All files (*)</source>
         <translation>Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
+    <name>tessera::KeyLinksDialog</name>
+    <message>
+        <location filename="../editor/keylinksdialog.cpp" line="+20"/>
+        <source>Links from foreign keys</source>
+        <translation>Verknüpfungen aus Fremdschlüsseln</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Every foreign key between the structure&apos;s tables has a link already.</source>
+        <translation>Jeder Fremdschlüssel zwischen den Tabellen der Struktur hat bereits eine Verknüpfung.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Foreign keys without a link; the checked ones are added as inner joins:</source>
+        <translation>Fremdschlüssel ohne Verknüpfung; die markierten werden als Inner Joins hinzugefügt:</translation>
     </message>
 </context>
 <context>
@@ -1623,19 +1641,6 @@ Passwort (nur für diese Verbindung, wird nie gespeichert):</translation>
     </message>
 </context>
 <context>
-    <name>tessera::TValuesGrid</name>
-    <message>
-        <location filename="../editor/valuesgridmodel.cpp" line="+17"/>
-        <source>Items</source>
-        <translation>Einträge</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Values</source>
-        <translation>Werte</translation>
-    </message>
-</context>
-<context>
     <name>tessera::T_dlgDBStructEditor</name>
     <message>
         <location filename="../editor/dlgdbstructeditor.cpp" line="+238"/>
@@ -1747,7 +1752,7 @@ Passwort (nur für diese Verbindung, wird nie gespeichert):</translation>
     <message>
         <location line="+15"/>
         <location filename="../editor/dlgdbstructeditor_fields.cpp" line="+60"/>
-        <location filename="../editor/dlgdbstructeditor_operations.cpp" line="+78"/>
+        <location filename="../editor/dlgdbstructeditor_operations.cpp" line="+81"/>
         <source>Display name</source>
         <translation>Anzeigename</translation>
     </message>
@@ -1840,7 +1845,7 @@ Passwort (nur für diese Verbindung, wird nie gespeichert):</translation>
     </message>
     <message>
         <location line="-14"/>
-        <location filename="../editor/dlgdbstructeditor_operations.cpp" line="-40"/>
+        <location filename="../editor/dlgdbstructeditor_operations.cpp" line="-43"/>
         <source>Operations</source>
         <translation>Operationen</translation>
     </message>
@@ -1965,7 +1970,7 @@ Passwort (nur für diese Verbindung, wird nie gespeichert):</translation>
         <translation>Operation löschen</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+30"/>
         <source>Operator name</source>
         <translation>Operatorname</translation>
     </message>
@@ -2089,24 +2094,6 @@ Passwort (nur für diese Verbindung, wird nie gespeichert):</translation>
     </message>
 </context>
 <context>
-    <name>tessera::TdlgKeyLinks</name>
-    <message>
-        <location filename="../editor/dlgkeylinks.cpp" line="+20"/>
-        <source>Links from foreign keys</source>
-        <translation>Verknüpfungen aus Fremdschlüsseln</translation>
-    </message>
-    <message>
-        <location line="+34"/>
-        <source>Every foreign key between the structure&apos;s tables has a link already.</source>
-        <translation>Jeder Fremdschlüssel zwischen den Tabellen der Struktur hat bereits eine Verknüpfung.</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Foreign keys without a link; the checked ones are added as inner joins:</source>
-        <translation>Fremdschlüssel ohne Verknüpfung; die markierten werden als Inner Joins hinzugefügt:</translation>
-    </message>
-</context>
-<context>
     <name>tessera::TdlgListPnl</name>
     <message>
         <location filename="../editor/dlglistpnl.cpp" line="+45"/>
@@ -2117,6 +2104,19 @@ Passwort (nur für diese Verbindung, wird nie gespeichert):</translation>
         <location line="+5"/>
         <source>Tables</source>
         <translation>Tabellen</translation>
+    </message>
+</context>
+<context>
+    <name>tessera::ValuesGrid</name>
+    <message>
+        <location filename="../editor/valuesgridmodel.cpp" line="+17"/>
+        <source>Items</source>
+        <translation>Einträge</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Values</source>
+        <translation>Werte</translation>
     </message>
 </context>
 </TS>

@@ -52,7 +52,7 @@ public:
 
     ~PanelWithRows() { Panel.reset(); }
 
-    QAction *Command(QMenu *menu, TOxQueryModel::TRowCommand command) const
+    QAction *Command(QMenu *menu, QueryModel::RowCommand command) const
     {
         for (QAction *action : menu->actions())
             if (action->data().toInt() == command)
@@ -92,8 +92,8 @@ void BM_AddConditionToRoot(benchmark::State &state)
     PanelWithRows fixture(int(state.range(0)));
     fixture.Panel->SetActive(true);
     TFilterBracket &root = *fixture.Panel->RootBracket();
-    QAction *add = fixture.Command(fixture.Panel->HeaderMenu(), TOxQueryModel::rcmAddCondition);
-    QAction *remove = fixture.Command(fixture.Panel->RowMenu(), TOxQueryModel::rcmDeleteRow);
+    QAction *add = fixture.Command(fixture.Panel->HeaderMenu(), QueryModel::AddCondition);
+    QAction *remove = fixture.Command(fixture.Panel->RowMenu(), QueryModel::DeleteRow);
     for (auto _ : state) {
         fixture.OpenMenuOf(root);
         add->trigger();
@@ -112,8 +112,8 @@ void BM_DeleteFirstRow(benchmark::State &state)
     PanelWithRows fixture(int(state.range(0)));
     fixture.Panel->SetActive(true);
     TFilterBracket &root = *fixture.Panel->RootBracket();
-    QAction *add = fixture.Command(fixture.Panel->HeaderMenu(), TOxQueryModel::rcmAddCondition);
-    QAction *remove = fixture.Command(fixture.Panel->RowMenu(), TOxQueryModel::rcmDeleteRow);
+    QAction *add = fixture.Command(fixture.Panel->HeaderMenu(), QueryModel::AddCondition);
+    QAction *remove = fixture.Command(fixture.Panel->RowMenu(), QueryModel::DeleteRow);
     for (auto _ : state) {
         fixture.OpenMenuOf(*root.Rows(0));
         remove->trigger();

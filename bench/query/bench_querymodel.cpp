@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 #include <tessera/oxdbstructure.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryresult.h>
 #include <string>
 
@@ -60,7 +60,7 @@ struct Fixture
     }
 
     TOxDBStructure structure;
-    TOxQueryModel model;
+    QueryModel model;
 };
 
 std::size_t TextBytes(const StringList &lines)
@@ -75,7 +75,7 @@ void BM_BuildQueryAndGetSQL(benchmark::State &state)
 {
     const int conditions = int(state.range(0));
     Fixture fixture(conditions);
-    TOxQueryModel &model = fixture.model;
+    QueryModel &model = fixture.model;
 
     // One run outside the loop measures what a build allocates.
     model.BuildQuery();
@@ -139,7 +139,7 @@ void BM_LoadFromStrings(benchmark::State &state)
     StringList lines;
     fixture.model.SaveToStrings(lines);
     const std::size_t bytes = TextBytes(lines);
-    TOxQueryModel reader;
+    QueryModel reader;
     reader.SetDbStruct(&fixture.structure);
     for (auto _ : state) {
         reader.LoadFromStrings(lines);

@@ -5,7 +5,7 @@
 #include "benchquerytree.h"
 
 #include <tessera/exceptions.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     try {
         TOxDBStructure structure;
         structure.LoadFromFile(std::string(TESSERA_TEST_DATA) + "/dbdemos.dbs");
-        TOxQueryModel model;
+        QueryModel model;
         model.SetDbStruct(&structure);
         model.SetRFieldsText(BenchRFieldsText());
         TreeMaker(structure, std::atoi(argv[1])).Fill(*model.RootBracket());

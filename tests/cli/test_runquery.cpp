@@ -7,7 +7,7 @@
 #include <tessera/databaseconnections.h>
 #include <tessera/databaselocation.h>
 #include <tessera/oxdbstructure.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryresult.h>
 #include <tessera/sampledatabase.h>
 
@@ -398,7 +398,7 @@ TEST_F(RunQueryTest, LineBreaksInValuesFindTheirRows)
                 lines.push_back(line);
                 start = end + 2;
             }
-            TOxQueryModel model;
+            QueryModel model;
             model.QResult().SetDialect(connections.Dialect(name));
             model.SetDbStruct(&structure);
             model.LoadFromStrings(lines);

@@ -38,14 +38,14 @@ inline std::string DataFile(const std::string &name)
 }
 
 // The row widgets the panel keeps for the row; null when it keeps none.
-inline TFilterRowControls *FindControls(const TOxQueryPanel &panel, const TFilterRow &row)
+inline FilterRowControls *FindControls(const TOxQueryPanel &panel, const TFilterRow &row)
 {
     return TOxQueryPanelPrivate::Get(panel).Controls(row);
 }
 
-inline TFilterRowControls &ControlsOf(const TOxQueryPanel &panel, const TFilterRow &row)
+inline FilterRowControls &ControlsOf(const TOxQueryPanel &panel, const TFilterRow &row)
 {
-    TFilterRowControls *controls = FindControls(panel, row);
+    FilterRowControls *controls = FindControls(panel, row);
     if (!controls)
         throw std::runtime_error("row has no controls");
     return *controls;
@@ -131,7 +131,7 @@ inline void TypeIntoLabel(TDropDownLabel *label, const QString &text)
 
 // Clicks the row's button and picks the command from the menu it opened.
 inline void RunMenuCommand(TOxQueryPanel &panel, const TFilterRow &row,
-                           TOxQueryModel::TRowCommand command)
+                           QueryModel::RowCommand command)
 {
     TFilterBtn *button = ControlsOf(panel, row).Button();
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
@@ -161,10 +161,10 @@ protected:
     }
 
     TFilterBracket &Root() { return *Panel->RootBracket(); }
-    TFilterRowControls &Controls(const TFilterRow &row) { return ControlsOf(*Panel, row); }
-    TCondControls &CondControls(const TFilterRow &row)
+    FilterRowControls &Controls(const TFilterRow &row) { return ControlsOf(*Panel, row); }
+    ConditionControls &CondControls(const TFilterRow &row)
     {
-        return dynamic_cast<TCondControls &>(Controls(row));
+        return dynamic_cast<ConditionControls &>(Controls(row));
     }
     TDSField *Field(const std::string &fullName)
     {
@@ -208,10 +208,10 @@ protected:
     }
 
     TFilterBracket &Root() { return *Panel->RootBracket(); }
-    TFilterRowControls &Controls(const TFilterRow &row) { return ControlsOf(*Panel, row); }
-    TCondControls &Cond(const TFilterRow &row)
+    FilterRowControls &Controls(const TFilterRow &row) { return ControlsOf(*Panel, row); }
+    ConditionControls &Cond(const TFilterRow &row)
     {
-        return dynamic_cast<TCondControls &>(Controls(row));
+        return dynamic_cast<ConditionControls &>(Controls(row));
     }
     QWidget *Focus() const { return QApplication::focusWidget(); }
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -39,7 +39,7 @@ protected:
     void AddFields(std::initializer_list<const char *> fullNames)
     {
         for (const char *name : fullNames)
-            AddResultField(RFields(), *Structure.FindField(TDSNameKind::nkFullName, name), mkAsIs);
+            AddResultField(RFields(), *Structure.FindField(TDSNameKind::nkFullName, name), MakeAsIs);
     }
 
     void Open()
@@ -58,7 +58,7 @@ protected:
     }
 
     QListWidget *FieldList() const { return Child<QListWidget>("lbFields"); }
-    TRFieldListView *Lines() const { return Child<TRFieldListView>("lvRFields"); }
+    ResultFieldListView *Lines() const { return Child<ResultFieldListView>("lvRFields"); }
     TDropDownLabel *FormulaLabel() const { return Child<TDropDownLabel>("ddlFormula"); }
     QLineEdit *FormulaEdit() const { return Child<QLineEdit>("edFormula"); }
     TRFieldList &RFields() { return Panel.QResult().RFields(); }
@@ -351,7 +351,7 @@ TEST_F(FieldsEditorTest, DroppingALineMovesItsResultFieldBeforeTheTargetOrToTheE
         RFields().Clear();
         AddFields({ "CUSTOMER.Company", "ORDERS.SaleDate", "PARTS.Cost" });
         Open();
-        TRFieldListView *lines = Lines();
+        ResultFieldListView *lines = Lines();
         lines->setCurrentItem(lines->topLevelItem(0));
         const QRect last = lines->visualItemRect(lines->topLevelItem(2));
         const QPoint point = c.target >= 0
@@ -441,12 +441,12 @@ TEST_F(FieldsEditorTest, EveryChangeReachesThePanelsChangeSignalOnce)
         { "add_as_is",
           [&] {
               SelectFields({ FieldLine("Cost") });
-              Dialog->miAsIsClick(mkAsIs);
+              Dialog->miAsIsClick(MakeAsIs);
           } },
         { "add_expression",
           [&] {
               SelectFields({ FieldLine("Cost"), FieldLine("ListPrice") });
-              Dialog->sbMakeComplexField(mkMinus);
+              Dialog->sbMakeComplexField(MakeMinus);
           } },
         { "rename", [&] { Lines()->topLevelItem(3)->setText(0, QStringLiteral("Margin")); } },
         { "sort", [&] { Dialog->miSortClick(2); } },
@@ -497,7 +497,7 @@ TEST_F(FieldsEditorTest, TheRefusedFormulasTipNamesTheCaptionTheUserGave)
 {
     Open();
     SelectFields({ FieldLine("Cost"), FieldLine("ListPrice") });
-    Dialog->sbMakeComplexField(mkMinus);
+    Dialog->sbMakeComplexField(MakeMinus);
     ASSERT_EQ(RFields().Items(0)->Name(), "Caption0");
     Lines()->topLevelItem(0)->setText(0, QStringLiteral("Margin"));
     FormulaLabel()->Click();

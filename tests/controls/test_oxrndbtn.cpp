@@ -97,7 +97,7 @@ TEST_F(OxRndBtnTest, new_button_defaults)
     EXPECT_TRUE(fresh.ParentShowHint());
     EXPECT_TRUE(fresh.isEnabled());
     EXPECT_EQ(fresh.cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(fresh.State(), TOxRndBtn::bsUp);
+    EXPECT_EQ(fresh.State(), TOxRndBtn::Raised);
     EXPECT_FALSE(fresh.Dragging());
     EXPECT_FALSE(fresh.MouseInControl());
     EXPECT_TRUE(fresh.IsOpaque());
@@ -163,7 +163,7 @@ TEST_P(OxRndBtnOutline, hot_outline_is_split_by_the_shifted_clip)
     ASSERT_TRUE(button->MouseInControl());
     if (c.pressed) {
         QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
-        ASSERT_EQ(button->State(), TOxRndBtn::bsDown);
+        ASSERT_EQ(button->State(), TOxRndBtn::Sunken);
     }
     const QImage hot = Render();
     // Released before any check may stop the test, so no press outlives it.
@@ -349,7 +349,7 @@ struct Step
     enum Kind { Press, Move, Release } kind;
     QPoint pos; // (-1, -1) stands for a point well outside the button.
     Qt::MouseButton mouseButton = Qt::LeftButton;
-    TOxRndBtn::TButtonState state = TOxRndBtn::bsUp;
+    TOxRndBtn::ButtonState state = TOxRndBtn::Raised;
 };
 
 struct GestureCase
@@ -399,43 +399,43 @@ INSTANTIATE_TEST_SUITE_P(
     Gestures, OxRndBtnGesture,
     ::testing::Values(
         GestureCase { "press_release_inside",
-                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown },
-                        { Step::Release, In, Qt::LeftButton, TOxRndBtn::bsUp } },
+                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::Sunken },
+                        { Step::Release, In, Qt::LeftButton, TOxRndBtn::Raised } },
                       1 },
         GestureCase { "drag_out_and_back_in",
-                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown },
-                        { Step::Move, Out, Qt::LeftButton, TOxRndBtn::bsUp },
-                        { Step::Move, In, Qt::LeftButton, TOxRndBtn::bsDown },
-                        { Step::Release, In, Qt::LeftButton, TOxRndBtn::bsUp } },
+                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::Sunken },
+                        { Step::Move, Out, Qt::LeftButton, TOxRndBtn::Raised },
+                        { Step::Move, In, Qt::LeftButton, TOxRndBtn::Sunken },
+                        { Step::Release, In, Qt::LeftButton, TOxRndBtn::Raised } },
                       1 },
         GestureCase { "release_outside",
-                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown },
-                        { Step::Move, Out, Qt::LeftButton, TOxRndBtn::bsUp },
-                        { Step::Release, Out, Qt::LeftButton, TOxRndBtn::bsUp } },
+                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::Sunken },
+                        { Step::Move, Out, Qt::LeftButton, TOxRndBtn::Raised },
+                        { Step::Release, Out, Qt::LeftButton, TOxRndBtn::Raised } },
                       0 },
         GestureCase { "release_outside_without_a_move",
-                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown },
-                        { Step::Release, Out, Qt::LeftButton, TOxRndBtn::bsUp } },
+                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::Sunken },
+                        { Step::Release, Out, Qt::LeftButton, TOxRndBtn::Raised } },
                       0 },
         GestureCase { "bottom_edge_counts_as_inside",
-                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown },
-                        { Step::Move, QPoint(5, 18), Qt::LeftButton, TOxRndBtn::bsDown },
-                        { Step::Release, QPoint(5, 18), Qt::LeftButton, TOxRndBtn::bsUp } },
+                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::Sunken },
+                        { Step::Move, QPoint(5, 18), Qt::LeftButton, TOxRndBtn::Sunken },
+                        { Step::Release, QPoint(5, 18), Qt::LeftButton, TOxRndBtn::Raised } },
                       1 },
         GestureCase { "right_edge_is_outside",
-                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::bsDown },
-                        { Step::Move, QPoint(25, 5), Qt::LeftButton, TOxRndBtn::bsUp },
-                        { Step::Release, QPoint(25, 5), Qt::LeftButton, TOxRndBtn::bsUp } },
+                      { { Step::Press, In, Qt::LeftButton, TOxRndBtn::Sunken },
+                        { Step::Move, QPoint(25, 5), Qt::LeftButton, TOxRndBtn::Raised },
+                        { Step::Release, QPoint(25, 5), Qt::LeftButton, TOxRndBtn::Raised } },
                       0 },
         GestureCase { "right_button_is_ignored",
-                      { { Step::Press, In, Qt::RightButton, TOxRndBtn::bsUp },
-                        { Step::Release, In, Qt::RightButton, TOxRndBtn::bsUp } },
+                      { { Step::Press, In, Qt::RightButton, TOxRndBtn::Raised },
+                        { Step::Release, In, Qt::RightButton, TOxRndBtn::Raised } },
                       0 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(OxRndBtnTest, mouse_events_are_raised_before_the_button_reacts)
 {
-    std::vector<TOxRndBtn::TButtonState> seenOnDown;
+    std::vector<TOxRndBtn::ButtonState> seenOnDown;
     QObject::connect(
         button, &TOxRndBtn::OnMouseDown,
         [&](TOxRndBtn *, Qt::MouseButton mouseButton, Qt::KeyboardModifiers, int x, int y) {
@@ -449,7 +449,7 @@ TEST_F(OxRndBtnTest, mouse_events_are_raised_before_the_button_reacts)
                          upSeenWhileDragging = button->Dragging();
                      });
     QTest::mouseClick(button, Qt::LeftButton, {}, In);
-    EXPECT_EQ(seenOnDown, std::vector<TOxRndBtn::TButtonState>({ TOxRndBtn::bsUp }));
+    EXPECT_EQ(seenOnDown, std::vector<TOxRndBtn::ButtonState>({ TOxRndBtn::Raised }));
     EXPECT_TRUE(upSeenWhileDragging);
     EXPECT_EQ(clicks, 1);
 }
@@ -460,7 +460,7 @@ TEST_F(OxRndBtnTest, double_click_raises_dbl_click)
     QObject::connect(button, &TOxRndBtn::OnDblClick, [&](TOxRndBtn *) { ++doubleClicks; });
     QTest::mouseDClick(button, Qt::LeftButton, {}, In);
     EXPECT_EQ(doubleClicks, 1);
-    EXPECT_EQ(button->State(), TOxRndBtn::bsUp);
+    EXPECT_EQ(button->State(), TOxRndBtn::Raised);
 }
 
 TEST_F(OxRndBtnTest, click_handler_may_destroy_the_button)

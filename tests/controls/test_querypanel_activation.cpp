@@ -85,7 +85,7 @@ TEST(QueryPanelBinding, PanelShowsAModelItIsBoundToAndLetsGoOfItsRows)
 {
     TOxDBStructure structure;
     structure.LoadFromFile(DataFile("dbdemos.dbs"));
-    TOxQueryModel model;
+    QueryModel model;
     model.SetDbStruct(&structure);
     model.RootBracket()->AddCond();
     model.RootBracket()->AddBracket()->AddCond();
@@ -128,7 +128,7 @@ TEST_F(QueryPanelActivation, SettingActiveTwiceRaisesOnActiveOnce)
 TEST_F(QueryPanelActivation, HeaderReadsHeadLinkWordAndTail)
 {
     Panel->SetActive(true);
-    TFilterRowControls &header = Controls(Root());
+    FilterRowControls &header = Controls(Root());
     EXPECT_EQ(LineCaptions(*Panel, Root()),
               QStringList({"", "Choose records where ", "all", " of the following apply"}));
     EXPECT_TRUE(header.Button()->isVisible());
@@ -160,10 +160,10 @@ TEST_F(QueryPanelActivation, TitlesShowAsTypedNeverAsMarkup)
     titles[1] = "<u>@</u> of these";
     Panel->SetTitles(titles);
     Panel->SetActive(true);
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddBracket);
     const std::initializer_list<const TFilterRow *> brackets{&Root(), Root().Rows(0)};
     for (const TFilterRow *row : brackets) {
-        const TFilterRowControls &controls = Controls(*row);
+        const FilterRowControls &controls = Controls(*row);
         for (QLabel *label : {controls.Elem1(), controls.Elem3()}) {
             SCOPED_TRACE(label->text().toStdString());
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
@@ -193,7 +193,7 @@ TEST_F(QueryPanelActivation, TitleWithoutAtSignFailsAndShowsNothing)
 TEST_F(QueryPanelActivation, DeactivationHidesEveryRowAndKeepsIt)
 {
     Panel->SetActive(true);
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
     TFilterRow &cond = *Root().Rows(0);
     ASSERT_TRUE(Controls(cond).Elem1()->isVisible());
 
@@ -213,8 +213,8 @@ TEST_F(QueryPanelActivation, DeactivationHidesEveryRowAndKeepsIt)
 TEST_F(QueryPanelActivation, OpeningAQueryReplacesTheShownOne)
 {
     Panel->SetActive(true);
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddBracket);
     ASSERT_EQ(ContentOf(*Panel)->findChildren<TFilterBtn *>().size(), 4);
 
     // Each OnActive: whether active, and the numbers of the rows whose
@@ -255,7 +255,7 @@ TEST_F(QueryPanelActivation, OpeningAQueryReplacesTheShownOne)
 
     // The read rows are the panel's rows: the delete command reaches the
     // first one through its parent, and the others move up.
-    RunMenuCommand(*Panel, *Root().Rows(0), TOxQueryModel::rcmDeleteRow);
+    RunMenuCommand(*Panel, *Root().Rows(0), QueryModel::DeleteRow);
     ASSERT_EQ(Root().Count(), 3);
     EXPECT_EQ(LineCaptions(*Panel, *Root().Rows(0)),
               QStringList({"1.", "Rows where ", "any", " hold"}));
@@ -266,7 +266,7 @@ TEST_F(QueryPanelActivation, OpeningAQueryReplacesTheShownOne)
 TEST_F(QueryPanelActivation, NewStructureGivesANewEmptyRootWithItsControls)
 {
     Panel->SetActive(true);
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
     TOxDBStructure other;
     other.LoadFromFile(DataFile("dbdemos.dbs"));
     Panel->SetDbStruct(&other);
@@ -276,7 +276,7 @@ TEST_F(QueryPanelActivation, NewStructureGivesANewEmptyRootWithItsControls)
     EXPECT_EQ(ContentOf(*Panel)->findChildren<TFilterBtn *>().size(), 1);
 
     // Letting go of the structure (before it is destroyed) leaves a new, empty root.
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
     Panel->SetDbStruct(nullptr);
     EXPECT_EQ(Panel->DbStruct(), nullptr);
     ASSERT_NE(Panel->RootBracket(), nullptr);

@@ -13,11 +13,11 @@ protected:
     {
         Panel->SetOptions({poFlatButtons, poRoundButtons});
         Panel->SetActive(true);
-        RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
-        RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket);
+        RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
+        RunMenuCommand(*Panel, Root(), QueryModel::AddBracket);
         TFilterRow &bracket = *Root().Rows(1);
         for (int i = 0; i < 3; ++i)
-            RunMenuCommand(*Panel, bracket, TOxQueryModel::rcmAddCondition);
+            RunMenuCommand(*Panel, bracket, QueryModel::AddCondition);
     }
 
     // Position of a control in the visible area of the panel.
@@ -117,7 +117,7 @@ TEST_F(QueryPanelGeometry, ScrolledRowsStandAtTheirPlaceLessTheScrollPositions)
     EXPECT_EQ(OnScreen(Controls(lineTwo).Button()), QPoint(20 - 10, Pitch() * 2 + 5 - 30));
     // A row placed while scrolled lands at its place in the content too,
     // and the panel scrolls to show it.
-    RunMenuCommand(*Panel, lineTwo, TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, lineTwo, QueryModel::AddCondition);
     TFilterRow &added = *lineTwo.AsBracket()->Rows(3);
     const int dx = horizontal->value();
     const int dy = vertical->value();
@@ -134,7 +134,7 @@ TEST_F(QueryPanelGeometry, ScrollRangeFollowsTheShownRows)
     const int tall = Panel->verticalScrollBar()->maximum();
     EXPECT_GT(tall, 0);
     TFilterRow &bracket = *Root().Rows(1);
-    RunMenuCommand(*Panel, bracket, TOxQueryModel::rcmDeleteRow);
+    RunMenuCommand(*Panel, bracket, QueryModel::DeleteRow);
     QCoreApplication::processEvents();
     EXPECT_LT(Panel->verticalScrollBar()->maximum(), tall);
     Panel->SetActive(false);
@@ -175,14 +175,14 @@ TEST_F(QueryPanelGeometry, ChangedRowSpaceMovesRowsOnlyWhenTheyAreArrangedAgain)
     const int before = InContent(*Panel, Controls(first).Button()).y();
     Panel->SetRowSpace(Panel->RowSpace() + 10);
     EXPECT_EQ(InContent(*Panel, Controls(first).Button()).y(), before);
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
     EXPECT_EQ(InContent(*Panel, Controls(first).Button()).y(), Pitch() * 1 + 5);
 }
 
 TEST_F(QueryPanelGeometry, PickedHeaderLinkWordMovesTheTail)
 {
     Panel->SetActive(true);
-    TFilterRowControls &header = Controls(Root());
+    FilterRowControls &header = Controls(Root());
     PickFromLabel(header.Elem2(), "not all");
     EXPECT_EQ(Root().LinkType(), 3);
     EXPECT_EQ(header.Elem2()->Caption(), "not all");
@@ -198,7 +198,7 @@ TEST_F(QueryPanelGeometry, PickedLinkWordInANestedBracketMovesItsTail)
 {
     BuildTree();
     TFilterBracket &bracket = *Root().Rows(1)->AsBracket();
-    TFilterRowControls &controls = Controls(bracket);
+    FilterRowControls &controls = Controls(bracket);
     const int wordLeft = controls.Elem2()->x();
     PickFromLabel(controls.Elem2(), "not all");
     EXPECT_EQ(bracket.LinkType(), 3);

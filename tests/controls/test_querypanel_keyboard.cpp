@@ -159,7 +159,7 @@ TEST_F(QueryPanelKeyboard, RowAddedBelowTheVisibleAreaIsScrolledIntoViewAndFocus
         Panel->Model().AddConditionCommand(Root());
     QTest::qWait(1);
     ASSERT_EQ(Panel->verticalScrollBar()->value(), 0);
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
     TFilterRow &added = *Root().Rows(30);
     TDropDownLabel *field = Cond(added).FieldLabel();
     EXPECT_TRUE(field->hasFocus());

@@ -30,18 +30,18 @@ protected:
     }
 
     TOxDBStructure Structure;
-    TOxQueryModel Model;
+    QueryModel Model;
     TOxQueryPanel First{Model};
     TOxQueryPanel Second{Model};
 };
 
 TEST_F(TwoPanelsOnOneModel, EachPanelShowsEveryRowWithWidgetsOfItsOwn)
 {
-    RunMenuCommand(First, *Model.RootBracket(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(First, *Model.RootBracket(), QueryModel::AddCondition);
     const TFilterRow &cond = *Model.RootBracket()->Rows(0);
 
-    TFilterRowControls &first = ControlsOf(First, cond);
-    TFilterRowControls &second = ControlsOf(Second, cond);
+    FilterRowControls &first = ControlsOf(First, cond);
+    FilterRowControls &second = ControlsOf(Second, cond);
     EXPECT_NE(&first, &second);
     EXPECT_TRUE(ContentOf(First)->isAncestorOf(first.Button()));
     EXPECT_TRUE(ContentOf(Second)->isAncestorOf(second.Button()));
@@ -49,11 +49,11 @@ TEST_F(TwoPanelsOnOneModel, EachPanelShowsEveryRowWithWidgetsOfItsOwn)
     EXPECT_TRUE(second.Button()->isVisible());
 
     // A value typed into one panel shows in the other.
-    TypeIntoLabel(dynamic_cast<TCondControls &>(second).Value1Label(), "Smith");
+    TypeIntoLabel(dynamic_cast<ConditionControls &>(second).Value1Label(), "Smith");
     EXPECT_EQ(LineCaptions(First, cond).at(3), "Smith");
 
     // A row deleted through the other panel leaves neither with its widgets.
-    RunMenuCommand(Second, cond, TOxQueryModel::rcmDeleteRow);
+    RunMenuCommand(Second, cond, QueryModel::DeleteRow);
     EXPECT_EQ(Model.RootBracket()->Count(), 0);
     EXPECT_EQ(ButtonCount(First), 1);
     EXPECT_EQ(ButtonCount(Second), 1);
@@ -62,9 +62,9 @@ TEST_F(TwoPanelsOnOneModel, EachPanelShowsEveryRowWithWidgetsOfItsOwn)
 TEST_F(TwoPanelsOnOneModel, APanelGoingAwayLeavesTheOtherWorking)
 {
     auto third = std::make_unique<TOxQueryPanel>(Model);
-    RunMenuCommand(*third, *Model.RootBracket(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*third, *Model.RootBracket(), QueryModel::AddCondition);
     third.reset();
-    RunMenuCommand(First, *Model.RootBracket()->Rows(0), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(First, *Model.RootBracket()->Rows(0), QueryModel::AddCondition);
     EXPECT_EQ(ButtonCount(First), 3);
     EXPECT_EQ(ButtonCount(Second), 3);
 }
@@ -73,11 +73,11 @@ TEST(QueryPanelLifetime, PanelLetsGoOfAModelThatIsDestroyed)
 {
     TOxDBStructure structure;
     structure.LoadFromFile(DataFile("dbdemos.dbs"));
-    auto model = std::make_unique<TOxQueryModel>();
+    auto model = std::make_unique<QueryModel>();
     model->SetDbStruct(&structure);
     model->SetActive(true);
     model->RootBracket()->AddCond();
-    model->SetTitle(tiAddCondition, "&Another test");
+    model->SetTitle(TitleAddCondition, "&Another test");
     TOxQueryPanel panel(*model);
     panel.resize(400, 300);
     panel.show();
@@ -90,10 +90,10 @@ TEST(QueryPanelLifetime, PanelLetsGoOfAModelThatIsDestroyed)
     EXPECT_EQ(panel.RootBracket(), nullptr);
     EXPECT_EQ(panel.DbStruct(), nullptr);
     EXPECT_EQ(panel.CurrentButton(), nullptr);
-    EXPECT_EQ(panel.Titles().at(tiAddCondition), "Add &Condition");
+    EXPECT_EQ(panel.Titles().at(TitleAddCondition), "Add &Condition");
     panel.SetDbStruct(&structure);
     panel.SetActive(true);
-    RunMenuCommand(panel, *panel.RootBracket(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(panel, *panel.RootBracket(), QueryModel::AddCondition);
     EXPECT_EQ(LineCaptions(panel, *panel.RootBracket()->Rows(0)).at(0), "1.");
     panel.SetDbStruct(nullptr);
 }
@@ -104,8 +104,8 @@ TEST_F(PanelTest, PanelLetsGoOfAStructureThatIsDestroyed)
     structure->LoadFromFile(DataFile("dbdemos.dbs"));
     Panel->SetDbStruct(structure.get());
     Panel->SetActive(true);
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddBracket);
     ASSERT_EQ(ButtonCount(*Panel), 4);
 
     structure.reset();
@@ -126,12 +126,12 @@ TEST_F(PanelTest, PanelLetsGoOfAStructureThatIsDestroyed)
 TEST_F(PanelTest, AStructureReadAgainIsShownAndItsUndoHistoryDropped)
 {
     Panel->SetActive(true);
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
     const TFilterRow &kept = *Root().Rows(0);
     TypeIntoLabel(CondControls(kept).Value1Label(), QStringLiteral("Smith"));
     // The deleted condition waits on the stack with the old field.
-    RunMenuCommand(*Panel, *Root().Rows(1), TOxQueryModel::rcmDeleteRow);
+    RunMenuCommand(*Panel, *Root().Rows(1), QueryModel::DeleteRow);
     ASSERT_EQ(Panel->UndoStack()->count(), 4);
     ASSERT_EQ(LineCaptions(*Panel, kept).at(1), QStringLiteral("EmplLastName"));
 

@@ -45,7 +45,7 @@ protected:
         Panel->SetActive(true);
     }
 
-    TCondControls &At(TFilterBracket &bracket, int i) { return CondControls(*bracket.Rows(i)); }
+    ConditionControls &At(TFilterBracket &bracket, int i) { return CondControls(*bracket.Rows(i)); }
 
     QStringList Dates{"1/1/1995", "12/31/1995"};
 };
@@ -53,23 +53,23 @@ protected:
 TEST_F(QueryPanelRoundTrip, QueryBuiltByPointingSurvivesSaveAndLoad)
 {
     // 1. Company is starting with O
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
     PickFromLabel(At(Root(), 0).FieldLabel(), "Company");
     PickFromLabel(At(Root(), 0).Elem2(), "is starting with");
     TypeIntoLabel(At(Root(), 0).Value1Label(), "O");
     // 2. any of the following apply: 2.1. SaleDate between two dates,
     //    2.2. PaymentMethod is equal to American Express, 2.3. none of: 2.3.1. EmplLastName contains 'son'
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddBracket);
     TFilterBracket &any = *Root().Rows(1)->AsBracket();
     PickFromLabel(Controls(any).Elem2(), "any");
     PickFromLabel(At(any, 0).FieldLabel(), "SaleDate");
     PickFromLabel(At(any, 0).Elem2(), "is between");
     At(any, 0).Value1Label()->Click();
     At(any, 0).Value2Label()->Click();
-    RunMenuCommand(*Panel, any, TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, any, QueryModel::AddCondition);
     PickFromLabel(At(any, 1).FieldLabel(), "PaymentMethod");
     PickFromLabel(At(any, 1).Value1Label(), "American Express");
-    RunMenuCommand(*Panel, any, TOxQueryModel::rcmAddBracket);
+    RunMenuCommand(*Panel, any, QueryModel::AddBracket);
     TFilterBracket &none = *any.Rows(2)->AsBracket();
     PickFromLabel(Controls(none).Elem2(), "none");
     PickFromLabel(At(none, 0).Elem2(), "contains");

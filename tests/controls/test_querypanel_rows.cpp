@@ -12,11 +12,11 @@ protected:
     {
         PanelTest::SetUp();
         Panel->SetActive(true);
-        RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+        RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
         Cond = Root().Rows(0)->AsCond();
     }
 
-    TCondControls &Row() { return CondControls(*Cond); }
+    ConditionControls &Row() { return CondControls(*Cond); }
 
     // Field and operation picked in the labels, as the user does.
     void Pick(const QString &field, const QString &operat)
@@ -203,7 +203,7 @@ TEST_F(QueryPanelRows, ShownDropDownLabelsAreBlueAndUnderlined)
         EXPECT_EQ(control->palette().color(QPalette::WindowText) == QColor(Qt::blue), link);
     }
     // The header's words around its link word are plain.
-    TFilterRowControls &header = Controls(Root());
+    FilterRowControls &header = Controls(Root());
     EXPECT_FALSE(header.Elem1()->font().underline());
     EXPECT_TRUE(header.Elem2()->font().underline());
 }
@@ -255,7 +255,7 @@ TEST_F(QueryPanelRows, ConditionWithUnknownNamesShowsThemMarked)
         ASSERT_EQ(other.RootBracket()->Count(), 1) << c.name;
         TFilterCond &cond = *other.RootBracket()->Rows(0)->AsCond();
         EXPECT_EQ(LineCaptions(other, cond).mid(1, 3), c.captions) << c.name;
-        auto &controls = dynamic_cast<TCondControls &>(ControlsOf(other, cond));
+        auto &controls = dynamic_cast<ConditionControls &>(ControlsOf(other, cond));
         EXPECT_EQ(!controls.FieldLabel()->ErrorMark().isEmpty(), c.fieldMarked) << c.name;
         EXPECT_EQ(!controls.Elem2()->ErrorMark().isEmpty(), c.operationMarked) << c.name;
         if (c.fieldMarked) {

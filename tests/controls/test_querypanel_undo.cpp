@@ -43,7 +43,7 @@ TEST_F(QueryPanelUndo, EveryChangeThroughThePanelUndoesAndRedoes)
         texts.push_back(Stack().undoText());
         ASSERT_EQ(Stack().count(), int(states.size()) - 1);
     };
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
     done();
     TFilterRow &cond = *Root().Rows(0);
     PickFromLabel(CondControls(cond).FieldLabel(), "Company");
@@ -52,7 +52,7 @@ TEST_F(QueryPanelUndo, EveryChangeThroughThePanelUndoesAndRedoes)
     done();
     TypeIntoLabel(CondControls(cond).Value1Label(), "A");
     done();
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddBracket); // with its first condition
+    RunMenuCommand(*Panel, Root(), QueryModel::AddBracket); // with its first condition
     done();
     TFilterRow &bracket = *Root().Rows(1);
     TypeIntoLabel(CondControls(*bracket.AsBracket()->Rows(0)).Value1Label(), "Smith");
@@ -61,7 +61,7 @@ TEST_F(QueryPanelUndo, EveryChangeThroughThePanelUndoesAndRedoes)
     done();
     PickFromLabel(Controls(Root()).Elem2(), "none");
     done();
-    RunMenuCommand(*Panel, bracket, TOxQueryModel::rcmDeleteRow);
+    RunMenuCommand(*Panel, bracket, QueryModel::DeleteRow);
     done();
     EXPECT_EQ(texts, (std::vector<QString>{"Add condition", "Change field", "Change operation",
                                            "Change value", "Add bracket", "Change value",
@@ -89,7 +89,7 @@ TEST_F(QueryPanelUndo, EveryChangeThroughThePanelUndoesAndRedoes)
 
 TEST_F(QueryPanelUndo, UndoAfterALoadRestoresThePreviousQuery)
 {
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
     TypeIntoLabel(CondControls(*Root().Rows(0)).Value1Label(), "before");
     const StringList before = Text();
     Panel->LoadFromFile(QString::fromStdString(DataFile("sample.qry")));
@@ -121,17 +121,17 @@ TEST_F(QueryPanelUndo, AQueryLoadedIntoAnUntouchedPanelCannotBeUndone)
 
 TEST_F(QueryPanelUndo, ChangesMadeOnTheModelEmptyTheStackAndFailedLoadsAddNothing)
 {
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
     EXPECT_THROW(Panel->LoadFromStrings({"[Query]", "Version=9"}), Exception);
     EXPECT_EQ(Stack().count(), 1);
     // A value set by the application: the commands would put back states it replaced.
     Root().Rows(0)->AsCond()->SetValue(1, "from the application");
     EXPECT_EQ(Stack().count(), 0);
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
     Panel->Model().AddConditionCommand(Root());
     EXPECT_EQ(Stack().count(), 0);
     // The description is no part of a step: the stack stays.
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
     Panel->SetDescription({"notes"});
     EXPECT_EQ(Stack().count(), 1);
     // Result fields set by the application would be put back by a step.
@@ -144,7 +144,7 @@ TEST_F(QueryPanelUndo, ChangesMadeOnTheModelEmptyTheStackAndFailedLoadsAddNothin
 // tells its owner each time.
 TEST_F(QueryPanelUndo, AResultFieldsEditIsOneStepAfterTheRowEdits)
 {
-    RunMenuCommand(*Panel, Root(), TOxQueryModel::rcmAddCondition);
+    RunMenuCommand(*Panel, Root(), QueryModel::AddCondition);
     TypeIntoLabel(CondControls(*Root().Rows(0)).Value1Label(), "A");
     const StringList rowsOnly = Text();
     QTimer::singleShot(0, Panel.get(), [this] {
@@ -189,7 +189,7 @@ protected:
 
     // What the row menu's commands and the link word's menu run: the
     // offscreen platform leaves the window inactive once a menu has shown.
-    void Command(TOxQueryModel::TRowCommand command, TFilterRow &row)
+    void Command(QueryModel::RowCommand command, TFilterRow &row)
     {
         TOxQueryPanelPrivate::Get(*Panel).RunRowCommand(command, row);
     }
@@ -201,7 +201,7 @@ protected:
     // Whether the row's button shows whole in the panel's viewport.
     bool InView(const TFilterRow &row)
     {
-        const TFilterRowControls *controls = FindControls(*Panel, row);
+        const FilterRowControls *controls = FindControls(*Panel, row);
         if (!controls || !controls->Button()->isVisible())
             return false;
         QWidget *button = controls->Button();
@@ -218,8 +218,8 @@ TEST_F(QueryPanelUndoInWindow, AFocusOutsideThePanelStaysThere)
     Panel->Model().AddBracketCommand(Root());
     Panel->Model().AddConditionCommand(Root());
     const std::pair<const char *, std::function<void()>> steps[] = {
-        { "add condition", [&] { Command(TOxQueryModel::rcmAddCondition, Root()); } },
-        { "delete row", [&] { Command(TOxQueryModel::rcmDeleteRow, *Root().Rows(1)); } },
+        { "add condition", [&] { Command(QueryModel::AddCondition, Root()); } },
+        { "delete row", [&] { Command(QueryModel::DeleteRow, *Root().Rows(1)); } },
         { "change value", [&] { TypeIntoLabel(Cond(*Root().Rows(0)).Value1Label(), "x"); } },
         { "change link word", [&] { LinkWord(Root(), 1); } },
     };
@@ -250,7 +250,7 @@ TEST_F(QueryPanelUndoInWindow, AFocusInThePanelGoesToTheLineOfTheStep)
     Panel->Model().AddConditionCommand(Root());
     TFilterRow *third = Root().Rows(2);
 
-    Command(TOxQueryModel::rcmDeleteRow, *bracket);
+    Command(QueryModel::DeleteRow, *bracket);
     ASSERT_EQ(Root().Count(), 3);
     Controls(*Root().Rows(0)).Button()->setFocus(Qt::TabFocusReason);
     Stack().undo();
@@ -261,7 +261,7 @@ TEST_F(QueryPanelUndoInWindow, AFocusInThePanelGoesToTheLineOfTheStep)
     ASSERT_EQ(Root().Rows(1), third);
     EXPECT_EQ(Focus(), Controls(*third).Button());
 
-    Command(TOxQueryModel::rcmAddCondition, *Root().Rows(0));
+    Command(QueryModel::AddCondition, *Root().Rows(0));
     ASSERT_EQ(Root().Count(), 4);
     Controls(*Root().Rows(0)).Button()->setFocus(Qt::TabFocusReason);
     Stack().undo(); // the last line: the row above it takes the focus
@@ -301,8 +301,8 @@ TEST_F(QueryPanelUndoInWindow, TheRowOfTheStepIsScrolledIntoView)
           true },
         { "change link word", [&] { LinkWord(bracket, bracket.LinkType() == 2 ? 1 : 2); },
           [&]() -> TFilterRow & { return bracket; }, true, true },
-        { "delete row", [&] { Command(TOxQueryModel::rcmDeleteRow, last()); }, last, true, false },
-        { "add condition", [&] { Command(TOxQueryModel::rcmAddCondition, bracket); },
+        { "delete row", [&] { Command(QueryModel::DeleteRow, last()); }, last, true, false },
+        { "add condition", [&] { Command(QueryModel::AddCondition, bracket); },
           [&]() -> TFilterRow & { return *bracket.Rows(bracket.Count() - 1); }, false, true },
     };
     for (const bool focusInPanel : { false, true }) {

@@ -1,7 +1,7 @@
 #include <tessera/errordisplay.h>
 #include <tessera/exceptions.h>
 #include <tessera/missingnamestext.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/oxquerypanel.h>
 #include <tessera/qtstrings.h>
 #include <tessera/translations.h>
@@ -101,15 +101,15 @@ TEST_F(TranslationsTest, WithoutATranslationMessagesStayAsTheCoreWroteThem)
 TEST_F(TranslationsTest, APanelStartsWithTheModelsTitlesInTheLanguageInstalled)
 {
     // The list that the translation tools read is the model's own.
-    EXPECT_EQ(TOxQueryPanel::TranslatedDefaultTitles(), ToQStringList(TOxQueryModel::DefaultTitles()));
+    EXPECT_EQ(TOxQueryPanel::TranslatedDefaultTitles(), ToQStringList(QueryModel::DefaultTitles()));
 
     ASSERT_TRUE(InstallTranslations(QLocale(QLocale::German, QLocale::Germany)));
     TOxQueryPanel panel;
-    EXPECT_EQ(panel.Titles().value(tiLinkAll), QStringLiteral("alle"));
-    EXPECT_EQ(panel.Titles().value(tiFilterTitle),
+    EXPECT_EQ(panel.Titles().value(TitleLinkAll), QStringLiteral("alle"));
+    EXPECT_EQ(panel.Titles().value(TitleFilterTitle),
               QStringLiteral("Datensätze wählen, auf die @ der folgenden Bedingungen zutreffen"));
     // Titles given to a panel are the author's and stay as they are.
-    QStringList own = ToQStringList(TOxQueryModel::DefaultTitles());
+    QStringList own = ToQStringList(QueryModel::DefaultTitles());
     panel.SetTitles(own);
     EXPECT_EQ(panel.Titles(), own);
 }

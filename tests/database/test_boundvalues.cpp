@@ -8,7 +8,7 @@
 #include <tessera/dsoperat.h>
 #include <tessera/dstable.h>
 #include <tessera/oxdbstructure.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryresult.h>
 
 #include <QSqlRecord>
@@ -259,7 +259,7 @@ protected:
     QString m_name;
     DatabaseConnections m_connections;
     TOxDBStructure m_structure;
-    TOxQueryModel m_model;
+    QueryModel m_model;
 };
 
 // Every operation on every field that offers it, as the only condition of a

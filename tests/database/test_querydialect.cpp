@@ -3,7 +3,7 @@
 // rows on every engine, through DatabaseConnections and the grid model.
 #include <tessera/databaseconnections.h>
 #include <tessera/oxdbstructure.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryresult.h>
 #include <tessera/resultgridmodel.h>
 
@@ -57,7 +57,7 @@ protected:
     // The sample query's rows on SQLite, built and run there.
     int ReferenceCount()
     {
-        TOxQueryModel reference;
+        QueryModel reference;
         reference.SetDbStruct(&m_structure);
         reference.LoadFromFile(Data + "/sample.qry");
         QSqlQuery query = m_connections->Run(QStringLiteral("DBDEMOS"), reference);
@@ -65,7 +65,7 @@ protected:
     }
 
     TOxDBStructure m_structure;
-    TOxQueryModel m_query;
+    QueryModel m_query;
     std::shared_ptr<DatabaseConnections> m_connections = std::make_shared<DatabaseConnections>();
 };
 
@@ -97,7 +97,7 @@ TEST_P(QueryDialectTest, TheGridOpensTheQueryWithItsCaptions)
         EXPECT_EQ(model.ColumnTitle(i).toStdString(), fields.Items(i)->Caption());
 
     // A query that does not build is an Open that fails, not a throw.
-    TOxQueryModel unbuilt;
+    QueryModel unbuilt;
     EXPECT_FALSE(model.Open(SampleOn(GetParam()), unbuilt));
     EXPECT_EQ(model.lastError().type(), QSqlError::StatementError);
     EXPECT_EQ(model.lastError().text(), QStringLiteral("Main table must be set"));

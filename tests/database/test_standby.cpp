@@ -12,7 +12,7 @@
 #include <tessera/dsfield.h>
 #include <tessera/filterrow.h>
 #include <tessera/oxdbstructure.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryresult.h>
 #include <tessera/structurefromdatabase.h>
 #include <thread>
@@ -107,7 +107,7 @@ TEST_F(StandbyTest, TheSampleQueryFindsTheRowsOfThePrimary)
 {
     TOxDBStructure structure;
     structure.LoadFromFile(std::string(TESSERA_TEST_DATA) + "/dbdemos.dbs");
-    TOxQueryModel model;
+    QueryModel model;
     model.SetDbStruct(&structure);
     model.LoadFromFile(std::string(TESSERA_TEST_DATA) + "/sample.qry");
     model.QResult().SetDialect(m_connections.Dialect(m_standby));
@@ -142,7 +142,7 @@ TEST_F(StandbyTest, AStructureMadeFromTheStandbyRunsThere)
     ASSERT_EQ(structure.TableCount(), 2);
     ASSERT_EQ(structure.LinkCount(), 1);
 
-    TOxQueryModel model;
+    QueryModel model;
     model.SetDbStruct(&structure);
     model.QResult().SetDialect(m_connections.Dialect(standby));
     model.SetActive(true);

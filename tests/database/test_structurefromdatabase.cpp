@@ -5,7 +5,7 @@
 #include <tessera/dsfield.h>
 #include <tessera/dslink.h>
 #include <tessera/dstable.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryresult.h>
 #include <tessera/rfieldedit.h>
 #include <tessera/rfieldlist.h>
@@ -65,7 +65,7 @@ std::string ValueFor(const TDSField &field)
 int RunOverEveryField(DatabaseConnections &connections, const QString &database,
                       TOxDBStructure &structure, const std::string &mainTable)
 {
-    TOxQueryModel model;
+    QueryModel model;
     model.SetDbStruct(&structure);
     model.SetMainTableName(mainTable);
     model.QResult().SetDialect(connections.Dialect(database));
@@ -73,7 +73,7 @@ int RunOverEveryField(DatabaseConnections &connections, const QString &database,
     model.RootBracket()->SetLinkType(1);
     for (int i = 0; i < structure.FieldCount(); ++i) {
         TDSField &field = *structure.Fields(i);
-        AddResultField(model.QResult().RFields(), field, mkAsIs);
+        AddResultField(model.QResult().RFields(), field, MakeAsIs);
         TFilterCond *cond = model.RootBracket()->AddCond();
         cond->SetField(&field);
         cond->SetOperat(field.Operat(0));
@@ -283,7 +283,7 @@ TEST_P(AwkwardNamesTest, EveryFieldIsSelectedComparedAndRun)
     for (int t = 0; t < read.TableCount(); ++t) {
         TDSTable &main = *read.Tables(t);
         SCOPED_TRACE("main table " + main.DisplayName);
-        TOxQueryModel model;
+        QueryModel model;
         model.SetDbStruct(&read);
         model.SetMainTableName(main.TableName());
         model.QResult().SetDialect(m_connections.Dialect(m_database.Name()));
@@ -305,7 +305,7 @@ TEST_P(AwkwardNamesTest, EveryFieldIsSelectedComparedAndRun)
             if (!reached)
                 continue;
             ++fields;
-            AddResultField(model.QResult().RFields(), field, mkAsIs);
+            AddResultField(model.QResult().RFields(), field, MakeAsIs);
             const auto value = FirstRowValues().find(field.DisplayName);
             ASSERT_NE(value, FirstRowValues().end()) << field.DisplayName;
             TFilterCond *cond = model.RootBracket()->AddCond();

@@ -48,7 +48,7 @@ TEST(AboutBox, EachLinkOpensItsCaptionAndTheBoxStaysOpen)
     const QStringList names { "lbWWW1", "lbEmail1", "lbWWW", "lbEMail" };
     QList<QUrl> expected;
     for (const QString &name : names) {
-        auto *link = box.findChild<TLinkLabel *>(name);
+        auto *link = box.findChild<LinkLabel *>(name);
         ASSERT_NE(link, nullptr) << name.toStdString();
         QTest::mouseClick(link, Qt::LeftButton);
         expected.append(QUrl(link->text()));
@@ -73,7 +73,7 @@ TEST(AboutBox, TheLinkWithTheFocusShowsIt)
     box.show();
     box.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-    auto *link = box.findChild<TLinkLabel *>(QStringLiteral("lbWWW1"));
+    auto *link = box.findChild<LinkLabel *>(QStringLiteral("lbWWW1"));
     ASSERT_NE(link, nullptr);
     box.findChild<QPushButton *>(QStringLiteral("pbOk"))->setFocus();
     const QImage unfocused = link->grab().toImage();

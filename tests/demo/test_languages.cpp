@@ -75,9 +75,9 @@ TEST_F(LanguagesTest, InGermanTheWindowItsMenusAndThePanelSpeakGerman)
     EXPECT_EQ(form.findChild<QAction *>(QStringLiteral("sbBuildQuery"))->text(),
               QStringLiteral("Abfrage &erstellen"));
     const QStringList titles = form.OxQueryPanel1()->Titles();
-    EXPECT_EQ(titles.value(tiFilterTitle),
+    EXPECT_EQ(titles.value(TitleFilterTitle),
               QStringLiteral("Datensätze wählen, auf die @ der folgenden Bedingungen zutreffen"));
-    EXPECT_EQ(titles.value(tiLinkAny), QStringLiteral("eine"));
+    EXPECT_EQ(titles.value(TitleLinkAny), QStringLiteral("eine"));
     // A core message on its way to the user.
     QString value = QStringLiteral("bald");
     emit form.OxQueryPanel1()->OnCustomEdit(FieldNamed(form, "SaleDate"), &value);

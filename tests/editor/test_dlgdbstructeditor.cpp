@@ -6,7 +6,7 @@
 #include <tessera/dsfield.h>
 #include <tessera/dslink.h>
 #include <tessera/dstable.h>
-#include <tessera/editorrules.h>
+#include "editorrules_p.h"
 #include <tessera/qtstrings.h>
 
 #include <functional>

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(LinkEditorTest, ANewLinkPresetsTheFirstTableWithNothingSelected)
 {
-    TLinkChoice values;
+    LinkChoice values;
     values.Table1 = QStringLiteral("customer");
     dialog.Preset(*structure, values);
     EXPECT_EQ(dialog.cbTables1()->count(), 6);
@@ -61,7 +61,7 @@ TEST_F(LinkEditorTest, ANewLinkPresetsTheFirstTableWithNothingSelected)
 
 TEST_F(LinkEditorTest, AStoredFieldThatIsNoColumnIsNotSelectedAndIsKeptOnOk)
 {
-    TLinkChoice values { "CUSTOMER", "ORDERS", "CustomerNumber", "custno", ltFull };
+    LinkChoice values { "CUSTOMER", "ORDERS", "CustomerNumber", "custno", ltFull };
     dialog.Preset(*structure, values);
     EXPECT_TRUE(dialog.lbFields1()->selectedItems().isEmpty());
     ASSERT_EQ(dialog.lbFields2()->selectedItems().size(), 1);
@@ -76,7 +76,7 @@ TEST_F(LinkEditorTest, AStoredFieldThatIsNoColumnIsNotSelectedAndIsKeptOnOk)
 
 TEST_F(LinkEditorTest, ChangingTheFirstTableListsItsColumnsAndSelectsTheFirst)
 {
-    dialog.Preset(*structure, TLinkChoice { "CUSTOMER", "", "Company", "", 0 });
+    dialog.Preset(*structure, LinkChoice { "CUSTOMER", "", "Company", "", 0 });
     dialog.cbTables1()->setCurrentIndex(1); // EMPLOYEE
     dialog.cbTables1Change();
     EXPECT_EQ(Entries(dialog.lbFields1()).first(), "EmpNo");
@@ -87,7 +87,7 @@ TEST_F(LinkEditorTest, ChangingTheFirstTableListsItsColumnsAndSelectsTheFirst)
 
 TEST_F(LinkEditorTest, OkTakesThePicksAndCancelKeepsEverything)
 {
-    TLinkChoice values { "CUSTOMER", "", "", "", 0 };
+    LinkChoice values { "CUSTOMER", "", "", "", 0 };
     WhenModal<TdlgEditLink>([](TdlgEditLink *editor) {
         editor->cbTables2()->setCurrentIndex(3); // ORDERS
         editor->cbTables2Change();
@@ -102,7 +102,7 @@ TEST_F(LinkEditorTest, OkTakesThePicksAndCancelKeepsEverything)
     EXPECT_EQ(values.FldName2, "CustNo");
     EXPECT_EQ(values.LinkType, ltLeft);
 
-    const TLinkChoice before = values;
+    const LinkChoice before = values;
     WhenModal<TdlgEditLink>([](TdlgEditLink *editor) {
         editor->cbTables1()->setCurrentIndex(2);
         editor->cbTables1Change();

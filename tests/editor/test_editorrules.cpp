@@ -1,6 +1,6 @@
 #include <tessera/dsfield.h>
 #include <tessera/dstable.h>
-#include <tessera/editorrules.h>
+#include "editorrules_p.h"
 #include <tessera/oxdbstructure.h>
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "editortestsupport.h"
 
-#include <tessera/dlgkeylinks.h>
+#include "keylinksdialog_p.h"
 #include <tessera/dslink.h>
 #include <tessera/dstable.h>
-#include <tessera/keylinks.h>
+#include "keylinks_p.h"
 
 #include <QListWidget>
 #include <QSqlQuery>
@@ -11,7 +11,7 @@
 
 namespace tessera {
 
-void PrintTo(const TKeyLink &link, std::ostream *os)
+void PrintTo(const KeyLink &link, std::ostream *os)
 {
     *os << link.Table1 << '.' << link.FldName1 << "->" << link.Table2 << '.' << link.FldName2;
 }
@@ -37,7 +37,7 @@ protected:
 TEST_F(KeyLinksTest, TheSampleDatabaseProposesTheDemoStructuresFiveLinksWhenTheyAreMissing)
 {
     DeleteAllLinks();
-    const std::vector<TKeyLink> expected {
+    const std::vector<KeyLink> expected {
         { "ITEMS", "OrderNo", "ORDERS", "OrderNo" },
         { "ITEMS", "PartNo", "PARTS", "PartNo" },
         { "ORDERS", "CustNo", "CUSTOMER", "CustNo" },
@@ -60,7 +60,7 @@ TEST_F(KeyLinksTest, KeysToTablesOutsideTheStructureAreNotProposed)
 {
     DeleteAllLinks();
     structure->DeleteTable(structure->FindTable("ORDERS")->Index);
-    const std::vector<TKeyLink> expected {
+    const std::vector<KeyLink> expected {
         { "ITEMS", "PartNo", "PARTS", "PartNo" },
         { "PARTS", "VendorNo", "VENDORS", "VendorNo" },
     };
@@ -70,7 +70,7 @@ TEST_F(KeyLinksTest, KeysToTablesOutsideTheStructureAreNotProposed)
 TEST_F(KeyLinksTest, TheDialogOffersEveryLinkCheckedAndAddsTheCheckedAsInnerJoins)
 {
     DeleteAllLinks();
-    TdlgKeyLinks dialog;
+    KeyLinksDialog dialog;
     dialog.SetLinks(KeyLinksToAdd(*structure, *connections));
     ASSERT_EQ(dialog.lvKeys()->count(), 5);
     EXPECT_EQ(dialog.lvKeys()->item(2)->text(), "ORDERS.CustNo->CUSTOMER.CustNo");
@@ -86,7 +86,7 @@ TEST_F(KeyLinksTest, TheDialogOffersEveryLinkCheckedAndAddsTheCheckedAsInnerJoin
     EXPECT_EQ(link.FldName1, "CustNo");
     EXPECT_EQ(link.LinkType, ltInner);
     // Only the unchecked one is still proposed.
-    const std::vector<TKeyLink> rest { { "ITEMS", "OrderNo", "ORDERS", "OrderNo" } };
+    const std::vector<KeyLink> rest { { "ITEMS", "OrderNo", "ORDERS", "OrderNo" } };
     EXPECT_EQ(KeyLinksToAdd(*structure, *connections), rest);
 }
 
@@ -115,17 +115,17 @@ TEST(KeyLinksOfSameNamedFields, OnlyTheKeysOwnLinkHidesIt)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("test-keylinks-writer"));
 
-    const TKeyLink orderCustomer { "orders", "customer_id", "customer", "id" };
-    const TKeyLink orderEmployee { "orders", "employee_id", "employee", "id" };
-    const TKeyLink orderRegion { "orders", "region", "region", "region" };
-    const TKeyLink invoiceCustomer { "invoice", "customer_id", "customer", "id" };
-    const std::vector<TKeyLink> every { orderCustomer, orderEmployee, orderRegion,
+    const KeyLink orderCustomer { "orders", "customer_id", "customer", "id" };
+    const KeyLink orderEmployee { "orders", "employee_id", "employee", "id" };
+    const KeyLink orderRegion { "orders", "region", "region", "region" };
+    const KeyLink invoiceCustomer { "invoice", "customer_id", "customer", "id" };
+    const std::vector<KeyLink> every { orderCustomer, orderEmployee, orderRegion,
                                         invoiceCustomer };
     struct Case
     {
         const char *Name;
-        std::vector<TKeyLink> Links; // in the structure, as Table1.FldName1 = Table2.FldName2
-        std::vector<TKeyLink> Proposed;
+        std::vector<KeyLink> Links; // in the structure, as Table1.FldName1 = Table2.FldName2
+        std::vector<KeyLink> Proposed;
     };
     const Case cases[] = {
         { "no_links", {}, every },
@@ -159,7 +159,7 @@ TEST(KeyLinksOfSameNamedFields, OnlyTheKeysOwnLinkHidesIt)
         structure.SetDatabaseName(file.toStdString());
         for (const char *table : { "customer", "employee", "region", "orders", "invoice" })
             structure.AddTable(table, table);
-        for (const TKeyLink &link : c.Links)
+        for (const KeyLink &link : c.Links)
             structure.AddLink(link.Table1, link.Table2, link.FldName1, link.FldName2, ltInner);
         EXPECT_EQ(KeyLinksToAdd(structure, *connections), c.Proposed);
     }

@@ -1,5 +1,5 @@
 #include <tessera/exceptions.h>
-#include <tessera/valuesgrid.h>
+#include "valuesgrid_p.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@ namespace tessera::testing {
 namespace {
 
 // Every cell, row by row, columns joined by "|".
-std::vector<std::string> Cells(const TValuesGrid &grid)
+std::vector<std::string> Cells(const ValuesGrid &grid)
 {
     std::vector<std::string> rows;
     for (int row = 0; row < grid.RowCount(); ++row)
@@ -19,37 +19,37 @@ using Rows = std::vector<std::string>;
 
 TEST(ValuesGrid, StartsWithTheHeaderAndOneNumberedEmptyRow)
 {
-    const TValuesGrid grid;
+    const ValuesGrid grid;
     EXPECT_EQ(Cells(grid), (Rows { "|Items|Values", "1||" }));
 }
 
 TEST(ValuesGrid, TypingIntoTheLastRowOpensANumberedRowAndEmptyingItRemovesItAgain)
 {
-    TValuesGrid grid;
-    EXPECT_EQ(grid.SetEditText(1, 1, "V"), TValuesGrid::EditEffect::RowAdded);
+    ValuesGrid grid;
+    EXPECT_EQ(grid.SetEditText(1, 1, "V"), ValuesGrid::EditEffect::RowAdded);
     EXPECT_EQ(Cells(grid), (Rows { "|Items|Values", "1|V|", "2||" }));
     // Further keystrokes in the same row add nothing.
-    EXPECT_EQ(grid.SetEditText(1, 1, "Vi"), TValuesGrid::EditEffect::None);
-    EXPECT_EQ(grid.SetEditText(2, 1, "Visa"), TValuesGrid::EditEffect::None);
+    EXPECT_EQ(grid.SetEditText(1, 1, "Vi"), ValuesGrid::EditEffect::None);
+    EXPECT_EQ(grid.SetEditText(2, 1, "Visa"), ValuesGrid::EditEffect::None);
     EXPECT_EQ(grid.RowCount(), 3);
     // One cell emptied is not enough: the entry still has its value.
-    EXPECT_EQ(grid.SetEditText(1, 1, ""), TValuesGrid::EditEffect::None);
-    EXPECT_EQ(grid.SetEditText(2, 1, ""), TValuesGrid::EditEffect::RowRemoved);
+    EXPECT_EQ(grid.SetEditText(1, 1, ""), ValuesGrid::EditEffect::None);
+    EXPECT_EQ(grid.SetEditText(2, 1, ""), ValuesGrid::EditEffect::RowRemoved);
     EXPECT_EQ(Cells(grid), (Rows { "|Items|Values", "1||" }));
 }
 
 TEST(ValuesGrid, EmptyingAnEntryAboveTheLastOneKeepsItsRow)
 {
-    TValuesGrid grid;
+    ValuesGrid grid;
     grid.Load({ "a", "b" }, { "1", "2" });
     grid.SetEditText(1, 1, "");
-    EXPECT_EQ(grid.SetEditText(2, 1, ""), TValuesGrid::EditEffect::None);
+    EXPECT_EQ(grid.SetEditText(2, 1, ""), ValuesGrid::EditEffect::None);
     EXPECT_EQ(Cells(grid), (Rows { "|Items|Values", "1||", "2|b|2", "3||" }));
 }
 
 TEST(ValuesGrid, LoadsOneEntryPerValueAndReadsTheEntriesBack)
 {
-    TValuesGrid grid;
+    ValuesGrid grid;
     // Items shorter than Values: the missing captions are empty.
     grid.Load({ "Visa" }, { "Visa", "AmEx" });
     EXPECT_EQ(Cells(grid), (Rows { "|Items|Values", "1|Visa|Visa", "2||AmEx", "3||" }));
@@ -61,7 +61,7 @@ TEST(ValuesGrid, LoadsOneEntryPerValueAndReadsTheEntriesBack)
 
 TEST(ValuesGrid, DeletingRowsMovesTheRestUpAndKeepsTheEmptyRow)
 {
-    TValuesGrid grid;
+    ValuesGrid grid;
     grid.Load({ "a", "b", "c" }, { "1", "2", "3" });
     EXPECT_TRUE(grid.DeleteRow(2));
     EXPECT_EQ(Cells(grid), (Rows { "|Items|Values", "1|a|1", "2|c|3", "3||" }));
@@ -73,14 +73,14 @@ TEST(ValuesGrid, DeletingRowsMovesTheRestUpAndKeepsTheEmptyRow)
 
 TEST(ValuesGrid, DeletingOnAGridWithoutEntriesDoesNothing)
 {
-    TValuesGrid grid;
+    ValuesGrid grid;
     EXPECT_FALSE(grid.DeleteRow(1));
     EXPECT_EQ(Cells(grid), (Rows { "|Items|Values", "1||" }));
 }
 
 TEST(ValuesGrid, MovesEntriesButNeverTheEmptyRowAndRenumbers)
 {
-    TValuesGrid grid;
+    ValuesGrid grid;
     grid.Load({ "a", "b", "c" }, { "1", "2", "3" });
     EXPECT_TRUE(grid.MoveRow(3, 1));
     EXPECT_EQ(Cells(grid), (Rows { "|Items|Values", "1|c|3", "2|a|1", "3|b|2", "4||" }));
@@ -91,7 +91,7 @@ TEST(ValuesGrid, MovesEntriesButNeverTheEmptyRowAndRenumbers)
 
 TEST(ValuesGrid, EditsOutsideTheEntryColumnsAreRefused)
 {
-    TValuesGrid grid;
+    ValuesGrid grid;
     EXPECT_THROW(grid.SetEditText(0, 1, "9"), EListError);
     EXPECT_THROW(grid.SetEditText(1, 0, "Header"), EListError);
     EXPECT_THROW(grid.SetEditText(1, 2, "x"), EListError);

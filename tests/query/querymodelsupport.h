@@ -2,7 +2,7 @@
 
 #include <memory>
 #include <tessera/oxdbstructure.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryobserver.h>
 #include <string>
 #include <vector>
@@ -16,26 +16,26 @@ inline std::unique_ptr<TOxDBStructure> LoadDemoStructure()
     return structure;
 }
 
-inline const char *ChangeName(TRowChange what)
+inline const char *ChangeName(RowChange what)
 {
     switch (what) {
-    case TRowChange::rcRowNo:
+    case RowChange::RowNo:
         return "RowNo";
-    case TRowChange::rcLineIndex:
+    case RowChange::LineIndex:
         return "LineIndex";
-    case TRowChange::rcVisible:
+    case RowChange::Visible:
         return "Visible";
-    case TRowChange::rcLinkType:
+    case RowChange::LinkType:
         return "LinkType";
-    case TRowChange::rcTitle:
+    case RowChange::Title:
         return "Title";
-    case TRowChange::rcField:
+    case RowChange::Field:
         return "Field";
-    case TRowChange::rcOperat:
+    case RowChange::Operat:
         return "Operat";
-    case TRowChange::rcValue1:
+    case RowChange::Value1:
         return "Value1";
-    case TRowChange::rcValue2:
+    case RowChange::Value2:
         return "Value2";
     }
     return "?";
@@ -50,12 +50,12 @@ public:
     bool WithLines = false; // LineIndex changes are many; off unless asked for
 
     void RowCreated(TFilterRow &row) override { Events.push_back("created " + Name(row)); }
-    void RowChanged(TFilterRow &row, TRowChange what) override
+    void RowChanged(TFilterRow &row, RowChange what) override
     {
-        if (what == TRowChange::rcLineIndex && !WithLines)
+        if (what == RowChange::LineIndex && !WithLines)
             return;
         std::string event = "changed " + Name(row) + " " + ChangeName(what);
-        if (what == TRowChange::rcLineIndex)
+        if (what == RowChange::LineIndex)
             event += " " + std::to_string(row.LineIndex());
         Events.push_back(event);
     }
@@ -65,8 +65,8 @@ public:
     void QueryChanged() override { Events.push_back("query"); }
     void ResultFieldsChanged() override { Events.push_back("result fields"); }
     void DescriptionChanged() override { Events.push_back("description"); }
-    void StructureReplaced(TOxQueryModel &) override { Events.push_back("structure replaced"); }
-    void ModelDestroyed(TOxQueryModel &) override { Events.push_back("model destroyed"); }
+    void StructureReplaced(QueryModel &) override { Events.push_back("structure replaced"); }
+    void ModelDestroyed(QueryModel &) override { Events.push_back("model destroyed"); }
 
     static std::string Name(const TFilterRow &row)
     {

@@ -97,7 +97,7 @@ protected:
     }
 
     std::unique_ptr<TOxDBStructure> structure;
-    TOxQueryModel model;
+    QueryModel model;
     TFilterBracket *root = nullptr;
 };
 

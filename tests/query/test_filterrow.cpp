@@ -32,7 +32,7 @@ protected:
     }
 
     std::unique_ptr<TOxDBStructure> structure;
-    TOxQueryModel model;
+    QueryModel model;
     TFilterBracket *root = nullptr;
     EventLog log;
 };
@@ -71,7 +71,7 @@ TEST_F(FilterRowTest, NewConditionTakesFirstFieldWithOperationsAndItsFirstOperat
 TEST_F(FilterRowTest, ConditionWithoutAnyFieldHavingOperationsHasNoFieldNorOperation)
 {
     TOxDBStructure bare; // built-in operations, no fields
-    TOxQueryModel other;
+    QueryModel other;
     other.SetDbStruct(&bare);
     TFilterCond *cond = other.RootBracket()->AddCond();
     EXPECT_EQ(cond->Field(), nullptr);
@@ -286,7 +286,7 @@ TEST_F(FilterRowTest, RowTakenOutComesBackWithSubtreeValuesAndNumbers)
 TEST_F(FilterRowTest, InsertRowRefusesWhatItCannotHold)
 {
     root->AddCond();
-    TOxQueryModel other;
+    QueryModel other;
     other.SetDbStruct(structure.get());
     const auto message = [](auto call) {
         try {
@@ -316,11 +316,11 @@ TEST_F(FilterRowTest, ConditionStateComesBackAsItWas)
     cond->SetOperat(structure->FindOperation("Between"));
     cond->SetValue(1, "1995-01-01");
     cond->SetValue(2, "1995-12-31");
-    const TCondState between = cond->State();
+    const ConditionState between = cond->State();
 
     cond->SetField(Field("CUSTOMER.Company"));
     cond->SetValue(1, "A");
-    const TCondState company = cond->State();
+    const ConditionState company = cond->State();
     log.Events.clear();
     cond->SetState(between);
     EXPECT_EQ(cond->State(), between);
@@ -334,7 +334,7 @@ TEST_F(FilterRowTest, ConditionStateComesBackAsItWas)
     // Names a query text gave that the structure lacks come back too.
     cond->SetField(nullptr);
     cond->SetUnresolvedNames("CUSTOMER.Gone", "Vanished");
-    const TCondState unresolved = cond->State();
+    const ConditionState unresolved = cond->State();
     cond->SetState(company);
     EXPECT_EQ(cond->UnresolvedFieldName(), "");
     cond->SetState(unresolved);
@@ -366,7 +366,7 @@ TEST_F(FilterRowTest, RowTakenOutOutlivesItsModel)
 {
     std::unique_ptr<TFilterRow> taken;
     {
-        TOxQueryModel other;
+        QueryModel other;
         other.SetDbStruct(structure.get());
         TFilterBracket *bracket = other.RootBracket()->AddBracket();
         for (int i = 0; i < 500; ++i)

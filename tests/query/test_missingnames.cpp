@@ -17,7 +17,7 @@ void DeleteTable(TOxDBStructure &structure, const std::string &name)
 TEST(MissingNames, AQueryOnItsOwnStructureLacksNothing)
 {
     const auto structure = LoadDemoStructure();
-    TOxQueryModel query;
+    QueryModel query;
     query.SetDbStruct(structure.get());
     query.LoadFromFile(SampleQuery);
 
@@ -36,7 +36,7 @@ TEST(MissingNames, AQueryForAnotherStructureNamesEachMissingNameOnce)
     DeleteTable(*structure, "EMPLOYEE");
     structure->DeleteOperation(
         structure->IndexOfOperation(structure->FindOperation("StartingWith")));
-    TOxQueryModel query;
+    QueryModel query;
     query.SetDbStruct(structure.get());
     query.LoadFromFile(SampleQuery);
     // A second condition on the same field, in another letter case.

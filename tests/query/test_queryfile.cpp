@@ -30,9 +30,9 @@ std::string FileBytes(const std::string &fileName)
 StringList QueryText(const StringList &rows, const char *version = "1.2")
 {
     StringList lines { "[Titles]" };
-    for (int i = 0; i < TOxQueryModel::TitleCount; ++i)
+    for (int i = 0; i < QueryModel::TitleCount; ++i)
         lines.push_back("Title" + std::to_string(i) + "="
-                        + TOxQueryModel::DefaultTitles()[std::size_t(i)]);
+                        + QueryModel::DefaultTitles()[std::size_t(i)]);
     lines.insert(lines.end(), { "", "[Main]" });
     if (version)
         lines.push_back(std::string("Version=") + version);
@@ -84,7 +84,7 @@ StringList Join(std::initializer_list<StringList> parts)
 // every text alike.
 enum class ReadWay { Lines, Text };
 
-void Load(TOxQueryModel &model, const StringList &text, ReadWay way)
+void Load(QueryModel &model, const StringList &text, ReadWay way)
 {
     if (way == ReadWay::Lines)
         model.LoadFromStrings(text);
@@ -106,7 +106,7 @@ protected:
         model.SetDbStruct(structure.get());
     }
 
-    StringList Saved(const TOxQueryModel &m)
+    StringList Saved(const QueryModel &m)
     {
         StringList lines;
         m.SaveToStrings(lines);
@@ -116,7 +116,7 @@ protected:
     TFilterCond &Cond(int index) { return *model.RootBracket()->Rows(index)->AsCond(); }
 
     std::unique_ptr<TOxDBStructure> structure;
-    TOxQueryModel model;
+    QueryModel model;
 };
 
 TEST_F(QueryFileTest, WorkedExampleIsWrittenLineForLine)
@@ -173,7 +173,7 @@ TEST_F(QueryFileTest, TreeSurvivesWriteAndRead)
     list->SetValue(1, "AmEx");
     const StringList text = Saved(model);
 
-    TOxQueryModel copy;
+    QueryModel copy;
     copy.SetDbStruct(structure.get());
     copy.LoadFromStrings(text);
     EXPECT_EQ(Saved(copy), text);
@@ -198,21 +198,21 @@ struct ReadCase
 class QueryFileReadTest : public QueryFileTest, public ::testing::WithParamInterface<ReadCase>
 {
 protected:
-    void CheckRead(TOxQueryModel &model);
+    void CheckRead(QueryModel &model);
 };
 
 TEST_P(QueryFileReadTest, Reads)
 {
     for (const ReadWay way : { ReadWay::Lines, ReadWay::Text }) {
         SCOPED_TRACE(WayName(way));
-        TOxQueryModel model;
+        QueryModel model;
         model.SetDbStruct(structure.get());
         Load(model, GetParam().text, way);
         CheckRead(model);
     }
 }
 
-void QueryFileReadTest::CheckRead(TOxQueryModel &model)
+void QueryFileReadTest::CheckRead(QueryModel &model)
 {
     EXPECT_EQ(Layout(*model.RootBracket()), GetParam().layout);
     if (!GetParam().condition.empty()) {
@@ -489,7 +489,7 @@ struct BadTextCase
 class QueryFileBadTextTest : public QueryFileTest, public ::testing::WithParamInterface<BadTextCase>
 {
 protected:
-    void CheckFails(TOxQueryModel &model, ReadWay way);
+    void CheckFails(QueryModel &model, ReadWay way);
 };
 
 StringList DeepText(int depth)
@@ -513,13 +513,13 @@ TEST_P(QueryFileBadTextTest, FailsWithMessageAndChangesNothing)
 {
     for (const ReadWay way : { ReadWay::Lines, ReadWay::Text }) {
         SCOPED_TRACE(WayName(way));
-        TOxQueryModel model;
+        QueryModel model;
         model.SetDbStruct(structure.get());
         CheckFails(model, way);
     }
 }
 
-void QueryFileBadTextTest::CheckFails(TOxQueryModel &model, ReadWay way)
+void QueryFileBadTextTest::CheckFails(QueryModel &model, ReadWay way)
 {
     model.LoadFromFile(SampleFile);
     model.SetTitle(5, "not every");
@@ -675,7 +675,7 @@ TEST_F(QueryFileTest, UnusualShapesReadAlikeBothWays)
         StringList saved[2];
         for (const ReadWay way : { ReadWay::Lines, ReadWay::Text }) {
             SCOPED_TRACE(WayName(way));
-            TOxQueryModel read;
+            QueryModel read;
             read.SetDbStruct(structure.get());
             ASSERT_NO_THROW(Load(read, c.Text, way));
             EXPECT_EQ(Layout(*read.RootBracket()), c.Layout);
@@ -695,7 +695,7 @@ TEST_F(QueryFileTest, UnusualShapesReadAlikeBothWays)
 
 TEST_F(QueryFileTest, ReadingWithoutStructureFails)
 {
-    TOxQueryModel bare;
+    QueryModel bare;
     try {
         bare.LoadFromFile(SampleFile);
         FAIL() << "no exception";
@@ -842,7 +842,7 @@ TEST_F(QueryFileTest, MangledTextsReadOrFailCleanly)
     };
     // A version 1.1 text may hold date values that are no dates in the
     // user's form: such a query reads but cannot be written.
-    auto Snapshot = [this](const TOxQueryModel &m) {
+    auto Snapshot = [this](const QueryModel &m) {
         StringList state { Layout(*m.RootBracket()), std::to_string(m.Version()),
                            m.Active() ? "active" : "inactive" };
         try {
@@ -886,7 +886,7 @@ TEST_F(QueryFileTest, MangledTextsReadOrFailCleanly)
             outcome = e.Message();
         }
         // Read as a text, the same query or the same error.
-        TOxQueryModel other;
+        QueryModel other;
         other.SetDbStruct(structure.get());
         try {
             other.LoadFromText(JoinLines(text));
@@ -914,7 +914,7 @@ TEST_F(QueryFileTest, LargeFileReadsAsItsLines)
         rows.insert(rows.end(), row.begin(), row.end());
     }
     const StringList text = QueryText(rows);
-    TOxQueryModel fromLines;
+    QueryModel fromLines;
     fromLines.SetDbStruct(structure.get());
     fromLines.LoadFromStrings(text);
     ASSERT_EQ(fromLines.RootBracket()->Count(), 8000);

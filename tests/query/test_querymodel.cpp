@@ -16,12 +16,12 @@ namespace {
 
 TEST(QueryModelTest, NewModelHasTheDefaults)
 {
-    TOxQueryModel model;
+    QueryModel model;
     ASSERT_EQ(model.Titles().size(), 20u);
     EXPECT_EQ(model.Title(0), "Choose records where @ of the following apply");
     EXPECT_EQ(model.Title(9), " &Available fields");
     EXPECT_EQ(model.Title(19), "Delete");
-    EXPECT_EQ(model.Titles(), TOxQueryModel::DefaultTitles());
+    EXPECT_EQ(model.Titles(), QueryModel::DefaultTitles());
     EXPECT_EQ(model.RowSpace, 3);
     EXPECT_EQ(model.TabSpace, 20);
     EXPECT_EQ(model.ElemSpace, 5);
@@ -41,7 +41,7 @@ TEST(QueryModelTest, NewModelHasTheDefaults)
 
 TEST(QueryModelTest, TitlesFromShortListFailAtFirstMissingEntry)
 {
-    TOxQueryModel model;
+    QueryModel model;
     StringList titles(5, "x");
     try {
         model.SetTitles(titles);
@@ -56,7 +56,7 @@ TEST(QueryModelTest, TitlesFromShortListFailAtFirstMissingEntry)
 TEST(QueryModelTest, AssigningStructureReadsPendingResultFieldsAndMakesEmptyRoot)
 {
     auto structure = LoadDemoStructure();
-    TOxQueryModel model;
+    QueryModel model;
     model.SetRFieldsText({ "[RFields]", "Count=2", "", "[RField1]", "Formula=@1",
                            "Fields=CUSTOMER.Company", "Name=Company", "Caption=Company",
                            "Sorting=1", "", "[RField2]", "Formula=@1", "Fields=ORDERS.SaleDate",
@@ -79,7 +79,7 @@ TEST(QueryModelTest, AssigningStructureReadsPendingResultFieldsAndMakesEmptyRoot
 TEST(QueryModelTest, MainTableNameFollowsStructure)
 {
     auto structure = LoadDemoStructure();
-    TOxQueryModel model;
+    QueryModel model;
     model.SetMainTableName("orders");
     model.SetDbStruct(structure.get());
     EXPECT_EQ(model.MainTable(), structure->FindTable("ORDERS"));
@@ -90,7 +90,7 @@ TEST(QueryModelTest, MainTableNameFollowsStructure)
     EXPECT_EQ(model.MainTable(), nullptr);
 
     // Before the structure, an unknown name gives way to the default.
-    TOxQueryModel other;
+    QueryModel other;
     other.SetMainTableName("NOSUCH");
     other.SetDbStruct(structure.get());
     EXPECT_EQ(other.MainTableName(), "CUSTOMER");
@@ -100,7 +100,7 @@ TEST(QueryModelTest, SameStructureChangesNothingOtherStructureGivesNewRoot)
 {
     auto structure = LoadDemoStructure();
     auto second = LoadDemoStructure();
-    TOxQueryModel model;
+    QueryModel model;
     model.SetDbStruct(structure.get());
     TFilterBracket *root = model.RootBracket();
     root->AddCond();
@@ -132,7 +132,7 @@ TEST(QueryModelTest, ResultFieldsFollowTheAssignedStructureByName)
                             "Fields=ORDERS.SaleDate", "Name=SaleDate", "Caption=SaleDate",
                             "Sorting=0", "" };
     auto first = LoadDemoStructure();
-    TOxQueryModel model;
+    QueryModel model;
     model.SetDbStruct(first.get());
     model.SetRFieldsText(text);
     model.BuildQuery();
@@ -159,7 +159,7 @@ TEST(QueryModelTest, ResultFieldsFollowTheAssignedStructureByName)
 TEST(QueryModelTest, ResultFieldsAndDescriptionAreReportedAsWhatChanged)
 {
     auto structure = LoadDemoStructure();
-    TOxQueryModel model;
+    QueryModel model;
     model.SetDbStruct(structure.get());
     EventLog log;
     model.AddObserver(&log);
@@ -173,7 +173,7 @@ TEST(QueryModelTest, ResultFieldsAndDescriptionAreReportedAsWhatChanged)
           [&] {
               AddResultField(model.QResult().RFields(),
                              *structure->FindField(TDSNameKind::nkFullName, "CUSTOMER.Company"),
-                             mkSum);
+                             MakeSum);
           },
           { "result fields" } },
         { "caption_changed_in_place",
@@ -198,7 +198,7 @@ TEST(QueryModelTest, ResultFieldsAndDescriptionAreReportedAsWhatChanged)
 TEST(QueryModelTest, RootTitleWithoutAtRefusesStructureWithoutChange)
 {
     auto structure = LoadDemoStructure();
-    TOxQueryModel model;
+    QueryModel model;
     model.SetTitle(1, "no link word");
     try {
         model.SetDbStruct(structure.get());
@@ -222,7 +222,7 @@ protected:
     }
 
     std::unique_ptr<TOxDBStructure> structure;
-    TOxQueryModel model;
+    QueryModel model;
     TFilterBracket *root = nullptr;
     EventLog log;
 };
@@ -296,12 +296,12 @@ TEST_F(ActiveModelTest, AddBracketWithNonEmptyBracketsAddsItsFirstCondition)
 {
     model.SetActive(true);
     TFilterCond *first = model.AddConditionCommand(*root);
-    model.MenuCommand(TOxQueryModel::rcmAddBracket, *first); // goes to the condition's bracket
+    model.MenuCommand(QueryModel::AddBracket, *first); // goes to the condition's bracket
     EXPECT_EQ(Layout(*root), "1.@1 2.@2 2.1.@3");
     EXPECT_TRUE(root->Rows(1)->AsBracket()->Rows(0)->Visible());
 
     model.Options.Exclude(poNonEmptyBrackets);
-    model.MenuCommand(TOxQueryModel::rcmAddBracket, *root);
+    model.MenuCommand(QueryModel::AddBracket, *root);
     EXPECT_EQ(Layout(*root), "1.@1 2.@2 2.1.@3 3.@4");
 }
 
@@ -324,7 +324,7 @@ TEST_F(ActiveModelTest, DeleteRenumbersAndRelines)
     model.AddConditionCommand(*third);
     log.Events.clear();
 
-    model.MenuCommand(TOxQueryModel::rcmDeleteRow, *first);
+    model.MenuCommand(QueryModel::DeleteRow, *first);
 
     EXPECT_EQ(Layout(*root), "1.@1 2.@2 2.1.@3");
     EXPECT_EQ(log.Events,
@@ -398,7 +398,7 @@ TEST_P(TakeOutTest, MatchesTheDeleteCommandAndPutsBack)
     const TakeOutCase &c = GetParam();
     model.Options.Exclude(poNonEmptyBrackets);
     model.SetActive(true);
-    const auto build = [this](TOxQueryModel &m) {
+    const auto build = [this](QueryModel &m) {
         TFilterBracket *r = m.RootBracket();
         m.AddConditionCommand(*r)->SetValue(1, "one");
         TFilterBracket *outer = m.AddBracketCommand(*r);
@@ -409,7 +409,7 @@ TEST_P(TakeOutTest, MatchesTheDeleteCommandAndPutsBack)
     build(model);
     const std::string before = Layout(*root);
 
-    TOxQueryModel reference; // the same tree, deleted by the command
+    QueryModel reference; // the same tree, deleted by the command
     reference.SetDbStruct(structure.get());
     reference.SetActive(true);
     reference.Options.Exclude(poNonEmptyBrackets);
@@ -497,7 +497,7 @@ TEST_F(ActiveModelTest, NewStructureWhileActiveShowsNewHeader)
 class LeavingObserver : public EventLog
 {
 public:
-    TOxQueryModel *Model = nullptr;
+    QueryModel *Model = nullptr;
     QueryObserver *AlsoRemove = nullptr;
 
     void QueryChanged() override
@@ -511,7 +511,7 @@ public:
 
 TEST(QueryModelLifetime, ObserverLeavingDuringANotificationMakesNoOtherMissIt)
 {
-    TOxQueryModel model;
+    QueryModel model;
     LeavingObserver leaving;
     EventLog removed;
     EventLog next;
@@ -536,7 +536,7 @@ TEST(QueryModelLifetime, ModelTellsItsObserversWhenItIsDestroyed)
     EventLog log;
     {
         auto structure = LoadDemoStructure();
-        TOxQueryModel model;
+        QueryModel model;
         model.SetDbStruct(structure.get());
         model.RootBracket()->AddCond();
         model.AddObserver(&log);
@@ -550,7 +550,7 @@ TEST(QueryModelLifetime, ModelTellsItsObserversWhenItIsDestroyed)
 TEST(QueryModelLifetime, StructureDestroyedWhileAssignedIsLetGoOf)
 {
     auto structure = LoadDemoStructure();
-    TOxQueryModel model;
+    QueryModel model;
     model.SetRFieldsText({ "[RFields]", "Count=1", "", "[RField1]", "Formula=@1",
                            "Fields=CUSTOMER.Company", "Name=Company", "Caption=Company",
                            "Sorting=0", "" });
@@ -578,10 +578,10 @@ TEST(QueryModelLifetime, StructureDestroyedWhileAssignedIsLetGoOf)
 TEST(QueryModelLifetime, StructureDestroyedIsLetGoOfEvenWhenNoNewRootCanBeMade)
 {
     auto structure = LoadDemoStructure();
-    TOxQueryModel model;
+    QueryModel model;
     model.SetDbStruct(structure.get());
     model.RootBracket()->AddCond();
-    model.SetTitle(tiBracketTitle, "no link word");
+    model.SetTitle(TitleBracketTitle, "no link word");
 
     structure.reset();
 
@@ -638,7 +638,7 @@ protected:
 
     std::unique_ptr<TOxDBStructure> structure = LoadDemoStructure();
     StringList demoText;
-    TOxQueryModel model;
+    QueryModel model;
     StringList queryText;
     TFilterCond *cond = nullptr;
     EventLog log;

@@ -40,7 +40,7 @@ protected:
     }
 
     std::unique_ptr<TOxDBStructure> structure;
-    TOxQueryModel model;
+    QueryModel model;
 };
 
 TEST_F(QueryTextStreamTest, ReadsWhatTheModelWrites)

@@ -3,7 +3,7 @@
 #include <tessera/dsfield.h>
 #include <tessera/exceptions.h>
 #include <tessera/formulacheck.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 #include <tessera/queryresult.h>
 #include <tessera/rfieldedit.h>
 #include <tessera/rfieldlist.h>
@@ -31,22 +31,22 @@ protected:
 
 TEST(ResultFieldEditRules, CreateMenuOffersOperatorsOnlyForSeveralFields)
 {
-    const TMakeItem all[] = { mkAsIs, mkPlus, mkMinus, mkTimes, mkDivide,
-                              mkMin,  mkMax,  mkAverage, mkCount, mkSum };
+    const MakeItem all[] = { MakeAsIs, MakePlus, MakeMinus, MakeTimes, MakeDivide,
+                              MakeMin,  MakeMax,  MakeAverage, MakeCount, MakeSum };
     const struct
     {
         const char *name;
         int selected;
-        std::vector<TMakeItem> offered;
+        std::vector<MakeItem> offered;
     } cases[] = {
-        { "none", 0, { mkAsIs, mkMin, mkMax, mkAverage, mkCount, mkSum } },
-        { "one", 1, { mkAsIs, mkMin, mkMax, mkAverage, mkCount, mkSum } },
-        { "two", 2, { mkPlus, mkMinus, mkTimes, mkDivide } },
-        { "seven", 7, { mkPlus, mkMinus, mkTimes, mkDivide } },
+        { "none", 0, { MakeAsIs, MakeMin, MakeMax, MakeAverage, MakeCount, MakeSum } },
+        { "one", 1, { MakeAsIs, MakeMin, MakeMax, MakeAverage, MakeCount, MakeSum } },
+        { "two", 2, { MakePlus, MakeMinus, MakeTimes, MakeDivide } },
+        { "seven", 7, { MakePlus, MakeMinus, MakeTimes, MakeDivide } },
     };
     for (const auto &c : cases) {
-        std::vector<TMakeItem> offered;
-        for (TMakeItem item : all)
+        std::vector<MakeItem> offered;
+        for (MakeItem item : all)
             if (MakeItemOffered(item, c.selected))
                 offered.push_back(item);
         EXPECT_EQ(offered, c.offered) << c.name;
@@ -57,11 +57,11 @@ TEST_F(ResultFieldEdit, AFieldAsIsOrAggregatedIsCaptionedWithItsDisplayName)
 {
     const struct
     {
-        TMakeItem item;
+        MakeItem item;
         const char *formula;
     } cases[] = {
-        { mkAsIs, "@1" },         { mkMin, "MIN(@1)" },     { mkMax, "MAX(@1)" },
-        { mkAverage, "AVG(@1)" }, { mkCount, "COUNT(@1)" }, { mkSum, "SUM(@1)" },
+        { MakeAsIs, "@1" },         { MakeMin, "MIN(@1)" },     { MakeMax, "MAX(@1)" },
+        { MakeAverage, "AVG(@1)" }, { MakeCount, "COUNT(@1)" }, { MakeSum, "SUM(@1)" },
     };
     // EMPLOYEE.LastName is shown as EmplLastName.
     TDSField *lastName = Field("EMPLOYEE.LastName");
@@ -77,18 +77,18 @@ TEST_F(ResultFieldEdit, AFieldAsIsOrAggregatedIsCaptionedWithItsDisplayName)
         EXPECT_EQ(added.Fields.Items(0), lastName) << c.formula;
     }
     EXPECT_EQ(List().Count(), 6);
-    EXPECT_THROW(AddResultField(List(), *lastName, mkPlus), Exception);
+    EXPECT_THROW(AddResultField(List(), *lastName, MakePlus), Exception);
     EXPECT_EQ(List().Count(), 6);
 }
 
 TEST_F(ResultFieldEdit, AnExpressionJoinsTheFieldsInOrderAndIsCaptionedByTheFormerCount)
 {
-    AddResultField(List(), *Field("CUSTOMER.Company"), mkAsIs);
-    AddResultField(List(), *Field("ORDERS.SaleDate"), mkAsIs);
+    AddResultField(List(), *Field("CUSTOMER.Company"), MakeAsIs);
+    AddResultField(List(), *Field("ORDERS.SaleDate"), MakeAsIs);
     const std::vector<TDSField *> three { Field("ORDERS.SaleDate"), Field("PARTS.Cost"),
                                           Field("PARTS.ListPrice") };
 
-    ASSERT_EQ(AddResultExpression(List(), three, mkTimes), 2);
+    ASSERT_EQ(AddResultExpression(List(), three, MakeTimes), 2);
     const TResultField &product = *List().Items(2);
     EXPECT_EQ(product.Formula, "@1 * @2 * @3");
     EXPECT_EQ(product.Caption(), "Caption2");
@@ -100,9 +100,9 @@ TEST_F(ResultFieldEdit, AnExpressionJoinsTheFieldsInOrderAndIsCaptionedByTheForm
 
     const struct
     {
-        TMakeItem item;
+        MakeItem item;
         const char *formula;
-    } operators[] = { { mkPlus, "@1 + @2" }, { mkMinus, "@1 - @2" }, { mkDivide, "@1 / @2" } };
+    } operators[] = { { MakePlus, "@1 + @2" }, { MakeMinus, "@1 - @2" }, { MakeDivide, "@1 / @2" } };
     for (const auto &o : operators) {
         const int position
             = AddResultExpression(List(), { Field("PARTS.Cost"), Field("PARTS.ListPrice") }, o.item);
@@ -112,8 +112,8 @@ TEST_F(ResultFieldEdit, AnExpressionJoinsTheFieldsInOrderAndIsCaptionedByTheForm
 
     // Nothing selected: nothing to join, and no field without fields is left behind.
     const int before = List().Count();
-    EXPECT_EQ(AddResultExpression(List(), {}, mkPlus), -1);
-    EXPECT_THROW(AddResultExpression(List(), three, mkSum), Exception);
+    EXPECT_EQ(AddResultExpression(List(), {}, MakePlus), -1);
+    EXPECT_THROW(AddResultExpression(List(), three, MakeSum), Exception);
     EXPECT_EQ(List().Count(), before);
 }
 
@@ -259,8 +259,8 @@ TEST(AllowedFunctions, AreTheBuiltInOnesThenTheAddedOnesOnceEach)
 
 TEST(ResultFieldEditRules, SortingTitlesComeFromThePanelsTitles)
 {
-    StringList titles = TOxQueryModel::DefaultTitles();
-    titles[tiDescending] = "Z to A";
+    StringList titles = QueryModel::DefaultTitles();
+    titles[TitleDescending] = "Z to A";
     EXPECT_EQ(SortingTitle(titles, 0), "Not Sorted");
     EXPECT_EQ(SortingTitle(titles, 1), "Ascending");
     EXPECT_EQ(SortingTitle(titles, 2), "Z to A");

@@ -4,7 +4,7 @@
 
 #include <tessera/dsfield.h>
 #include <tessera/oxdbstructure.h>
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 
 #include <QScrollArea>
 #include <QStringList>
@@ -31,7 +31,7 @@ class TQueryResult;
 /// widgets; when it is destroyed before the panel, the panel lets go of it and
 /// goes on with an empty model of its own (default titles, options and
 /// spacings, no structure). The structure is not owned either: the model lets
-/// go of a structure that is destroyed while assigned (see TOxQueryModel).
+/// go of a structure that is destroyed while assigned (see QueryModel).
 ///
 /// All data effects live in the model; the panel forwards the user's choices to
 /// it and follows it, so a query changed through the model shows at once. An
@@ -108,17 +108,17 @@ public:
     explicit TOxQueryPanel(QWidget *parent = nullptr);
     /// A panel showing the given model (not owned; see the class comment for
     /// what happens when it goes first).
-    explicit TOxQueryPanel(TOxQueryModel &model, QWidget *parent = nullptr);
+    explicit TOxQueryPanel(QueryModel &model, QWidget *parent = nullptr);
     ~TOxQueryPanel() override;
 
     /// The model shown: the panel's own or the one it is bound to.
-    TOxQueryModel &Model();
+    QueryModel &Model();
     /// The model shown, read-only.
-    const TOxQueryModel &Model() const;
+    const QueryModel &Model() const;
 
     /// The structure of the model; not owned.
     TOxDBStructure *DbStruct() const;
-    /// A new, empty root for the structure (TOxQueryModel::SetDbStruct); throws
+    /// A new, empty root for the structure (QueryModel::SetDbStruct); throws
     /// as that does, leaving the panel on its old structure.
     void SetDbStruct(TOxDBStructure *structure);
     /// The name of the table the query starts from.
@@ -137,14 +137,14 @@ public:
     /// Sets Description.
     void SetDescription(const QStringList &lines);
     /// The twenty words the panel, its rows and the result fields editor show,
-    /// in TTitleIndex order.
+    /// in TitleIndex order.
     QStringList Titles() const;
     /// The titles a panel with a model of its own starts with: the model's
     /// default titles in the language installed (InstallTranslations()).
     static QStringList TranslatedDefaultTitles();
     /// Copies entries 0 to 19; EListError at the first missing entry.
     void SetTitles(const QStringList &titles);
-    /// Whether query texts carry the titles (TOxQueryModel::SaveTitles).
+    /// Whether query texts carry the titles (QueryModel::SaveTitles).
     bool SaveTitles() const;
     /// Sets SaveTitles.
     void SetSaveTitles(bool saveTitles);
@@ -204,19 +204,19 @@ public:
     /// Fills QResult; QResult().GetSQL() then gives the statement, with the
     /// condition values written in it (ValueForm::Literals) or as
     /// placeholders with their values in QResult().Parameters
-    /// (TOxQueryModel::BuildQuery). Throws the build's errors ("Main table
+    /// (QueryModel::BuildQuery). Throws the build's errors ("Main table
     /// must be set", ...); a value that cannot be used is marked on its label
     /// as well, in either form.
     void BuildQuery(ValueForm form = ValueForm::Literals);
-    /// Replaces lines with the query text (TOxQueryModel::SaveToStrings).
+    /// Replaces lines with the query text (QueryModel::SaveToStrings).
     void SaveToStrings(StringList &lines) const;
     /// All or nothing: a text that fails to read throws and leaves the query
-    /// as it was (TOxQueryModel::LoadFromStrings). A query read
+    /// as it was (QueryModel::LoadFromStrings). A query read
     /// through the panel can be undone.
     void LoadFromStrings(const StringList &lines);
     /// File names in Qt's form; the file is written through a temporary file.
     void SaveToFile(const QString &fileName) const;
-    /// Reads a query file (TOxQueryModel::LoadFromFile); file name in Qt's form.
+    /// Reads a query file (QueryModel::LoadFromFile); file name in Qt's form.
     void LoadFromFile(const QString &fileName);
 
     /// Opens the result fields editor on the panel's result fields and returns
@@ -225,13 +225,13 @@ public:
     /// "property DbStruct must be specified" without a structure.
     void EditResultFields();
 
-    /// Line management of the model (see TOxQueryModel::ShowRows).
+    /// Line management of the model (see QueryModel::ShowRows).
     void ShowRows();
-    /// See TOxQueryModel::HideRows.
+    /// See QueryModel::HideRows.
     void HideRows();
-    /// See TOxQueryModel::ReindexRows.
+    /// See QueryModel::ReindexRows.
     void ReindexRows();
-    /// See TOxQueryModel::RenumberRows.
+    /// See QueryModel::RenumberRows.
     void RenumberRows(TFilterBracket &bracket, int n);
 
     /// Pixel width of the text in the panel's font.
@@ -247,7 +247,7 @@ public:
     TFilterBtn *CurrentButton() const;
 
     /// Runs the command of the menu item (its data is a
-    /// TOxQueryModel::TRowCommand) on CurrentButton's row. Throws as the
+    /// QueryModel::RowCommand) on CurrentButton's row. Throws as the
     /// command does; the menus' own triggers show the error instead.
     void MenuItemClick(QAction *item);
     /// The header's link word was picked: its tail word moves to follow it and

@@ -35,11 +35,11 @@ class TOxRndBtn : public QWidget
 
 public:
     /// How the face looks.
-    enum TButtonState {
-        bsUp, ///< Raised: not pressed, or the pointer left while pressed.
-        bsDown ///< Sunken: the left button is held with the pointer inside.
+    enum ButtonState {
+        Raised, ///< Raised: not pressed, or the pointer left while pressed.
+        Sunken ///< Sunken: the left button is held with the pointer inside.
     };
-    Q_ENUM(TButtonState)
+    Q_ENUM(ButtonState)
 
     /// A 25 × 18 button at (0, 0), flat and rounded, with the parent's font,
     /// a pointing-hand cursor and no caption.
@@ -85,7 +85,7 @@ public:
     bool IsOpaque() const { return m_opaque; }
 
     /// Whether the face is raised or sunken.
-    TButtonState State() const { return m_state; }
+    ButtonState State() const { return m_state; }
     /// Whether the left button was pressed on the button and not yet released.
     bool Dragging() const { return m_dragging; }
     /// Whether a flat button shows its hot look (the pointer is over it).
@@ -169,7 +169,7 @@ private:
     bool m_parentShowHint = true;
     bool m_showHint = false;
     bool m_opaque = true;
-    TButtonState m_state = bsUp;
+    ButtonState m_state = Raised;
     bool m_dragging = false;
     bool m_mouseInControl = false;
     int m_shortcutId = 0;

@@ -19,7 +19,7 @@
 namespace tessera {
 
 class RunSession;
-class TOxQueryModel;
+class QueryModel;
 
 /// Stops the statement that runs on one connection of a DatabaseConnections,
 /// from any thread: the engine itself is asked to stop it, so that nothing
@@ -281,10 +281,10 @@ public:
     /// A query built by hand in another dialect can find other rows on this
     /// engine, or none, without an error. Throws the build's errors and the
     /// connection's.
-    QString BuildStatement(const QString &name, TOxQueryModel &query);
+    QString BuildStatement(const QString &name, QueryModel &query);
     /// Builds the query for the named database (BuildStatement) and runs it
     /// with its values (Run).
-    QSqlQuery Run(const QString &name, TOxQueryModel &query);
+    QSqlQuery Run(const QString &name, QueryModel &query);
     /// The same with a scrollable query, for models.
     QSqlQuery RunScrollable(const QString &name, const QString &statement,
                             const std::vector<BoundValue> &values = {});

@@ -18,7 +18,7 @@ class QThread;
 namespace tessera {
 
 class GridWorker;
-class TOxQueryModel;
+class QueryModel;
 struct GridRunControl;
 
 /// The rows of a SELECT statement for a grid view, run off the caller's
@@ -83,7 +83,7 @@ public:
     /// and opens it as above, the columns titled with the result fields'
     /// captions. Returns false for the build's errors as well, with their
     /// message in lastError() (QSqlError::StatementError).
-    bool Open(const QString &databaseName, TOxQueryModel &query);
+    bool Open(const QString &databaseName, QueryModel &query);
     /// Stops the run, on the server too; the rows shown stay. Nothing when
     /// nothing runs.
     void Stop();

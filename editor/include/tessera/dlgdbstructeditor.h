@@ -18,7 +18,7 @@ class TDSField;
 class TDSOperat;
 class TDSTable;
 class TOxDBStructure;
-struct T_dlgDBStructEditorControls;
+struct StructEditorControls;
 
 /// The structure editor: a modal dialog on three pages ("Tables", "Fields",
 /// "Operations") that edits a structure in place. Additions and deletions
@@ -171,7 +171,7 @@ private:
     void FillFldOps();
 
     std::shared_ptr<DatabaseConnections> m_connections;
-    std::unique_ptr<T_dlgDBStructEditorControls> ui;
+    std::unique_ptr<StructEditorControls> ui;
     TDSTable *m_currentTable = nullptr; // Not owned.
     TDSField *m_currentField = nullptr; // Not owned.
     TDSOperat *m_currentOperation = nullptr; // Not owned.

@@ -18,7 +18,7 @@ class TOxDBStructure;
 
 /// The five values the link editor edits: the two tables, a field of each
 /// and the join kind (a TDSLinkType).
-struct TLinkChoice
+struct LinkChoice
 {
     QString Table1; ///< First table's name.
     QString Table2; ///< Second table's name.
@@ -63,10 +63,10 @@ public:
 
     /// Fills the table combos with the structure's tables and presets every
     /// control from the values (the steps before the dialog is shown).
-    void Preset(const TOxDBStructure &structure, const TLinkChoice &values);
+    void Preset(const TOxDBStructure &structure, const LinkChoice &values);
     /// Overwrites each value whose control has a selection with it; the others
     /// keep what they had.
-    void TakeChoice(TLinkChoice &values) const;
+    void TakeChoice(LinkChoice &values) const;
     /// Whether the user may pick other tables (on by default).
     void SetTablesEditable(bool editable);
     /// OK is offered once both tables are chosen: a link needs two.
@@ -89,6 +89,6 @@ private:
 /// cancelled editor changes nothing. Whether the user pressed OK.
 /// With tablesEditable false the tables are shown but cannot be changed.
 bool RunLinkEditor(const TOxDBStructure &structure, DatabaseConnections &connections,
-                   QWidget *parent, TLinkChoice &values, bool tablesEditable = true);
+                   QWidget *parent, LinkChoice &values, bool tablesEditable = true);
 
 } // namespace tessera

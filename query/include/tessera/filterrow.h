@@ -15,7 +15,7 @@ class TDSOperat;
 class TFilterBracket;
 class TFilterCond;
 class TOxDBStructure;
-class TOxQueryModel;
+class QueryModel;
 
 /// One row of a query's condition tree: a bracket or a condition. Rows are
 /// made by a bracket's AddBracket / AddCond and live as long as their bracket
@@ -55,7 +55,7 @@ public:
 
     /// The row's number: "1.", "2.3."; empty for the root bracket.
     const std::string &RowNo() const { return m_rowNo; }
-    /// Sets RowNo (reported as rcRowNo when it changes). The bracket numbers
+    /// Sets RowNo (reported as RowNo when it changes). The bracket numbers
     /// the rows it takes; the model's row commands renumber after a deletion.
     void SetRowNo(const std::string &rowNo);
     /// Number of "." in RowNo: 0 for the root, 2 for "2.3.".
@@ -65,16 +65,16 @@ public:
     /// yet added. Not owned.
     TFilterBracket *ParentBracket() const { return m_parent; }
     /// The query model the row was made for, or nullptr. Not owned.
-    TOxQueryModel *Panel() const { return m_panel; }
+    QueryModel *Panel() const { return m_panel; }
 
     /// The panel line the row stands on (the root on 0).
     int LineIndex() const { return m_lineIndex; }
-    /// Sets LineIndex; reported as rcLineIndex even when unchanged, so views
+    /// Sets LineIndex; reported as LineIndex even when unchanged, so views
     /// re-arrange the row.
     void SetLineIndex(int lineIndex);
     /// Whether the row is shown; the model shows the tree while it is active.
     bool Visible() const { return m_visible; }
-    /// Sets Visible (reported as rcVisible when it changes).
+    /// Sets Visible (reported as Visible when it changes).
     void SetVisible(bool visible);
 
     /// Whether the row hangs in its model's tree (and so is reported).
@@ -90,9 +90,9 @@ public:
 protected:
     /// A row of the given kind for the model (which may be nullptr: nothing
     /// is reported then).
-    TFilterRow(TOxQueryModel *panel, std::uint8_t rowType);
+    TFilterRow(QueryModel *panel, std::uint8_t rowType);
     /// Reports a change to the model's observers while the row is attached.
-    void Notify(TRowChange what)
+    void Notify(RowChange what)
     {
         // Inline: rows being read or built are not attached, and every
         // setter asks.
@@ -102,13 +102,13 @@ protected:
 
 private:
     friend class TFilterBracket;
-    friend class TOxQueryModel;
+    friend class QueryModel;
 
     // SetRowNo for a number made just for the row.
     void AssignRowNo(std::string &&rowNo);
-    void NotifyObservers(TRowChange what);
+    void NotifyObservers(RowChange what);
 
-    TOxQueryModel *m_panel; // Not owned.
+    QueryModel *m_panel; // Not owned.
     TFilterBracket *m_parent = nullptr;
     std::string m_rowNo;
 };
@@ -121,9 +121,9 @@ public:
     /// Takes its head and tail text from the panel's bracket title (Titles[1],
     /// "@ of the following apply" without a model); throws Exception "Invalid
     /// string format" when that title has no "@".
-    explicit TFilterBracket(TOxQueryModel *panel);
+    explicit TFilterBracket(QueryModel *panel);
     /// The same with the given title instead of the panel's.
-    TFilterBracket(TOxQueryModel *panel, const std::string &title);
+    TFilterBracket(QueryModel *panel, const std::string &title);
     /// Destroys the child rows without notifications.
     ~TFilterBracket() override;
 
@@ -155,7 +155,7 @@ public:
     /// holding only that row is deleted from its parent instead, so a chain of
     /// single-row brackets collapses up to the first bracket with more rows or
     /// to the root; this bracket may then be gone when the call returns.
-    /// Later rows keep their RowNo (TOxQueryModel::DeleteRowCommand
+    /// Later rows keep their RowNo (QueryModel::DeleteRowCommand
     /// renumbers). Throws EListError on a bad position.
     void Delete(int index);
     /// Destroys every child row with its subtree, reporting each row first.
@@ -177,7 +177,7 @@ public:
     /// outside 0 to 3 can come only from a hand-edited query; they are kept
     /// (and written back) but refused when the query is built.
     std::uint8_t LinkType() const { return m_linkType; }
-    /// Sets LinkType (reported as rcLinkType when it changes); not checked.
+    /// Sets LinkType (reported as LinkType when it changes); not checked.
     void SetLinkType(std::uint8_t linkType);
 
     /// The words before the link word: the title's text before its first "@".
@@ -186,12 +186,12 @@ public:
     /// The words after the link word: the title's text after its first "@".
     const std::string &TailText() const { return m_title->Tail; }
     /// Splits the title at its first "@" into HeadText and TailText (reported
-    /// as rcTitle). Throws Exception with the given message (leaving the
+    /// as Title). Throws Exception with the given message (leaving the
     /// texts as they were) when the title has no "@".
     void SetTitle(const std::string &title, const char *errorMessage = "Invalid string format");
 
 private:
-    friend class TOxQueryModel;
+    friend class QueryModel;
 
     void DestroyRow(int index);
     void NumberRowsFrom(int index);
@@ -212,7 +212,7 @@ private:
 };
 
 /// Everything a condition holds, so that it can be put back as it was.
-struct TCondState
+struct ConditionState
 {
     TDSField *Field = nullptr; ///< Not owned.
     TDSOperat *Operat = nullptr; ///< Not owned.
@@ -221,7 +221,7 @@ struct TCondState
     std::string UnresolvedField; ///< A field name the structure lacks.
     std::string UnresolvedOperat; ///< An operation name the structure lacks.
     /// Equal when every member is.
-    bool operator==(const TCondState &) const = default;
+    bool operator==(const ConditionState &) const = default;
 };
 
 /// A test of one structure field by one operation with up to two values.
@@ -234,9 +234,9 @@ class TFilterCond : public TFilterRow
 public:
     /// Takes the first field of the model's structure that has operations,
     /// with its first operation, when there is one; otherwise no field.
-    explicit TFilterCond(TOxQueryModel *panel);
+    explicit TFilterCond(QueryModel *panel);
     /// Starts with the given field (and its first operation), or with none.
-    TFilterCond(TOxQueryModel *panel, TDSField *field);
+    TFilterCond(QueryModel *panel, TDSField *field);
     ~TFilterCond() override;
 
     /// The structure field tested, or nullptr. Not owned.
@@ -270,7 +270,7 @@ public:
     /// The same for the operation name.
     const std::string &UnresolvedOperatName() const;
     /// Keeps the names that did not resolve: each only while no field
-    /// (respectively operation) is chosen, and reported as rcField / rcOperat
+    /// (respectively operation) is chosen, and reported as Field / Operat
     /// when it changes.
     void SetUnresolvedNames(const std::string &fieldName, const std::string &operatName);
 
@@ -282,13 +282,13 @@ public:
     int ValueCount() const;
 
     /// Everything the condition holds.
-    TCondState State() const;
+    ConditionState State() const;
     /// Changes only what differs, through SetField, SetOperat, SetValue and
     /// SetUnresolvedNames, so observers hear the same as for a user's picks.
-    void SetState(const TCondState &state);
+    void SetState(const ConditionState &state);
 
 private:
-    friend class TOxQueryModel;
+    friend class QueryModel;
 
     // Across a replacement of the structure's content: the field and the
     // operation become their stored names (values stay), then are looked up

@@ -5,7 +5,7 @@
 
 namespace tessera {
 
-class TOxQueryModel;
+class QueryModel;
 
 /// The names a query holds that its structure lacks, as a query made for
 /// another structure (or for an older form of this one) has them. Reading
@@ -28,7 +28,7 @@ struct MissingNames
 
 /// The names of the query that its structure lacks; every name is missing
 /// when the query has no structure.
-MissingNames FindMissingNames(const TOxQueryModel &query);
+MissingNames FindMissingNames(const QueryModel &query);
 
 /// The sentence that tells a user, for a query that is not Empty:
 /// "The query names what the structure lacks: the main table CUSTOMER; the

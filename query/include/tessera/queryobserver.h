@@ -6,40 +6,40 @@ namespace tessera {
 
 class TFilterBracket;
 class TFilterRow;
-class TOxQueryModel;
+class QueryModel;
 
 /// Which part of a row changed; the view updates only that part.
-enum class TRowChange {
-    rcRowNo, ///< RowNo (the view re-arranges the row).
-    rcLineIndex, ///< LineIndex was set, changed or not: the view re-arranges the row.
-    rcVisible, ///< Visible.
-    rcLinkType, ///< Bracket: LinkType.
-    rcTitle, ///< Bracket: HeadText / TailText.
+enum class RowChange {
+    RowNo, ///< RowNo (the view re-arranges the row).
+    LineIndex, ///< LineIndex was set, changed or not: the view re-arranges the row.
+    Visible, ///< Visible.
+    LinkType, ///< Bracket: LinkType.
+    Title, ///< Bracket: HeadText / TailText.
     /// Condition: Field (an Operat and both values follow as their own changes).
-    rcField,
-    rcOperat, ///< Condition: Operat, sent also when the same operation is chosen again.
-    rcValue1, ///< Condition: Value1.
-    rcValue2, ///< Condition: Value2.
+    Field,
+    Operat, ///< Condition: Operat, sent also when the same operation is chosen again.
+    Value1, ///< Condition: Value1.
+    Value2, ///< Condition: Value2.
 };
 
 /// Whether a change of that kind alters what the query asks (and what its
 /// text keeps): link words, fields, operations and values. Numbers, lines,
 /// visibility and titles follow from the tree, its activation and the model.
-constexpr bool ChangesQueryContent(TRowChange what)
+constexpr bool ChangesQueryContent(RowChange what)
 {
     switch (what) {
-    case TRowChange::rcLinkType:
-    case TRowChange::rcField:
-    case TRowChange::rcOperat:
-    case TRowChange::rcValue1:
-    case TRowChange::rcValue2:
+    case RowChange::LinkType:
+    case RowChange::Field:
+    case RowChange::Operat:
+    case RowChange::Value1:
+    case RowChange::Value2:
         return true;
     default:
         return false;
     }
 }
 
-/// Follows a query model (TOxQueryModel::AddObserver). Only rows that belong
+/// Follows a query model (QueryModel::AddObserver). Only rows that belong
 /// to the model's tree (the root bracket and what hangs below it) are
 /// reported; rows being built aside, for example while a query text is read,
 /// are reported once they are attached.
@@ -70,7 +70,7 @@ public:
     /// bracket is reported too (ParentBracket null) when it replaces another.
     virtual void RowCreated(TFilterRow &row) { (void)row; }
     /// A part of a row in the tree changed (what says which).
-    virtual void RowChanged(TFilterRow &row, TRowChange what)
+    virtual void RowChanged(TFilterRow &row, RowChange what)
     {
         (void)row;
         (void)what;
@@ -89,26 +89,26 @@ public:
     /// read (TRFieldList tells the model). A query being read sends
     /// QueryChanged as well.
     virtual void ResultFieldsChanged() { }
-    /// The description was set (TOxQueryModel::SetDescription). It is kept
+    /// The description was set (QueryModel::SetDescription). It is kept
     /// with the query but takes no part in its statement.
     virtual void DescriptionChanged() { }
     /// The content of the model's structure was replaced
     /// (TOxDBStructure::ReadStruct) and the model has looked its main table,
     /// result fields and conditions up again by name in the new content (each
-    /// condition reported as rcField, rcOperat and its non-empty values; the
+    /// condition reported as Field, Operat and its non-empty values; the
     /// rows themselves stay). Whatever the observer keeps of the old content
     /// (fields, operations, lists of their names, rows held outside the tree
     /// that refer to them) must be dropped now: it is destroyed once this
     /// returns. QueryChanged follows.
-    virtual void StructureReplaced(TOxQueryModel &model) { (void)model; }
+    virtual void StructureReplaced(QueryModel &model) { (void)model; }
     /// The model is being destroyed: its rows are still intact, and it drops
     /// its observers after this (no RowAboutToBeDeleted follows). An observer
     /// must not touch the model again.
-    virtual void ModelDestroyed(TOxQueryModel &model) { (void)model; }
+    virtual void ModelDestroyed(QueryModel &model) { (void)model; }
 
 private:
-    friend class TOxQueryModel;
-    std::vector<TOxQueryModel *> m_models; // Not owned: the models followed.
+    friend class QueryModel;
+    std::vector<QueryModel *> m_models; // Not owned: the models followed.
 };
 
 } // namespace tessera

@@ -16,7 +16,7 @@
 namespace tessera {
 
 class TOxDBStructure;
-class TOxQueryModel;
+class QueryModel;
 struct WhereText;
 
 /// The parts of one SELECT statement and their assembly into lines. The build
@@ -105,7 +105,7 @@ public:
     const LocaleServices &Locale() const { return *m_locale; }
 
 private:
-    friend class TOxQueryModel;
+    friend class QueryModel;
 
     // WriteSQL with the condition lines taken from where, when given,
     // instead of WhereLines.

@@ -18,39 +18,39 @@ class TRFieldList;
 /// and how a formula reads to people.
 
 /// The items of the create menu, numbered as the menu numbers them.
-enum TMakeItem : int {
-    mkAsIs = 0, ///< "as is": the field itself.
-    mkPlus = 1, ///< "+" over the selected fields.
-    mkMinus = 2, ///< "- " over the selected fields.
-    mkTimes = 3, ///< "*" over the selected fields.
-    mkDivide = 4, ///< "/" over the selected fields.
-    mkMin = 5, ///< "MIN" of the field.
-    mkMax = 6, ///< "MAX" of the field.
-    mkAverage = 7, ///< "AVERAGE" of the field (SQL AVG).
-    mkCount = 8, ///< "COUNT" of the field.
-    mkSum = 9, ///< "SUM" of the field.
+enum MakeItem : int {
+    MakeAsIs = 0, ///< "as is": the field itself.
+    MakePlus = 1, ///< "+" over the selected fields.
+    MakeMinus = 2, ///< "- " over the selected fields.
+    MakeTimes = 3, ///< "*" over the selected fields.
+    MakeDivide = 4, ///< "/" over the selected fields.
+    MakeMin = 5, ///< "MIN" of the field.
+    MakeMax = 6, ///< "MAX" of the field.
+    MakeAverage = 7, ///< "AVERAGE" of the field (SQL AVG).
+    MakeCount = 8, ///< "COUNT" of the field.
+    MakeSum = 9, ///< "SUM" of the field.
 };
 
 /// Whether the item joins several fields with an operator ("+", "- ", "*", "/").
-bool IsOperatorItem(TMakeItem item);
+bool IsOperatorItem(MakeItem item);
 
 /// Whether the create menu offers the item while that many fields are
 /// selected: the four operators for two or more, "as is" and the aggregates
 /// for one or none.
-bool MakeItemOffered(TMakeItem item, int selectedCount);
+bool MakeItemOffered(MakeItem item, int selectedCount);
 
 /// Appends a result field over the one structure field (not owned): formula
-/// "@1" for mkAsIs, "MIN(@1)" ... "SUM(@1)" for an aggregate, the field's
+/// "@1" for MakeAsIs, "MIN(@1)" ... "SUM(@1)" for an aggregate, the field's
 /// DisplayName as caption (and so as name), not sorted. Returns its position.
 /// Throws Exception for an operator item.
-int AddResultField(TRFieldList &list, TDSField &field, TMakeItem item);
+int AddResultField(TRFieldList &list, TDSField &field, MakeItem item);
 
 /// Appends an expression joining the fields, in the given order, with the
 /// item's operator ("@1 + @2 + @3"), captioned "Caption" followed by the
 /// number of result fields before it. Returns its position, or -1 without
 /// fields (nothing is added). Throws Exception for an item that is not an
 /// operator.
-int AddResultExpression(TRFieldList &list, const std::vector<TDSField *> &fields, TMakeItem item);
+int AddResultExpression(TRFieldList &list, const std::vector<TDSField *> &fields, MakeItem item);
 
 /// The line selected after deleting line `deleted` when `remaining` lines are
 /// left: the same position, or the last line when that is past the end; -1

@@ -1,4 +1,4 @@
-#include <tessera/oxquerymodel.h>
+#include <tessera/querymodel.h>
 
 #include <tessera/dstable.h>
 #include <tessera/exceptions.h>
@@ -17,7 +17,7 @@ const std::array<std::string_view, TQPOptionCount> TQPOptionNames = {
     "poFlatButtons", "poRoundButtons", "poNonEmptyBrackets", "poNewJoinsStyle", "poAsciiRFields",
 };
 
-const StringList &TOxQueryModel::DefaultTitles()
+const StringList &QueryModel::DefaultTitles()
 {
     static const StringList titles = {
         "Choose records where @ of the following apply",
@@ -44,7 +44,7 @@ const StringList &TOxQueryModel::DefaultTitles()
     return titles;
 }
 
-TOxQueryModel::TOxQueryModel()
+QueryModel::QueryModel()
     : m_qResult(std::make_unique<TQueryResult>())
     , m_titles(DefaultTitles())
 {
@@ -56,7 +56,7 @@ TOxQueryModel::TOxQueryModel()
     });
 }
 
-TOxQueryModel::~TOxQueryModel()
+QueryModel::~QueryModel()
 {
     if (m_dbStruct)
         m_dbStruct->RemoveUser(this);
@@ -73,12 +73,12 @@ TOxQueryModel::~TOxQueryModel()
 QueryObserver::~QueryObserver()
 {
     // A copy: leaving a model edits the list.
-    const std::vector<TOxQueryModel *> models = m_models;
-    for (TOxQueryModel *model : models)
+    const std::vector<QueryModel *> models = m_models;
+    for (QueryModel *model : models)
         model->RemoveObserver(this);
 }
 
-void TOxQueryModel::AddObserver(QueryObserver *observer)
+void QueryModel::AddObserver(QueryObserver *observer)
 {
     if (observer
         && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) {
@@ -87,7 +87,7 @@ void TOxQueryModel::AddObserver(QueryObserver *observer)
     }
 }
 
-void TOxQueryModel::RemoveObserver(QueryObserver *observer)
+void QueryModel::RemoveObserver(QueryObserver *observer)
 {
     if (!observer || std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
         return;
@@ -102,14 +102,14 @@ void TOxQueryModel::RemoveObserver(QueryObserver *observer)
                       m_observers.end());
 }
 
-void TOxQueryModel::SweepObservers() const
+void QueryModel::SweepObservers() const
 {
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), nullptr),
                       m_observers.end());
     m_observerRemoved = false;
 }
 
-void TOxQueryModel::SetDbStruct(TOxDBStructure *structure)
+void QueryModel::SetDbStruct(TOxDBStructure *structure)
 {
     if (structure == m_dbStruct)
         return;
@@ -157,7 +157,7 @@ void TOxQueryModel::SetDbStruct(TOxDBStructure *structure)
     }
 }
 
-void TOxQueryModel::StructureDestroyed(TOxDBStructure &structure)
+void QueryModel::StructureDestroyed(TOxDBStructure &structure)
 {
     assert(&structure == m_dbStruct);
     try {
@@ -195,7 +195,7 @@ template<typename F> void WalkRows(TFilterBracket &bracket, F &f)
 
 } // namespace
 
-template<typename F> void TOxQueryModel::ForEachCond(F f)
+template<typename F> void QueryModel::ForEachCond(F f)
 {
     if (!m_root)
         return;
@@ -206,7 +206,7 @@ template<typename F> void TOxQueryModel::ForEachCond(F f)
     WalkRows(*m_root, cond);
 }
 
-void TOxQueryModel::StructureAboutToBeReplaced(TOxDBStructure &structure)
+void QueryModel::StructureAboutToBeReplaced(TOxDBStructure &structure)
 {
     assert(&structure == m_dbStruct);
     m_mainTable = nullptr;
@@ -223,7 +223,7 @@ void TOxQueryModel::StructureAboutToBeReplaced(TOxDBStructure &structure)
     }
 }
 
-void TOxQueryModel::StructureReplaced(TOxDBStructure &structure)
+void QueryModel::StructureReplaced(TOxDBStructure &structure)
 {
     assert(&structure == m_dbStruct);
     try {
@@ -246,7 +246,7 @@ void TOxQueryModel::StructureReplaced(TOxDBStructure &structure)
     }
 }
 
-void TOxQueryModel::ReplaceRoot(std::unique_ptr<TFilterBracket> root)
+void QueryModel::ReplaceRoot(std::unique_ptr<TFilterBracket> root)
 {
     if (m_root)
         NotifyAboutToBeDeletedTree(*m_root);
@@ -256,7 +256,7 @@ void TOxQueryModel::ReplaceRoot(std::unique_ptr<TFilterBracket> root)
     old.reset();
 }
 
-void TOxQueryModel::SetMainTableName(const std::string &name)
+void QueryModel::SetMainTableName(const std::string &name)
 {
     m_mainTableName = name;
     if (m_dbStruct)
@@ -264,7 +264,7 @@ void TOxQueryModel::SetMainTableName(const std::string &name)
     ForEachObserver([](QueryObserver &o) { o.QueryChanged(); });
 }
 
-void TOxQueryModel::SetDescription(const StringList &lines)
+void QueryModel::SetDescription(const StringList &lines)
 {
     if (lines == m_description)
         return;
@@ -272,14 +272,14 @@ void TOxQueryModel::SetDescription(const StringList &lines)
     ForEachObserver([](QueryObserver &o) { o.DescriptionChanged(); });
 }
 
-const std::string &TOxQueryModel::Title(int index) const
+const std::string &QueryModel::Title(int index) const
 {
     if (index < 0 || index >= int(m_titles.size()))
         throw EListError(index);
     return m_titles[std::size_t(index)];
 }
 
-void TOxQueryModel::SetTitle(int index, const std::string &title)
+void QueryModel::SetTitle(int index, const std::string &title)
 {
     if (index < 0 || index >= int(m_titles.size()))
         throw EListError(index);
@@ -287,7 +287,7 @@ void TOxQueryModel::SetTitle(int index, const std::string &title)
     ForEachObserver([](QueryObserver &o) { o.TitlesChanged(); });
 }
 
-void TOxQueryModel::SetTitles(const StringList &titles)
+void QueryModel::SetTitles(const StringList &titles)
 {
     const int copied = std::min(int(titles.size()), TitleCount);
     std::copy(titles.begin(), titles.begin() + copied, m_titles.begin());
@@ -296,7 +296,7 @@ void TOxQueryModel::SetTitles(const StringList &titles)
         throw EListError(copied);
 }
 
-StringList TOxQueryModel::TableNamesInUse() const
+StringList QueryModel::TableNamesInUse() const
 {
     StringList names;
     const auto add = [&names](const std::string &name) {
@@ -328,19 +328,19 @@ StringList TOxQueryModel::TableNamesInUse() const
     return names;
 }
 
-void TOxQueryModel::GetLinkWords(StringList &words) const
+void QueryModel::GetLinkWords(StringList &words) const
 {
-    words.assign(m_titles.begin() + tiLinkAll, m_titles.begin() + tiLinkNotAll + 1);
+    words.assign(m_titles.begin() + TitleLinkAll, m_titles.begin() + TitleLinkNotAll + 1);
 }
 
-StringList TOxQueryModel::RFieldsText() const
+StringList QueryModel::RFieldsText() const
 {
     StringList lines;
     m_qResult->RFields().SaveToStrings(lines);
     return lines;
 }
 
-void TOxQueryModel::SetRFieldsText(const StringList &lines)
+void QueryModel::SetRFieldsText(const StringList &lines)
 {
     if (m_dbStruct) {
         // The list reports what it read.
@@ -354,7 +354,7 @@ void TOxQueryModel::SetRFieldsText(const StringList &lines)
 
 // --- activation and lines ---------------------------------------------------
 
-void TOxQueryModel::SetActive(bool active)
+void QueryModel::SetActive(bool active)
 {
     if (active == m_active)
         return;
@@ -371,14 +371,14 @@ void TOxQueryModel::SetActive(bool active)
     ForEachObserver([active](QueryObserver &o) { o.ActiveChanged(active); });
 }
 
-void TOxQueryModel::ShowHeader()
+void QueryModel::ShowHeader()
 {
-    m_root->SetTitle(Title(tiFilterTitle), "Invalid filter title");
+    m_root->SetTitle(Title(TitleFilterTitle), "Invalid filter title");
     m_root->SetLineIndex(0);
     m_root->SetVisible(true);
 }
 
-void TOxQueryModel::ShowRows()
+void QueryModel::ShowRows()
 {
     if (!m_root)
         return;
@@ -390,7 +390,7 @@ void TOxQueryModel::ShowRows()
     WalkRows(*m_root, show);
 }
 
-void TOxQueryModel::HideRows()
+void QueryModel::HideRows()
 {
     if (!m_root)
         return;
@@ -399,7 +399,7 @@ void TOxQueryModel::HideRows()
     WalkRows(*m_root, hide);
 }
 
-void TOxQueryModel::ReindexRows()
+void QueryModel::ReindexRows()
 {
     if (!m_root)
         return;
@@ -408,7 +408,7 @@ void TOxQueryModel::ReindexRows()
     WalkRows(*m_root, reindex);
 }
 
-void TOxQueryModel::RenumberRows(TFilterBracket &bracket, int n)
+void QueryModel::RenumberRows(TFilterBracket &bracket, int n)
 {
     if (&bracket != m_root.get() && bracket.ParentBracket())
         bracket.SetRowNo(bracket.ParentBracket()->RowNo() + std::to_string(n) + ".");
@@ -432,16 +432,16 @@ TFilterBracket &TargetBracket(TFilterRow &current)
 
 } // namespace
 
-void TOxQueryModel::MenuCommand(TRowCommand command, TFilterRow &current)
+void QueryModel::MenuCommand(RowCommand command, TFilterRow &current)
 {
     switch (command) {
-    case rcmAddBracket:
+    case AddBracket:
         AddBracketCommand(current);
         break;
-    case rcmAddCondition:
+    case AddCondition:
         AddConditionCommand(current);
         break;
-    case rcmDeleteRow:
+    case DeleteRow:
         DeleteRowCommand(current);
         break;
     default:
@@ -449,7 +449,7 @@ void TOxQueryModel::MenuCommand(TRowCommand command, TFilterRow &current)
     }
 }
 
-TFilterBracket *TOxQueryModel::AddBracketCommand(TFilterRow &current)
+TFilterBracket *QueryModel::AddBracketCommand(TFilterRow &current)
 {
     TFilterBracket &target = TargetBracket(current);
     TFilterBracket *bracket = target.AddBracket();
@@ -469,7 +469,7 @@ TFilterBracket *TOxQueryModel::AddBracketCommand(TFilterRow &current)
     return bracket;
 }
 
-TFilterCond *TOxQueryModel::AddConditionCommand(TFilterRow &current)
+TFilterCond *QueryModel::AddConditionCommand(TFilterRow &current)
 {
     TFilterBracket &target = TargetBracket(current);
     TFilterCond *cond = target.AddCond();
@@ -481,7 +481,7 @@ TFilterCond *TOxQueryModel::AddConditionCommand(TFilterRow &current)
     return cond;
 }
 
-void TOxQueryModel::DeleteRowCommand(TFilterRow &current)
+void QueryModel::DeleteRowCommand(TFilterRow &current)
 {
     TFilterBracket *parent = current.ParentBracket();
     if (!parent)
@@ -492,13 +492,13 @@ void TOxQueryModel::DeleteRowCommand(TFilterRow &current)
     ReindexRows();
 }
 
-void TOxQueryModel::HeaderLinkChanged(int itemIndex)
+void QueryModel::HeaderLinkChanged(int itemIndex)
 {
     if (m_root && itemIndex >= 0 && itemIndex <= 3)
         m_root->SetLinkType(std::uint8_t(itemIndex));
 }
 
-TFilterCond *TOxQueryModel::InsertConditionCommand(TFilterRow &current)
+TFilterCond *QueryModel::InsertConditionCommand(TFilterRow &current)
 {
     TFilterBracket *bracket = current.AsBracket();
     int index = 0;
@@ -512,7 +512,7 @@ TFilterCond *TOxQueryModel::InsertConditionCommand(TFilterRow &current)
         PutBackRow(*bracket, index, std::make_unique<TFilterCond>(this)));
 }
 
-const TFilterRow *TOxQueryModel::RowToDelete(const TFilterRow &current) const
+const TFilterRow *QueryModel::RowToDelete(const TFilterRow &current) const
 {
     const TFilterRow *row = &current;
     if (!row->ParentBracket())
@@ -525,7 +525,7 @@ const TFilterRow *TOxQueryModel::RowToDelete(const TFilterRow &current) const
     return row;
 }
 
-TFilterRow *TOxQueryModel::RowToDelete(TFilterRow &current)
+TFilterRow *QueryModel::RowToDelete(TFilterRow &current)
 {
     // The row found is current or one of the brackets holding it, all of
     // which the caller may change through current's parent chain.
@@ -537,7 +537,7 @@ TFilterRow *TOxQueryModel::RowToDelete(TFilterRow &current)
     return row;
 }
 
-std::unique_ptr<TFilterRow> TOxQueryModel::TakeOutRow(TFilterRow &row)
+std::unique_ptr<TFilterRow> QueryModel::TakeOutRow(TFilterRow &row)
 {
     TFilterBracket *parent = row.ParentBracket();
     if (!parent)
@@ -549,7 +549,7 @@ std::unique_ptr<TFilterRow> TOxQueryModel::TakeOutRow(TFilterRow &row)
     return taken;
 }
 
-TFilterRow *TOxQueryModel::PutBackRow(TFilterBracket &bracket, int index,
+TFilterRow *QueryModel::PutBackRow(TFilterBracket &bracket, int index,
                                       std::unique_ptr<TFilterRow> row)
 {
     TFilterRow *inserted = row.get();
@@ -570,7 +570,7 @@ TFilterRow *TOxQueryModel::PutBackRow(TFilterBracket &bracket, int index,
     return inserted;
 }
 
-std::vector<int> TOxQueryModel::RowPath(const TFilterRow &row) const
+std::vector<int> QueryModel::RowPath(const TFilterRow &row) const
 {
     std::vector<int> path;
     for (const TFilterRow *r = &row; r->ParentBracket(); r = r->ParentBracket())
@@ -594,19 +594,19 @@ template<typename Row> Row *RowAtPath(Row *root, const std::vector<int> &path)
 
 } // namespace
 
-TFilterRow *TOxQueryModel::RowAt(const std::vector<int> &path)
+TFilterRow *QueryModel::RowAt(const std::vector<int> &path)
 {
     return RowAtPath<TFilterRow>(m_root.get(), path);
 }
 
-const TFilterRow *TOxQueryModel::RowAt(const std::vector<int> &path) const
+const TFilterRow *QueryModel::RowAt(const std::vector<int> &path) const
 {
     return RowAtPath<const TFilterRow>(m_root.get(), path);
 }
 
 // --- notifications ----------------------------------------------------------
 
-void TOxQueryModel::NotifyRowCreatedTree(TFilterRow &row)
+void QueryModel::NotifyRowCreatedTree(TFilterRow &row)
 {
     row.m_attached = true;
     ForEachObserver([&row](QueryObserver &o) { o.RowCreated(row); });
@@ -615,7 +615,7 @@ void TOxQueryModel::NotifyRowCreatedTree(TFilterRow &row)
             NotifyRowCreatedTree(*child);
 }
 
-void TOxQueryModel::NotifyAboutToBeDeletedTree(TFilterRow &row)
+void QueryModel::NotifyAboutToBeDeletedTree(TFilterRow &row)
 {
     // The rows are destroyed next, so without observers there is nothing to do.
     if (m_observers.empty())

@@ -1,8 +1,8 @@
-#include <tessera/dlgkeylinks.h>
+#include "keylinksdialog_p.h"
 
 #include "okcancelrow_p.h"
 
-#include <tessera/editorrules.h>
+#include "editorrules_p.h"
 #include <tessera/qtstrings.h>
 
 #include <QHBoxLayout>
@@ -13,7 +13,7 @@
 
 namespace tessera {
 
-TdlgKeyLinks::TdlgKeyLinks(QWidget *parent)
+KeyLinksDialog::KeyLinksDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgKeyLinks"));
@@ -35,13 +35,13 @@ TdlgKeyLinks::TdlgKeyLinks(QWidget *parent)
     SetLinks({});
 }
 
-TdlgKeyLinks::~TdlgKeyLinks() = default;
+KeyLinksDialog::~KeyLinksDialog() = default;
 
-void TdlgKeyLinks::SetLinks(const std::vector<TKeyLink> &links)
+void KeyLinksDialog::SetLinks(const std::vector<KeyLink> &links)
 {
     m_links = links;
     m_lvKeys->clear();
-    for (const TKeyLink &link : links) {
+    for (const KeyLink &link : links) {
         auto *item = new QListWidgetItem(
             ToQString(LinkEntryText(link.Table1, link.FldName1, link.Table2, link.FldName2)),
             m_lvKeys);
@@ -58,9 +58,9 @@ void TdlgKeyLinks::SetLinks(const std::vector<TKeyLink> &links)
     m_ok->setEnabled(!links.empty());
 }
 
-std::vector<TKeyLink> TdlgKeyLinks::CheckedLinks() const
+std::vector<KeyLink> KeyLinksDialog::CheckedLinks() const
 {
-    std::vector<TKeyLink> checked;
+    std::vector<KeyLink> checked;
     for (int i = 0; i < m_lvKeys->count(); ++i)
         if (m_lvKeys->item(i)->checkState() == Qt::Checked)
             checked.push_back(m_links[std::size_t(i)]);

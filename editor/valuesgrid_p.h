@@ -18,13 +18,13 @@ namespace tessera {
 /// after rows were deleted or moved: it carries no data.
 ///
 /// Not supported: more or fewer than three columns; hidden rows.
-class TValuesGrid
+class ValuesGrid
 {
 public:
     static constexpr int ColumnCount = 3; ///< Number, item, value.
 
     /// The header and one empty new-entry row.
-    TValuesGrid();
+    ValuesGrid();
 
     /// Number of rows, the header included (at least 2).
     int RowCount() const { return int(m_rows.size()); }

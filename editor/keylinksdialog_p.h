@@ -1,6 +1,6 @@
 #pragma once
 
-#include <tessera/keylinks.h>
+#include "keylinks_p.h"
 
 #include <QDialog>
 
@@ -14,26 +14,26 @@ namespace tessera {
 
 /// Offers links that the database's foreign keys suggest, each with a check
 /// box, checked at first; the checked ones are the user's choice.
-class TdlgKeyLinks : public QDialog
+class KeyLinksDialog : public QDialog
 {
     Q_OBJECT
 
 public:
     /// An empty offer.
-    explicit TdlgKeyLinks(QWidget *parent = nullptr);
-    ~TdlgKeyLinks() override;
+    explicit KeyLinksDialog(QWidget *parent = nullptr);
+    ~KeyLinksDialog() override;
 
     QListWidget *lvKeys() const { return m_lvKeys; } ///< The links offered, with their check boxes.
     QPushButton *OK() const { return m_ok; } ///< Closes with OK.
     QPushButton *pbCancel() const { return m_pbCancel; } ///< Cancels.
 
     /// One checked entry per link, in its links list form.
-    void SetLinks(const std::vector<TKeyLink> &links);
+    void SetLinks(const std::vector<KeyLink> &links);
     /// The links whose entries are checked, in list order.
-    std::vector<TKeyLink> CheckedLinks() const;
+    std::vector<KeyLink> CheckedLinks() const;
 
 private:
-    std::vector<TKeyLink> m_links;
+    std::vector<KeyLink> m_links;
     QLabel *m_lbHint;
     QListWidget *m_lvKeys;
     QPushButton *m_ok;

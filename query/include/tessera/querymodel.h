@@ -22,7 +22,7 @@ class TDSTable;
 class TQueryResult;
 struct QueryHead;
 
-/// The options of a query panel (TOxQueryModel::Options).
+/// The options of a query panel (QueryModel::Options).
 enum TQPOption : std::uint8_t {
     poFlatButtons, ///< Row buttons are drawn flat.
     poRoundButtons, ///< Row buttons have rounded corners.
@@ -42,29 +42,29 @@ extern const std::array<std::string_view, TQPOptionCount> TQPOptionNames;
 
 /// Positions in the panel's Titles: every word the panel, its rows and the
 /// result fields editor show.
-enum TTitleIndex : int {
+enum TitleIndex : int {
     /// The header row: "Choose records where @ of the following apply"; the
     /// link word stands at the "@".
-    tiFilterTitle = 0,
-    tiBracketTitle = 1, ///< Every other bracket row: "@ of the following apply".
-    tiLinkAll = 2, ///< Link word of LinkType 0: "all".
-    tiLinkAny = 3, ///< Link word of LinkType 1: "any".
-    tiLinkNone = 4, ///< Link word of LinkType 2: "none".
-    tiLinkNotAll = 5, ///< Link word of LinkType 3: "not all".
-    tiAddBracket = 6, ///< Row menu command "Add &Bracket".
-    tiAddCondition = 7, ///< Row menu command "Add &Condition".
-    tiDeleteRow = 8, ///< Row menu command "&Delete Current Row".
-    tiAvailableFields = 9, ///< Result fields editor: " &Available fields".
-    tiResultFields = 10, ///< Result fields editor: "Result fields".
-    tiCreateRField = 11, ///< Result fields editor: "Create result field".
-    tiDeleteRField = 12, ///< Result fields editor: "Delete result field".
-    tiSortingType = 13, ///< Result fields editor: "Sorting type".
-    tiNotSorted = 14, ///< Sort name of Sorting 0: "Not Sorted".
-    tiAscending = 15, ///< Sort name of Sorting 1: "Ascending".
-    tiDescending = 16, ///< Sort name of Sorting 2: "Descending".
-    tiSorted = 17, ///< Result fields editor: "Sorted".
-    tiRename = 18, ///< Result fields editor: "Rename".
-    tiDelete = 19, ///< Result fields editor: "Delete".
+    TitleFilterTitle = 0,
+    TitleBracketTitle = 1, ///< Every other bracket row: "@ of the following apply".
+    TitleLinkAll = 2, ///< Link word of LinkType 0: "all".
+    TitleLinkAny = 3, ///< Link word of LinkType 1: "any".
+    TitleLinkNone = 4, ///< Link word of LinkType 2: "none".
+    TitleLinkNotAll = 5, ///< Link word of LinkType 3: "not all".
+    TitleAddBracket = 6, ///< Row menu command "Add &Bracket".
+    TitleAddCondition = 7, ///< Row menu command "Add &Condition".
+    TitleDeleteRow = 8, ///< Row menu command "&Delete Current Row".
+    TitleAvailableFields = 9, ///< Result fields editor: " &Available fields".
+    TitleResultFields = 10, ///< Result fields editor: "Result fields".
+    TitleCreateRField = 11, ///< Result fields editor: "Create result field".
+    TitleDeleteRField = 12, ///< Result fields editor: "Delete result field".
+    TitleSortingType = 13, ///< Result fields editor: "Sorting type".
+    TitleNotSorted = 14, ///< Sort name of Sorting 0: "Not Sorted".
+    TitleAscending = 15, ///< Sort name of Sorting 1: "Ascending".
+    TitleDescending = 16, ///< Sort name of Sorting 2: "Descending".
+    TitleSorted = 17, ///< Result fields editor: "Sorted".
+    TitleRename = 18, ///< Result fields editor: "Rename".
+    TitleDelete = 19, ///< Result fields editor: "Delete".
 };
 
 /// A set of TQPOption values.
@@ -129,22 +129,22 @@ private:
 /// fields, tables or operations one by one while rows refer to them (carry
 /// the query across such an edit as text with SaveToStrings /
 /// LoadFromStrings).
-class TOxQueryModel : private StructureUser
+class QueryModel : private StructureUser
 {
 public:
     /// Number of Titles.
-    static constexpr int TitleCount = tiDelete + 1;
-    /// The twenty titles of a new model, in TTitleIndex order.
+    static constexpr int TitleCount = TitleDelete + 1;
+    /// The twenty titles of a new model, in TitleIndex order.
     static const StringList &DefaultTitles();
 
     /// A model without structure (and so without root bracket), inactive,
     /// with the default titles and every option.
-    TOxQueryModel();
-    TOxQueryModel(const TOxQueryModel &) = delete;
-    TOxQueryModel &operator=(const TOxQueryModel &) = delete;
+    QueryModel();
+    QueryModel(const QueryModel &) = delete;
+    QueryModel &operator=(const QueryModel &) = delete;
     /// Tells the observers (QueryObserver::ModelDestroyed), leaves the
     /// structure and destroys the rows without further notifications.
-    ~TOxQueryModel();
+    ~QueryModel();
 
     /// Adds an observer (not owned; nullptr and one already added are
     /// ignored). Remove one before it is destroyed, or let its destructor do
@@ -186,7 +186,7 @@ public:
     /// again change nothing.
     void SetDescription(const StringList &lines);
 
-    /// The twenty words the panel shows, in TTitleIndex order.
+    /// The twenty words the panel shows, in TitleIndex order.
     const StringList &Titles() const { return m_titles; }
     /// One title; throws EListError on a bad index.
     const std::string &Title(int index) const;
@@ -320,13 +320,13 @@ public:
     /// new rows are shown when the model is active.
     /// The numbers are kept as the data of the panel's menu items; others do
     /// nothing.
-    enum TRowCommand {
-        rcmAddBracket = 1, ///< AddBracketCommand.
-        rcmAddCondition = 2, ///< AddConditionCommand.
-        rcmDeleteRow = 3 ///< DeleteRowCommand.
+    enum RowCommand {
+        AddBracket = 1, ///< AddBracketCommand.
+        AddCondition = 2, ///< AddConditionCommand.
+        DeleteRow = 3 ///< DeleteRowCommand.
     };
     /// Carries out the command on the row; an unknown command does nothing.
-    void MenuCommand(TRowCommand command, TFilterRow &current);
+    void MenuCommand(RowCommand command, TFilterRow &current);
     /// Adds a bracket and returns it (owned by its parent). With
     /// poNonEmptyBrackets the new bracket gets a first condition. Throws
     /// Exception "Invalid string format" when the bracket title has no "@".
@@ -380,7 +380,7 @@ private:
         ++m_notifying;
         struct Done
         {
-            const TOxQueryModel &Model;
+            const QueryModel &Model;
             ~Done()
             {
                 if (--Model.m_notifying == 0 && Model.m_observerRemoved)
