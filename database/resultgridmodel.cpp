@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QTimer>
 
 namespace tessera {
 
@@ -28,7 +29,10 @@ ResultGridModel::ResultGridModel(std::shared_ptr<DatabaseConnections> connection
                                  QObject *parent)
     : QAbstractTableModel(parent)
     , m_connections(std::move(connections))
+    , m_cancelAgain(new QTimer(this))
 {
+    m_cancelAgain->setInterval(std::chrono::milliseconds(300));
+    connect(m_cancelAgain, &QTimer::timeout, this, &ResultGridModel::CancelRetiredAgain);
 }
 
 ResultGridModel::~ResultGridModel()
@@ -38,7 +42,9 @@ ResultGridModel::~ResultGridModel()
     // stopped on the server, so they end soon.
     for (Worker &worker : m_retired) {
         if (worker.Thread) {
-            worker.Thread->wait();
+            while (!worker.Thread->wait(300))
+                if (worker.Cancelled)
+                    worker.Control->Stop();
             delete worker.Object;
             delete worker.Thread;
         }
@@ -174,6 +180,19 @@ void ResultGridModel::Close()
     SetRunning(false);
 }
 
+void ResultGridModel::CancelRetiredAgain()
+{
+    bool waiting = false;
+    for (Worker &worker : m_retired) {
+        if (worker.Cancelled && worker.Thread && worker.Thread->isRunning()) {
+            worker.Control->Stop();
+            waiting = true;
+        }
+    }
+    if (!waiting)
+        m_cancelAgain->stop();
+}
+
 void ResultGridModel::Retire()
 {
     if (!m_worker.Control)
@@ -181,10 +200,13 @@ void ResultGridModel::Retire()
     ++m_run;
     // The engine is asked only while it works for the worker: a cancel
     // request costs a connection of its own on PostgreSQL.
-    if (m_running || m_fetching)
+    if (m_running || m_fetching) {
         m_worker.Control->Stop();
-    else
+        m_worker.Cancelled = true;
+        m_cancelAgain->start();
+    } else {
         m_worker.Control->Stopped = true;
+    }
     if (m_worker.Object)
         QMetaObject::invokeMethod(m_worker.Object, &GridWorker::Finish, Qt::QueuedConnection);
     // Threads already gone need no more care.

@@ -195,6 +195,30 @@ TEST_P(ResultGridModelTest, OpenReturnsAtOnceAndStopEndsTheRunOnTheServer)
     EXPECT_EQ(model.lastError().type(), QSqlError::NoError);
 }
 
+// A stop can come while the worker is still on its way to the server, before
+// the engine has a statement to stop: whenever it comes, nothing is left
+// running on the server.
+TEST_P(ResultGridModelTest, AStopAtAnyMomentOfTheStartLeavesNothingRunning)
+{
+    if (GetParam() == DatabaseEngine::SQLite)
+        GTEST_SKIP() << "SQLite runs in the program: nothing runs elsewhere";
+    DatabaseConnections observer;
+    for (const int delay : { 0, 2, 5, 10, 20, 40, 80 }) {
+        {
+            ResultGridModel model(m_connections);
+            model.Open(m_database.Name(), { SlowStatement });
+            QThread::msleep(static_cast<unsigned long>(delay));
+            model.Stop();
+            EXPECT_FALSE(model.IsRunning()) << delay;
+            EXPECT_TRUE(Eventually([&] {
+                QCoreApplication::processEvents();
+                return RunningElsewhere(observer, m_database.Name(), GetParam()) == 0;
+            })) << "stopped after " << delay << " ms";
+        }
+        EXPECT_EQ(RunningElsewhere(observer, m_database.Name(), GetParam()), 0) << delay;
+    }
+}
+
 // The engine's time limit ends a run through the same path, with its message.
 TEST_P(ResultGridModelTest, TheTimeLimitEndsARunWithItsMessage)
 {

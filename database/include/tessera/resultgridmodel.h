@@ -14,6 +14,7 @@
 #include <vector>
 
 class QThread;
+class QTimer;
 
 namespace tessera {
 
@@ -140,6 +141,10 @@ private:
         QPointer<QThread> Thread;
         QPointer<GridWorker> Object;
         std::shared_ptr<GridRunControl> Control;
+        // The engine was asked to stop the statement: asked again until the
+        // thread ends, for a request that came before the statement reached
+        // the server does not stop it.
+        bool Cancelled = false;
     };
 
     void OnColumns(const QSqlRecord &record);
@@ -152,10 +157,13 @@ private:
     bool Fail(QSqlError::ErrorType type, const QString &message);
     // Stops the current worker (on the server too) and lets it end by itself.
     void Retire();
+    // Asks again for every retired worker whose statement may still run.
+    void CancelRetiredAgain();
 
     std::shared_ptr<DatabaseConnections> m_connections;
     Worker m_worker;
     std::vector<Worker> m_retired; // Stopped, ending on their own threads.
+    QTimer *m_cancelAgain = nullptr; // Child of the model.
     quint64 m_run = 0; // Counts the runs, so that a retired worker's late news is dropped.
     QSqlRecord m_record;
     QStringList m_titles;
