@@ -3,10 +3,13 @@
 #include <tessera/databaseconnections.h>
 #include <tessera/exceptions.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +191,21 @@ private:
     QString m_writerName;
     bool m_writer = false;
 };
+
+// Waits up to ten seconds for the condition, handling the events that carry
+// a worker thread's news meanwhile.
+inline bool Eventually(const std::function<bool()> &condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    return true;
+}
 
 inline std::string EngineParamName(const ::testing::TestParamInfo<DatabaseEngine> &info)
 {

@@ -55,19 +55,6 @@ bool ServerRuns(DatabaseConnections &observer, const QString &name, DatabaseEngi
     return Value(observer, name, statement.arg(session)).toInt() > 0;
 }
 
-// Waits up to ten seconds for the condition.
-bool Eventually(const std::function<bool()> &condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 10000)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
 // What a worker thread saw of a slow statement run on connections of its own.
 struct WorkerRun
 {

@@ -150,18 +150,6 @@ int RunningElsewhere(DatabaseConnections &observer, const QString &name, Databas
     return query.next() ? query.value(0).toInt() : -1;
 }
 
-bool Eventually(const std::function<bool()> &condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 10000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
 // Open returns while the engine works; Stop ends the run at once, on the
 // server too, and opening again stops a run still going.
 TEST_P(ResultGridModelTest, OpenReturnsAtOnceAndStopEndsTheRunOnTheServer)

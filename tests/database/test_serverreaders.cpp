@@ -26,19 +26,6 @@ constexpr const char *EndlessRows
     = "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
       "SELECT a.n AS a, b.n AS b, d.n AS d FROM c a, c b, c d";
 
-bool Eventually(const std::function<bool()> &condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 10000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 class ServerReadersTest : public ::testing::TestWithParam<DatabaseEngine>
 {
 protected:
