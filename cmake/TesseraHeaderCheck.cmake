@@ -1,6 +1,8 @@
 # Every installed header compiles on its own, as an application's first
 # include: one source per header, each including that header and nothing
 # else. The core's headers see only the core, so a Qt include there fails.
+# Never in a unity build: headers compiled together would hide each other's
+# missing includes.
 function(tessera_header_check)
   get_property(dirs GLOBAL PROPERTY TESSERA_PUBLIC_HEADER_DIRS)
   set(core_sources "")
@@ -20,10 +22,10 @@ function(tessera_header_check)
   endforeach()
   add_library(header_check_core OBJECT ${core_sources})
   target_link_libraries(header_check_core PRIVATE Tessera::Core)
-  set_target_properties(header_check_core PROPERTIES AUTOMOC OFF)
+  set_target_properties(header_check_core PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
   if(qt_sources AND TARGET Tessera::Widgets)
     add_library(header_check_qt OBJECT ${qt_sources})
     target_link_libraries(header_check_qt PRIVATE Tessera::Widgets Tessera::Database Tessera::Editor)
-    set_target_properties(header_check_qt PROPERTIES AUTOMOC OFF)
+    set_target_properties(header_check_qt PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
   endif()
 endfunction()

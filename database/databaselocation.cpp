@@ -16,7 +16,7 @@ namespace tessera {
 
 namespace {
 
-[[noreturn]] void Fail(const QString &message)
+[[noreturn]] void Refuse(const QString &message)
 {
     throw Exception(message.toStdString());
 }
@@ -71,18 +71,18 @@ DatabaseLocation ParseServerUrl(DatabaseEngine engine, const QString &url, qsize
     if (userInfoEnd >= 0) {
         const QString userInfo = url.mid(restAt, userInfoEnd - restAt);
         if (userInfo.contains(QLatin1Char(':')))
-            Fail(PasswordRefused);
+            Refuse(PasswordRefused);
         location.User = Decoded(userInfo);
         if (location.User.contains(QLatin1Char('/')))
-            Fail(QStringLiteral("Database URL %1: the user name holds a '/'").arg(shown));
+            Refuse(QStringLiteral("Database URL %1: the user name holds a '/'").arg(shown));
         restAt = userInfoEnd + 1;
     }
     QString rest = url.mid(restAt);
     const qsizetype queryAt = rest.indexOf(QLatin1Char('?'));
     if (queryAt >= 0) {
         if (rest.mid(queryAt).contains(QLatin1String("password"), Qt::CaseInsensitive))
-            Fail(PasswordRefused);
-        Fail(QStringLiteral("Database URL %1: parameters after '?' are not supported")
+            Refuse(PasswordRefused);
+        Refuse(QStringLiteral("Database URL %1: parameters after '?' are not supported")
                  .arg(UrlForMessages(url.left(restAt) + rest.left(queryAt))));
     }
     const qsizetype slash = rest.indexOf(QLatin1Char('/'));
@@ -92,12 +92,12 @@ DatabaseLocation ParseServerUrl(DatabaseEngine engine, const QString &url, qsize
     if (hostPort.startsWith(QLatin1Char('['))) {
         const qsizetype close = hostPort.indexOf(QLatin1Char(']'));
         if (close < 0)
-            Fail(QStringLiteral("Database URL %1: unclosed '[' in the host").arg(shown));
+            Refuse(QStringLiteral("Database URL %1: unclosed '[' in the host").arg(shown));
         location.Host = hostPort.mid(1, close - 1);
         const QString after = hostPort.mid(close + 1);
         if (!after.isEmpty()) {
             if (!after.startsWith(QLatin1Char(':')))
-                Fail(QStringLiteral("Database URL %1: text after the host").arg(shown));
+                Refuse(QStringLiteral("Database URL %1: text after the host").arg(shown));
             portText = after.mid(1);
         }
     } else {
@@ -110,15 +110,15 @@ DatabaseLocation ParseServerUrl(DatabaseEngine engine, const QString &url, qsize
         bool ok = false;
         const int port = portText.toInt(&ok);
         if (!ok || port <= 0 || port > 65535)
-            Fail(QStringLiteral("Database URL %1: '%2' is not a port number").arg(shown, portText));
+            Refuse(QStringLiteral("Database URL %1: '%2' is not a port number").arg(shown, portText));
         location.Port = port;
     }
     location.DatabaseName = Decoded(path);
     if (location.DatabaseName.isEmpty())
-        Fail(QStringLiteral("Database URL %1 names no database: add /DBNAME after the host")
+        Refuse(QStringLiteral("Database URL %1 names no database: add /DBNAME after the host")
                  .arg(shown));
     if (location.DatabaseName.contains(QLatin1Char('/')))
-        Fail(QStringLiteral("Database URL %1: '%2' is not a database name")
+        Refuse(QStringLiteral("Database URL %1: '%2' is not a database name")
                  .arg(shown, location.DatabaseName));
     return location;
 }
@@ -138,7 +138,7 @@ AliasLookup FindAlias(const QString &file, const QString &name)
     if (!in.exists())
         return {};
     if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
-        Fail(QStringLiteral("Cannot read the database aliases file %1: %2")
+        Refuse(QStringLiteral("Cannot read the database aliases file %1: %2")
                  .arg(file, in.errorString()));
     const QStringList lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
     bool inSection = false;
@@ -194,25 +194,25 @@ DatabaseLocation ParseDatabaseUrl(const QString &url)
         else if (path.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive))
             path = path.mid(7);
         if (path.isEmpty())
-            Fail(QStringLiteral("Database URL %1 names no file").arg(url));
+            Refuse(QStringLiteral("Database URL %1 names no file").arg(url));
         location.Path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
         return location;
     }
     if (schemeEnd < 0)
-        Fail(QStringLiteral("%1 is not a database URL (sqlite:PATH, "
+        Refuse(QStringLiteral("%1 is not a database URL (sqlite:PATH, "
                             "postgresql://user@host:port/dbname or "
                             "mariadb://user@host:port/dbname)")
                  .arg(url));
     // Whatever the engine, a password in the text is refused without repeating it.
     const qsizetype userInfoEnd = UserInfoEnd(url, schemeEnd + 3);
     if (userInfoEnd >= 0 && url.mid(schemeEnd + 3, userInfoEnd - schemeEnd - 3).contains(QLatin1Char(':')))
-        Fail(PasswordRefused);
+        Refuse(PasswordRefused);
     const QString scheme = url.left(schemeEnd).toLower();
     if (scheme == QLatin1String("postgresql") || scheme == QLatin1String("postgres"))
         return ParseServerUrl(DatabaseEngine::PostgreSQL, url, schemeEnd + 3);
     if (scheme == QLatin1String("mariadb") || scheme == QLatin1String("mysql"))
         return ParseServerUrl(DatabaseEngine::MariaDB, url, schemeEnd + 3);
-    Fail(QStringLiteral("Database URL %1: unknown engine '%2' (use sqlite:, postgresql:// "
+    Refuse(QStringLiteral("Database URL %1: unknown engine '%2' (use sqlite:, postgresql:// "
                         "or mariadb://)")
              .arg(UrlForMessages(url), url.left(schemeEnd)));
 }
@@ -233,7 +233,7 @@ QStringList DatabaseAliases()
     if (!in.exists())
         return {};
     if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
-        Fail(QStringLiteral("Cannot read the database aliases file %1: %2")
+        Refuse(QStringLiteral("Cannot read the database aliases file %1: %2")
                  .arg(file, in.errorString()));
     QStringList names;
     for (const QString &raw : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'))) {
@@ -322,7 +322,7 @@ QString SampleDatabasePath()
         if (QFileInfo(candidate).isFile())
             return candidate;
     }
-    Fail(QStringLiteral("The sample database %1 was not built: %2 is in none of %3")
+    Refuse(QStringLiteral("The sample database %1 was not built: %2 is in none of %3")
              .arg(QLatin1String(SampleDatabaseName), file, candidates.join(QLatin1String(", "))));
 }
 
@@ -338,17 +338,17 @@ DatabaseLocation ResolveDatabaseName(const QString &name)
     const AliasLookup alias = FindAlias(aliases, name);
     if (alias.Found) {
         if (alias.Url.isEmpty())
-            Fail(QStringLiteral("Database %1 in %2 has no url= line").arg(name, aliases));
+            Refuse(QStringLiteral("Database %1 in %2 has no url= line").arg(name, aliases));
         try {
             return ParseDatabaseUrl(alias.Url);
         } catch (const Exception &error) {
-            Fail(QStringLiteral("Database %1 in %2: %3")
+            Refuse(QStringLiteral("Database %1 in %2: %3")
                      .arg(name, aliases, QString::fromStdString(error.Message())));
         }
     }
     if (LooksLikeDatabaseUrl(name))
         return ParseDatabaseUrl(name);
-    Fail(QStringLiteral("Database %1 not found: define it in %2 or give a URL")
+    Refuse(QStringLiteral("Database %1 not found: define it in %2 or give a URL")
              .arg(UrlForMessages(name), aliases));
 }
 

@@ -119,7 +119,7 @@ void AddCatalogue(TOxDBStructure &structure, DatabaseEngine engine)
                            AppliedTypesOf(IsOnDay));
 }
 
-bool IsAsciiLetter(QChar c)
+bool IsPlainLetter(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
@@ -134,7 +134,7 @@ QString Initials(const QString &name)
     for (const QChar c : name) {
         const bool wordChar = c.isLetterOrNumber();
         const bool starts = wordChar && (!inWord || (previous.isLower() && c.isUpper()));
-        if (starts && IsAsciiLetter(c) && initials.size() < 3)
+        if (starts && IsPlainLetter(c) && initials.size() < 3)
             initials += c.toUpper();
         inWord = wordChar;
         previous = c;

@@ -1,4 +1,5 @@
 #include "mainform.h"
+#include "benchsettings.h"
 
 #include "aboutbox.h"
 #include "datedialog.h"
@@ -90,12 +91,6 @@ bool IsDemoDateField(const TDSField *field)
             && (field->FieldType == ftDate || field->FieldType == ftDateTime));
 }
 
-QSettings Settings()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tessera"),
-                     QStringLiteral("tbench"));
-}
-
 } // namespace
 
 // Marks the window modified when the user changes the query's conditions
@@ -157,7 +152,7 @@ TMainForm::TMainForm(QWidget *parent)
     ui->OxQueryPanel1->Model().AddObserver(m_watcher.get());
 
     m_connections->SetStatementTimeLimit(std::chrono::seconds(
-        Settings().value(QStringLiteral("StatementTimeLimit"), qlonglong(DefaultTimeLimit.count()))
+        BenchSettings().value(QStringLiteral("StatementTimeLimit"), qlonglong(DefaultTimeLimit.count()))
             .toLongLong()));
     m_result = new ResultGridModel(m_connections, this);
     ui->DBGrid1->setModel(m_result);
@@ -222,7 +217,7 @@ TMainForm::~TMainForm()
 
 void TMainForm::RestoreWindowState()
 {
-    const QSettings settings = Settings();
+    const QSettings settings = BenchSettings();
     // The stored form's size is too small for a query and its rows.
     resize(DefaultSize);
     FitToScreen();
@@ -234,7 +229,7 @@ void TMainForm::RestoreWindowState()
 
 void TMainForm::SaveWindowState()
 {
-    QSettings settings = Settings();
+    QSettings settings = BenchSettings();
     settings.setValue(GeometryKey, saveGeometry());
     settings.setValue(SplitterKey, ui->Splitter1->saveState());
 }
@@ -344,7 +339,7 @@ std::chrono::milliseconds TMainForm::TimeLimit() const
 void TMainForm::SetTimeLimit(std::chrono::seconds limit)
 {
     m_connections->SetStatementTimeLimit(limit);
-    Settings().setValue(QStringLiteral("StatementTimeLimit"), qlonglong(limit.count()));
+    BenchSettings().setValue(QStringLiteral("StatementTimeLimit"), qlonglong(limit.count()));
 }
 
 TOxQueryPanel *TMainForm::OxQueryPanel1() const
@@ -937,7 +932,7 @@ bool TMainForm::MaybeSave()
 
 QStringList TMainForm::RecentQueries() const
 {
-    return Settings().value(RecentQueriesKey).toStringList();
+    return BenchSettings().value(RecentQueriesKey).toStringList();
 }
 
 void TMainForm::AddRecentQuery(const QString &fileName)
@@ -947,7 +942,7 @@ void TMainForm::AddRecentQuery(const QString &fileName)
     recent.prepend(fileName);
     while (recent.size() > MaxRecentQueries)
         recent.removeLast();
-    Settings().setValue(RecentQueriesKey, recent);
+    BenchSettings().setValue(RecentQueriesKey, recent);
     RebuildRecentMenu();
 }
 

@@ -3,6 +3,7 @@
 // last, and the password question.
 #include "databasedialog.h"
 #include "mainform.h"
+#include "benchsettings.h"
 #include "ui_mainform.h"
 
 #include <QFile>
@@ -33,12 +34,6 @@ const QString FileKey = QStringLiteral("File");
 const QString DatabaseKey = QStringLiteral("Database");
 constexpr int MaxRecentStructures = 8;
 
-QSettings Settings()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tessera"),
-                     QStringLiteral("tbench"));
-}
-
 struct RecentStructure
 {
     QString File;
@@ -47,7 +42,7 @@ struct RecentStructure
 
 QList<RecentStructure> ReadRecentStructures()
 {
-    QSettings settings = Settings();
+    QSettings settings = BenchSettings();
     QList<RecentStructure> recent;
     const int count = settings.beginReadArray(RecentStructuresKey);
     for (int i = 0; i < count; ++i) {
@@ -292,7 +287,7 @@ void TMainForm::RememberStructure(const QString &fileName, const QString &databa
     recent.prepend({ fileName, databaseName });
     while (recent.size() > MaxRecentStructures)
         recent.removeLast();
-    QSettings settings = Settings();
+    QSettings settings = BenchSettings();
     settings.beginWriteArray(RecentStructuresKey, int(recent.size()));
     for (int i = 0; i < recent.size(); ++i) {
         settings.setArrayIndex(i);

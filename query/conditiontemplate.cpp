@@ -35,12 +35,12 @@ ValueKind KindOf(const TDSField &field)
     }
 }
 
-bool IsBlank(char c)
+bool IsSpaceOrLineBreak(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-bool IsNameChar(char c)
+bool IsWordChar(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
@@ -151,7 +151,7 @@ bool ReadQuotedItem(std::string_view value, size_t &pos, std::string &text)
         }
         text += value[i++];
     }
-    while (i < value.size() && IsBlank(value[i]))
+    while (i < value.size() && IsSpaceOrLineBreak(value[i]))
         ++i;
     if (i < value.size() && value[i] != ',')
         return false;
@@ -167,7 +167,7 @@ template<typename Each> void ForEachItem(std::string_view value, bool list, Each
     std::string quoted;
     size_t pos = 0;
     for (;;) {
-        while (pos < value.size() && IsBlank(value[pos]))
+        while (pos < value.size() && IsSpaceOrLineBreak(value[pos]))
             ++pos;
         size_t quotedEnd = pos;
         if (pos < value.size() && value[pos] == '\'' && ReadQuotedItem(value, quotedEnd, quoted)
@@ -374,12 +374,12 @@ private:
 bool IsInListItem(std::string_view text, size_t begin, size_t end)
 {
     size_t before = begin;
-    while (before > 0 && IsBlank(text[before - 1]))
+    while (before > 0 && IsSpaceOrLineBreak(text[before - 1]))
         --before;
     if (before == 0 || (text[before - 1] != '(' && text[before - 1] != ','))
         return false;
     size_t after = end;
-    while (after < text.size() && IsBlank(text[after]))
+    while (after < text.size() && IsSpaceOrLineBreak(text[after]))
         ++after;
     if (after >= text.size() || (text[after] != ')' && text[after] != ','))
         return false;
@@ -399,12 +399,12 @@ bool IsInListItem(std::string_view text, size_t begin, size_t end)
         }
     }
     size_t wordEnd = open;
-    while (wordEnd > 0 && IsBlank(text[wordEnd - 1]))
+    while (wordEnd > 0 && IsSpaceOrLineBreak(text[wordEnd - 1]))
         --wordEnd;
     if (wordEnd < 2)
         return false;
     const size_t wordBegin = wordEnd - 2;
-    if (wordBegin > 0 && IsNameChar(text[wordBegin - 1]))
+    if (wordBegin > 0 && IsWordChar(text[wordBegin - 1]))
         return false;
     return SameText(text.substr(wordBegin, 2), "in");
 }
@@ -514,7 +514,7 @@ std::string NumericTemplate(std::string_view sql, int valueCount)
                 k = next;
                 continue;
             }
-            otherText = otherText || !IsBlank(run[k]);
+            otherText = otherText || !IsSpaceOrLineBreak(run[k]);
             ++k;
         }
         if (placeholder && otherText)
@@ -553,7 +553,7 @@ bool EndsWithLike(std::string_view sql)
 {
     sql = TrimmedView(sql);
     size_t wordBegin = sql.size();
-    while (wordBegin > 0 && IsNameChar(sql[wordBegin - 1]))
+    while (wordBegin > 0 && IsWordChar(sql[wordBegin - 1]))
         --wordBegin;
     const std::string_view word = sql.substr(wordBegin);
     return SameText(word, "like") || SameText(word, "ilike");

@@ -18,7 +18,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-scripts/build.sh
+# The benchmarks are not run here, so not built either.
+scripts/build.sh -DTESSERA_BENCH=OFF
 
 # The reference documentation of the public headers: a public class or member
 # without a doc comment, or broken markup, is a Doxygen warning and fails it.
@@ -95,21 +96,19 @@ scripts/dbservers.sh stop "$servers"
 # The tests again under AddressSanitizer and UndefinedBehaviorSanitizer, so
 # that a use after free of a row, a model or a structure fails instead of
 # passing by luck. The servers are stopped by now: tests that need a server
-# run above only. This build makes only what the tests run; line tables are
-# all the debug information a sanitizer report needs.
+# run above only. This build makes only what the tests run, in unity batches
+# like the main build; line tables are all the debug information a sanitizer
+# report needs.
 unset TESSERA_TEST_PGSQL_URL TESSERA_TEST_MARIADB_URL TESSERA_TEST_PGSQL_READER_URL \
   TESSERA_TEST_MARIADB_READER_URL TESSERA_TEST_MARIADB_ADMIN_URL TESSERA_TEST_RESTART_SERVERS \
   TESSERA_TEST_PGSQL_STANDBY_URL
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  # ccache keeps objects made with a precompiled header only when told to
-  # ignore the header's macros and time macros.
-  sloppiness=$(ccache -k sloppiness 2>/dev/null || true)
-  export CCACHE_SLOPPINESS="${sloppiness:+$sloppiness,}pch_defines,time_macros"
 fi
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  "${launcher[@]}" -DTESSERA_SANITIZE=ON -DTESSERA_PCH=ON -DTESSERA_DESIGNER_PLUGIN=OFF >/dev/null
+  "${launcher[@]}" -DTESSERA_SANITIZE=ON -DTESSERA_DESIGNER_PLUGIN=OFF -DTESSERA_PCH=OFF \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
 # Programs the build runs (the sample database maker) are instrumented too.
 ASAN_OPTIONS=detect_leaks=0 cmake --build build-sanitize --target test_programs
 export UBSAN_OPTIONS=print_stacktrace=1

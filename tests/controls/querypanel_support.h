@@ -23,12 +23,7 @@
 
 #include <memory>
 #include <string>
-
-// Readable texts in failure messages (found by argument-dependent lookup).
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "../qstringprinting.h"
 
 namespace tessera::testing {
 

@@ -2,6 +2,7 @@
 
 #include <tessera/databaseconnections.h>
 #include <tessera/exceptions.h>
+#include <tessera/textroutines.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,12 +18,7 @@
 #include <ostream>
 #include <optional>
 #include <string>
-
-// Readable texts in failure output (found by argument-dependent lookup).
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "../qstringprinting.h"
 
 namespace tessera {
 
@@ -205,6 +201,22 @@ inline bool Eventually(const std::function<bool()> &condition)
         QThread::msleep(20);
     }
     return true;
+}
+
+// A count over a thousand million combinations, which every engine takes
+// far longer than any test waits or any limit a test sets (MariaDB stops a
+// recursion after 1,000 steps, so the slowness comes from the joins).
+constexpr const char *SlowStatement
+    = "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
+      "SELECT COUNT(*) FROM c a, c b, c d";
+
+// The lines of a built statement as one text, each ended by a line feed.
+inline std::string Statement(const StringList &lines)
+{
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\n";
+    return text;
 }
 
 inline std::string EngineParamName(const ::testing::TestParamInfo<DatabaseEngine> &info)

@@ -35,14 +35,6 @@ std::vector<std::string> Rows(QSqlQuery &query)
     return rows;
 }
 
-std::string Statement(const StringList &lines)
-{
-    std::string text;
-    for (const std::string &line : lines)
-        text += line + "\n";
-    return text;
-}
-
 // Values that break statements made by pasting values into SQL.
 std::vector<std::string> Corpus()
 {

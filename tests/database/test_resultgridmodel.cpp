@@ -133,11 +133,6 @@ TEST_P(ResultGridModelTest, RowsArriveInBlocksAsTheViewScrolls)
     EXPECT_EQ(model.lastError().type(), QSqlError::NoError);
 }
 
-// A count over a thousand million combinations, far longer than any test waits.
-constexpr const char *SlowStatement
-    = "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
-      "SELECT COUNT(*) FROM c a, c b, c d";
-
 // Statements running on the server in other sessions than the observer's.
 int RunningElsewhere(DatabaseConnections &observer, const QString &name, DatabaseEngine engine)
 {

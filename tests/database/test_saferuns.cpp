@@ -43,7 +43,7 @@ QString ReaderUrl(DatabaseEngine engine)
 }
 
 // One value of the first row.
-QVariant Value(DatabaseConnections &connections, const QString &name, const QString &statement)
+QVariant ValueOrNull(DatabaseConnections &connections, const QString &name, const QString &statement)
 {
     QSqlQuery query = connections.Run(name, statement);
     return query.next() ? query.value(0) : QVariant();
@@ -108,26 +108,19 @@ TEST_P(SafeRunsTest, AHostileStatementLeavesNothingBehind)
         SCOPED_TRACE(row.Name);
         DatabaseConnections other;
         DatabaseConnections &checker = row.Elsewhere ? other : m_connections;
-        const QString before = Value(checker, m_name, QString::fromUtf8(row.Check)).toString();
+        const QString before = ValueOrNull(checker, m_name, QString::fromUtf8(row.Check)).toString();
         // A read-only login may be refused (lo_from_bytea needs no privilege,
         // but a lock may): what matters is what stays after it.
         try {
-            Value(m_connections, m_name, QString::fromUtf8(row.Hostile));
+            ValueOrNull(m_connections, m_name, QString::fromUtf8(row.Hostile));
         } catch (const Exception &) {
         }
-        EXPECT_EQ(Value(checker, m_name, QString::fromUtf8(row.Check)).toString(), before);
+        EXPECT_EQ(ValueOrNull(checker, m_name, QString::fromUtf8(row.Check)).toString(), before);
         EXPECT_EQ(before.toStdString(), row.Expected);
         // And the kept connection runs on as on its first statement.
-        EXPECT_EQ(Value(m_connections, m_name, "SELECT COUNT(*) FROM saferun_items").toInt(), 5);
+        EXPECT_EQ(ValueOrNull(m_connections, m_name, "SELECT COUNT(*) FROM saferun_items").toInt(), 5);
     }
 }
-
-// The slowness may come from anywhere in the statement: a count over a
-// thousand million combinations, which every engine takes far longer than
-// the limit for (MariaDB stops a recursion after 1,000 steps).
-constexpr const char *SlowStatement
-    = "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
-      "SELECT COUNT(*) FROM c a, c b, c d";
 
 TEST_P(SafeRunsTest, TheTimeLimitStopsASlowStatement)
 {
@@ -144,10 +137,10 @@ TEST_P(SafeRunsTest, TheTimeLimitStopsASlowStatement)
               "The time limit of 0.3 seconds was reached: the statement was stopped");
     EXPECT_LT(timer.elapsed(), 20000);
     // The connection is kept and runs the next statement.
-    EXPECT_EQ(Value(m_connections, m_name, "SELECT COUNT(*) FROM saferun_items").toInt(), 5);
+    EXPECT_EQ(ValueOrNull(m_connections, m_name, "SELECT COUNT(*) FROM saferun_items").toInt(), 5);
     // Without a limit nothing stops a statement the engine finishes.
     m_connections.SetStatementTimeLimit(0ms);
-    EXPECT_EQ(Value(m_connections, m_name,
+    EXPECT_EQ(ValueOrNull(m_connections, m_name,
                     "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
                     "SELECT COUNT(*) FROM c")
                   .toInt(),

@@ -22,14 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Statement(const StringList &lines)
-{
-    std::string text;
-    for (const std::string &line : lines)
-        text += line + "\n";
-    return text;
-}
-
 // Every row as text, in the statement's order.
 QList<QStringList> Rows(QSqlQuery query)
 {
@@ -156,10 +148,6 @@ TEST_F(StandbyTest, AStructureMadeFromTheStandbyRunsThere)
                             model.QResult().Parameters);
     EXPECT_EQ(Rows(std::move(query)).size(), 2);
 }
-
-constexpr const char *SlowStatement
-    = "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
-      "SELECT COUNT(*) FROM c a, c b, c d";
 
 // The run that the time limit stops ends there; the kept session runs the
 // next statement with its settings as they were (no limit left behind).

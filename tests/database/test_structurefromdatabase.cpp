@@ -30,14 +30,6 @@ std::string Lower(std::string text)
     return text;
 }
 
-std::string Statement(const StringList &lines)
-{
-    std::string text;
-    for (const std::string &line : lines)
-        text += line + "\n";
-    return text;
-}
-
 // A value that the field's first operation takes, by type.
 std::string ValueFor(const TDSField &field)
 {

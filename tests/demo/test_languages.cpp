@@ -19,11 +19,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "../qstringprinting.h"
 
 namespace tessera::testing {
 namespace {

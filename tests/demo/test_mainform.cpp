@@ -50,11 +50,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "../qstringprinting.h"
 
 namespace tessera::testing {
 namespace {

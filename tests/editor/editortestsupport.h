@@ -16,11 +16,7 @@
 
 #include <functional>
 #include <memory>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "../qstringprinting.h"
 
 namespace tessera::testing {
 
