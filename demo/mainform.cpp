@@ -485,29 +485,31 @@ void TMainForm::BuildAndRun()
     if (const QString missing = TranslatedMissingNames(FindMissingNames(panel->Model()));
         !missing.isEmpty())
         throw Exception(missing.toStdString());
-    panel->BuildQuery();
+    // One build gives both texts: the statement with the values written in,
+    // for the SQL page, and the one that runs, with placeholders and the
+    // values bound beside it.
+    panel->BuildQuery(ValueForm::Placeholders);
+    TQueryResult &result = panel->QResult();
     QStringList lines;
-    for (const std::string &line : panel->QResult().GetSQL())
+    for (const std::string &line : result.GetShownSQL())
         lines.append(QString::fromStdString(line));
     ui->memSQL->setPlainText(lines.join(QLatin1Char('\n')));
     m_changedSinceBuild = false;
     m_builtActive = panel->Active();
     UpdateStatementState();
 
-    // What runs has placeholders, its values bound beside it. A run still
-    // going is stopped, on the server too, by the model's next Open.
+    // A run still going is stopped, on the server too, by the model's next Open.
     m_lastStatement.clear();
     m_lastValues.clear();
     ui->miExportResult->setEnabled(false);
     m_result->Close();
-    panel->Model().BuildQuery(ValueForm::Placeholders);
     lines.clear();
-    for (const std::string &line : panel->QResult().GetSQL())
+    for (const std::string &line : result.GetSQL())
         lines.append(QString::fromStdString(line));
     const QString statement = lines.join(QLatin1Char('\n'));
-    std::vector<BoundValue> values = panel->QResult().Parameters;
+    std::vector<BoundValue> values = result.Parameters;
     QStringList titles;
-    const TRFieldList &fields = panel->QResult().RFields();
+    const TRFieldList &fields = result.RFields();
     for (int i = 0; i < fields.Count(); ++i)
         titles.append(QString::fromStdString(fields.Items(i)->Caption()));
     // The statement runs and its rows are read on the model's worker: the

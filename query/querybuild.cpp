@@ -47,6 +47,8 @@ public:
     {
         std::size_t Lines = 0;
         std::size_t Size = 0;
+        // The last shown line's length, where a sink keeps both forms.
+        std::size_t ShownSize = 0;
     };
 
     virtual ~LineSink() = default;
@@ -54,6 +56,9 @@ public:
     virtual void Push(std::string_view text) = 0;
     // The next line, to be written into before Commit adds it.
     virtual std::string &Next() = 0;
+    // The next line as people read it, with its values written in, where
+    // the sink keeps that form beside the one that runs; else nullptr.
+    virtual std::string *ShownNext() { return nullptr; }
     virtual void Commit() = 0;
     virtual void AppendToLast(std::string_view text) = 0;
     virtual void Restore(const Mark &mark) = 0;
@@ -141,6 +146,55 @@ public:
 private:
     WhereText &m_where;
     std::string m_line;
+};
+
+// The lines that run, with placeholders, and beside them the same lines with
+// the values written in, for people to read: one build gives both, line for line.
+class TwinSink : public LineSink
+{
+public:
+    TwinSink(LineSink &run, LineSink &shown)
+        : m_run(run)
+        , m_shown(shown)
+    { }
+
+    Mark Position() const override
+    {
+        Mark mark = m_run.Position();
+        mark.ShownSize = m_shown.Position().Size;
+        return mark;
+    }
+    void Push(std::string_view text) override
+    {
+        m_run.Push(text);
+        m_shown.Push(text);
+    }
+    std::string &Next() override { return m_run.Next(); }
+    std::string *ShownNext() override { return &m_shown.Next(); }
+    void Commit() override
+    {
+        m_run.Commit();
+        m_shown.Commit();
+    }
+    void AppendToLast(std::string_view text) override
+    {
+        m_run.AppendToLast(text);
+        m_shown.AppendToLast(text);
+    }
+    void Restore(const Mark &mark) override
+    {
+        m_run.Restore(mark);
+        m_shown.Restore({ mark.Lines, mark.ShownSize, 0 });
+    }
+    void Reserve(std::size_t lines) override
+    {
+        m_run.Reserve(lines);
+        m_shown.Reserve(lines);
+    }
+
+private:
+    LineSink &m_run;
+    LineSink &m_shown;
 };
 
 class QueryBuilder
@@ -247,6 +301,9 @@ private:
             m_templates.Write(m_sink.Next(), *operat, *field, cond.Value1(), cond.Value2(),
                               m_result.Dialect(), m_result.Locale(),
                               m_form == ValueForm::Placeholders ? &m_result.Parameters : nullptr);
+            if (std::string *shown = m_sink.ShownNext())
+                m_templates.Write(*shown, *operat, *field, cond.Value1(), cond.Value2(),
+                                  m_result.Dialect(), m_result.Locale(), nullptr);
             m_sink.Commit();
         } catch (const EConvertError &e) {
             throw EConditionValueError(e.Message(), cond, FailingValue(*operat, *field, cond),
@@ -375,13 +432,20 @@ void QueryModel::BuildQuery(ValueForm form)
     // WhereLines keeps its lines for the builder to write over; a failed
     // build leaves it empty.
     WhereLinesSink sink(m_qResult->WhereLines);
+    WhereLinesSink shownSink(m_qResult->ShownWhereLines);
+    TwinSink twin(sink, shownSink);
     try {
-        Build(*this, form, sink);
+        if (form == ValueForm::Placeholders)
+            Build(*this, form, twin);
+        else
+            Build(*this, form, sink);
     } catch (...) {
         m_qResult->WhereLines.clear();
+        m_qResult->ShownWhereLines.clear();
         throw;
     }
     sink.Finish();
+    shownSink.Finish();
 }
 
 void QueryModel::WriteQuery(
@@ -389,10 +453,11 @@ void QueryModel::WriteQuery(
 {
     CheckBuildable(*this);
     m_qResult->WhereLines.clear();
+    m_qResult->ShownWhereLines.clear();
     WhereText where;
     TextSink sink(where);
     Build(*this, form, sink);
-    m_qResult->WriteSQL(line, &where);
+    m_qResult->WriteSQL(line, &where, m_qResult->WhereLines);
 }
 
 } // namespace tessera

@@ -164,17 +164,30 @@ bool TQueryResult::AddLinkConditions(StringList &lines) const
 
 const StringList &TQueryResult::GetSQL()
 {
+    return WriteSQLLines(WhereLines);
+}
+
+const StringList &TQueryResult::GetShownSQL()
+{
+    // Without a bound value the lines that run are already the shown ones.
+    return WriteSQLLines(Parameters.empty() ? WhereLines : ShownWhereLines);
+}
+
+const StringList &TQueryResult::WriteSQLLines(const StringList &whereLines)
+{
     // The lines overwrite those of the previous statement in place: asking for
     // the statement after every build then reuses the strings' storage instead
     // of freeing and allocating every condition line again.
     std::size_t count = 0;
-    WriteSQL([this, &count](std::string_view head, std::string_view tail) {
-        if (count == SQLLines.size())
-            SQLLines.emplace_back();
-        std::string &line = SQLLines[count++];
-        line.assign(head);
-        line.append(tail);
-    });
+    WriteSQL(
+        [this, &count](std::string_view head, std::string_view tail) {
+            if (count == SQLLines.size())
+                SQLLines.emplace_back();
+            std::string &line = SQLLines[count++];
+            line.assign(head);
+            line.append(tail);
+        },
+        nullptr, whereLines);
     SQLLines.resize(count);
     return SQLLines;
 }
@@ -182,12 +195,12 @@ const StringList &TQueryResult::GetSQL()
 void TQueryResult::WriteSQL(
     const std::function<void(std::string_view head, std::string_view tail)> &line)
 {
-    WriteSQL(line, nullptr);
+    WriteSQL(line, nullptr, WhereLines);
 }
 
 void TQueryResult::WriteSQL(
     const std::function<void(std::string_view head, std::string_view tail)> &line,
-    const WhereText *where)
+    const WhereText *where, const StringList &whereLines)
 {
     if (m_rTables.Count() == 0)
         throw Exception("Main table must be set");
@@ -204,7 +217,7 @@ void TQueryResult::WriteSQL(
     const std::string selectLine = GetSelectLine();
     const StringList &fromLines = GetFromLines();
     StringList joins;
-    const bool anyWhereLine = where ? !where->Ends.empty() : !WhereLines.empty();
+    const bool anyWhereLine = where ? !where->Ends.empty() : !whereLines.empty();
     const bool hasWhere = (!NewJoinsStyle && CommaJoins) || anyWhereLine;
     if (hasWhere && !NewJoinsStyle && AddLinkConditions(joins) && anyWhereLine)
         joins.back() += " and";
@@ -224,7 +237,7 @@ void TQueryResult::WriteSQL(
                 start = end;
             }
         } else {
-            for (const std::string &whereLine : WhereLines)
+            for (const std::string &whereLine : whereLines)
                 line(whereLine, {});
         }
     }

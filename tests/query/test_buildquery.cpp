@@ -201,6 +201,18 @@ TEST_F(BuildQueryTest, NestedBracketsExampleWithPlaceholders)
     EXPECT_EQ(ValuesText(model.QResult().Parameters),
               "text:A|text:AmEx|text:Visa|text:son|text:Smith|text:Jones"
               "|datetime:1995-01-01 00:00:00|datetime:1995-12-31 00:00:00");
+    EXPECT_EQ(model.QResult().ShownWhereLines,
+              (StringList { "(", "C.Company like 'A%' and", "(", "O.PaymentMethod = 'AmEx' or",
+                            "O.PaymentMethod = 'Visa'", ") and", " not (",
+                            "E.LastName like '%son%' or", "E.LastName in ('Smith','Jones') or",
+                            "O.ShipDate between '1995-01-01 00:00:00' and '1995-12-31 00:00:00' or",
+                            "C.Company is null", ")", ")" }));
+    // The statement that runs still ends in the lines with placeholders.
+    const StringList &where = model.QResult().WhereLines;
+    model.QResult().GetShownSQL();
+    const StringList run = model.QResult().GetSQL();
+    ASSERT_GE(run.size(), where.size());
+    EXPECT_EQ(StringList(run.end() - std::ptrdiff_t(where.size()), run.end()), where);
 }
 
 TEST_F(BuildQueryTest, FailedBuildLeavesNoValues)
@@ -211,6 +223,7 @@ TEST_F(BuildQueryTest, FailedBuildLeavesNoValues)
     Cond(*root, "ORDERS.ShipDate", "EqualTo", "12/31/95");
     EXPECT_THROW(model.BuildQuery(ValueForm::Placeholders), EConvertError);
     EXPECT_TRUE(model.QResult().WhereLines.empty());
+    EXPECT_TRUE(model.QResult().ShownWhereLines.empty());
     EXPECT_TRUE(model.QResult().Parameters.empty());
 
     // Written straight out, a failure writes nothing.
@@ -263,6 +276,14 @@ TEST_P(BuildQueryWhereTest, Lines)
     for (const bool newJoins : { true, false }) {
         SCOPED_TRACE(newJoins ? "new joins" : "old joins");
         model.Options.Set(poNewJoinsStyle, newJoins);
+        // One build with placeholders also gives the statement people read:
+        // the literal build's, line for line.
+        model.BuildQuery(ValueForm::Literals);
+        const StringList literal = model.QResult().GetSQL();
+        EXPECT_TRUE(model.QResult().ShownWhereLines.empty());
+        EXPECT_EQ(model.QResult().GetShownSQL(), literal);
+        model.BuildQuery(ValueForm::Placeholders);
+        EXPECT_EQ(model.QResult().GetShownSQL(), literal);
         for (const ValueForm form : { ValueForm::Literals, ValueForm::Placeholders }) {
             model.BuildQuery(form);
             const StringList built = model.QResult().GetSQL();

@@ -278,6 +278,8 @@ public:
     /// (Dialect), the query is built with its condition values as
     /// placeholders (ValueForm::Placeholders, the values in
     /// QResult().Parameters), and its lines come back joined by line breaks.
+    /// QResult().GetShownSQL() then gives the same statement with the values
+    /// written in, for people to read.
     /// A query built by hand in another dialect can find other rows on this
     /// engine, or none, without an error. Throws the build's errors and the
     /// connection's.

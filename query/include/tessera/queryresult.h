@@ -44,6 +44,10 @@ public:
     StringList FromLines; ///< Rebuilt by GetFromLines.
     std::string OrderBy; ///< Text after "Order By ", or empty.
     StringList WhereLines; ///< Condition lines, or empty.
+    /// After a build with placeholders (ValueForm::Placeholders): the
+    /// condition lines as people read them, the values written in, line for
+    /// line with WhereLines. Empty after a build with literals.
+    StringList ShownWhereLines;
     std::string GroupBy; ///< Text after "Group By ", or empty.
     bool CommaJoins = false; ///< Set by GetFromLines when it wrote a comma entry.
     bool NewJoinsStyle = true; ///< False: inner links as a table list joined in WHERE.
@@ -73,6 +77,11 @@ public:
     /// Checks every result field (formula against AllowedFunctions, name,
     /// fields) first, then rebuilds SQLLines. Exception "Main table must be set" when RTables is empty.
     const StringList &GetSQL();
+    /// The statement as people read it: like GetSQL, but after a build with
+    /// placeholders its condition lines are ShownWhereLines, the values
+    /// written in where GetSQL has "?". After a build with literals it is
+    /// the statement GetSQL gives. Rebuilds SQLLines.
+    const StringList &GetShownSQL();
     /// Checks like GetSQL, then hands the statement's lines to the callback
     /// in order, each as a head and a tail to be written one after the other,
     /// without building SQLLines: a caller that only prints or streams the
@@ -108,9 +117,11 @@ private:
     friend class QueryModel;
 
     // WriteSQL with the condition lines taken from where, when given,
-    // instead of WhereLines.
+    // instead of whereLines.
     void WriteSQL(const std::function<void(std::string_view head, std::string_view tail)> &line,
-                  const WhereText *where);
+                  const WhereText *where, const StringList &whereLines);
+    // GetSQL with the given condition lines.
+    const StringList &WriteSQLLines(const StringList &whereLines);
     // Which entries the old style writes after a comma, with their join
     // condition in the WHERE part; the others are JOIN lines. Independent of
     // NewJoinsStyle.
