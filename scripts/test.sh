@@ -18,11 +18,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Each step says when it starts, so that a slow run shows where the time went.
+step() {
+  echo "== $1 (${SECONDS} s in)"
+}
+
+step "Main build"
 # The benchmarks are not run here, so not built either.
 scripts/build.sh -DTESSERA_BENCH=OFF
 
 # The reference documentation of the public headers: a public class or member
 # without a doc comment, or broken markup, is a Doxygen warning and fails it.
+step "Reference documentation"
 if command -v doxygen >/dev/null; then
   if ! cmake --build build --target docs; then
     cat build/docs/warnings.log >&2
@@ -45,11 +52,13 @@ eval "$server_urls"
 build/cli/tessera-sampledb --replace "$TESSERA_TEST_PGSQL_URL"
 build/cli/tessera-sampledb --replace "$TESSERA_TEST_MARIADB_URL"
 
+step "Tests"
 ctest --test-dir build "${ctest_args[@]}"
 
 # The package as an application sees it: installed into a scratch prefix,
 # found with find_package(Tessera), the consumer built and run against it.
 # Its statement must be the one tessera-sql prints for the same query.
+step "The installed package"
 cmake --install build --prefix "$scratch/prefix" >/dev/null
 cmake -S examples/consumer -B "$scratch/consumer" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$scratch/prefix" >/dev/null
@@ -106,12 +115,14 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+step "Sanitizer build"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   "${launcher[@]}" -DTESSERA_SANITIZE=ON -DTESSERA_DESIGNER_PLUGIN=OFF -DTESSERA_PCH=OFF \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
 # Programs the build runs (the sample database maker) are instrumented too.
 ASAN_OPTIONS=detect_leaks=0 cmake --build build-sanitize --target test_programs
 export UBSAN_OPTIONS=print_stacktrace=1
+step "Tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1 \
   ctest --test-dir build-sanitize "${ctest_args[@]}" -R '^(structure|query)\.'
 # Qt keeps allocations for the life of the process (fonts, the platform
@@ -121,5 +132,7 @@ ASAN_OPTIONS=detect_leaks=0 \
 
 # Fuzz targets for a short fixed time each, where Debian's clang is installed.
 if command -v clang++-14 >/dev/null; then
+  step "Fuzz targets"
   scripts/fuzz.sh 20
 fi
+step "Done"
