@@ -118,6 +118,33 @@ void BM_BuildQueryOnly(benchmark::State &state)
 }
 BENCHMARK(BM_BuildQueryOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Both statements an application shows and runs: the one with the values
+// written in, for people, and the one with placeholders, to run. Second
+// argument 1: one build with placeholders gives both (GetShownSQL); 0: a
+// build of each form, as Tessera Bench did before.
+void BM_ShownAndRunStatements(benchmark::State &state)
+{
+    const int conditions = int(state.range(0));
+    const bool once = state.range(1) != 0;
+    Fixture fixture(conditions);
+    QueryModel &model = fixture.model;
+    for (auto _ : state) {
+        if (once) {
+            model.BuildQuery(ValueForm::Placeholders);
+            benchmark::DoNotOptimize(model.QResult().GetShownSQL().data());
+        } else {
+            model.BuildQuery(ValueForm::Literals);
+            benchmark::DoNotOptimize(model.QResult().GetSQL().data());
+            model.BuildQuery(ValueForm::Placeholders);
+        }
+        benchmark::DoNotOptimize(model.QResult().GetSQL().data());
+    }
+    state.SetItemsProcessed(state.iterations() * conditions);
+}
+BENCHMARK(BM_ShownAndRunStatements)
+    ->ArgsProduct({ { 1000, 100000 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond);
+
 void BM_SaveToStrings(benchmark::State &state)
 {
     Fixture fixture(int(state.range(0)));

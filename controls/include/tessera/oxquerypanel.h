@@ -204,9 +204,11 @@ public:
     /// Fills QResult; QResult().GetSQL() then gives the statement, with the
     /// condition values written in it (ValueForm::Literals) or as
     /// placeholders with their values in QResult().Parameters
-    /// (QueryModel::BuildQuery). Throws the build's errors ("Main table
-    /// must be set", ...); a value that cannot be used is marked on its label
-    /// as well, in either form.
+    /// (QueryModel::BuildQuery); after the latter, QResult().GetShownSQL()
+    /// gives the same statement with the values written in, so one build
+    /// serves both the run and the text people read. Throws the build's
+    /// errors ("Main table must be set", ...); a value that cannot be used is
+    /// marked on its label as well, in either form.
     void BuildQuery(ValueForm form = ValueForm::Literals);
     /// Replaces lines with the query text (QueryModel::SaveToStrings).
     void SaveToStrings(StringList &lines) const;
