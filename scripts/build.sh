@@ -13,6 +13,9 @@ fi
 # A unity build compiles each target's sources in batches: Qt's and
 # GoogleTest's headers are read, and their templates made, once per batch
 # instead of once per source, which halves a build from scratch.
+# Line tables are the debug information a backtrace needs; full debug
+# information makes our larger sources take a third longer to compile.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DTESSERA_BENCH=ON "$@" >/dev/null
 cmake --build build
