@@ -1,5 +1,6 @@
 #include <tessera/conditiontemplate.h>
 #include "conditiontemplate_p.h"
+#include "templatetext_p.h"
 
 #include <algorithm>
 #include <cctype>
@@ -409,122 +410,6 @@ bool IsInListItem(std::string_view text, size_t begin, size_t end)
     return SameText(text.substr(wordBegin, 2), "in");
 }
 
-enum class Piece { Plain, SingleQuoted, DoubleQuoted, Comment };
-
-// Calls each(kind, begin, end, closed) for the consecutive pieces of a
-// template: plain SQL, a string literal or a quoted name with its quotes (a
-// doubled quote stays inside; an unclosed one runs to the end, and closed is
-// false only for it), or a comment ("--" up to and
-// with the line break, "/*" up to "*/"). The pieces cover the whole text, so
-// whoever writes a template over rewrites it piece by piece and reads the
-// quoting exactly as the engine will.
-template<typename Each> void ForEachPiece(std::string_view sql, Each each)
-{
-    size_t plain = 0;
-    size_t i = 0;
-    while (i < sql.size()) {
-        const char c = sql[i];
-        const char next = i + 1 < sql.size() ? sql[i + 1] : '\0';
-        size_t end = i;
-        Piece kind = Piece::Plain;
-        bool closed = true;
-        if (c == '\'' || c == '"') {
-            kind = c == '\'' ? Piece::SingleQuoted : Piece::DoubleQuoted;
-            end = i + 1;
-            for (;;) {
-                const size_t close = sql.find(c, end);
-                if (close == std::string_view::npos) {
-                    end = sql.size();
-                    closed = false;
-                    break;
-                }
-                end = close + 1;
-                if (end < sql.size() && sql[end] == c) {
-                    ++end;
-                    continue;
-                }
-                break;
-            }
-        } else if (c == '-' && next == '-') {
-            kind = Piece::Comment;
-            const size_t lineEnd = sql.find('\n', i + 2);
-            end = lineEnd == std::string_view::npos ? sql.size() : lineEnd + 1;
-        } else if (c == '/' && next == '*') {
-            kind = Piece::Comment;
-            const size_t close = sql.find("*/", i + 2);
-            end = close == std::string_view::npos ? sql.size() : close + 2;
-        } else {
-            ++i;
-            continue;
-        }
-        if (plain < i)
-            each(Piece::Plain, plain, i, true);
-        each(kind, i, end, closed);
-        i = plain = end;
-    }
-    if (plain < sql.size())
-        each(Piece::Plain, plain, sql.size(), true);
-}
-
-// The placeholder "@1" ... "@count" that starts at pos, or 0 when none does;
-// end is left after its digits.
-long long PlaceholderAt(std::string_view text, size_t pos, int count, size_t &end)
-{
-    end = pos + 1;
-    if (text[pos] != '@' || pos + 1 >= text.size() || !IsDigit(text[pos + 1]))
-        return 0;
-    long long number = 0;
-    while (end < text.size() && IsDigit(text[end])) {
-        if (number < 1000000)
-            number = number * 10 + (text[end] - '0');
-        ++end;
-    }
-    return number >= 1 && number <= count ? number : 0;
-}
-
-void AppendWithoutSingleQuotes(std::string &out, std::string_view text)
-{
-    for (char c : text)
-        if (c != '\'')
-            out += c;
-}
-
-// A numeric field's template loses its single quotes, so that "@f = '@1'"
-// compares with a number. A quoted run that holds a placeholder together with
-// other text ("like '@1%'") keeps them: without them it is no SQL, and the
-// value in it is then written as text. Quotes in double-quoted names and
-// comments go as before, so the parse of what remains does not change.
-std::string NumericTemplate(std::string_view sql, int valueCount)
-{
-    std::string out;
-    out.reserve(sql.size());
-    ForEachPiece(sql, [&](Piece kind, size_t begin, size_t end, bool closed) {
-        const std::string_view piece = sql.substr(begin, end - begin);
-        if (kind != Piece::SingleQuoted || !closed) {
-            AppendWithoutSingleQuotes(out, piece);
-            return;
-        }
-        const std::string_view run = piece.substr(1, piece.size() - 2);
-        bool placeholder = false;
-        bool otherText = false;
-        for (size_t k = 0; k < run.size();) {
-            size_t next = k;
-            if (PlaceholderAt(run, k, valueCount, next) != 0) {
-                placeholder = true;
-                k = next;
-                continue;
-            }
-            otherText = otherText || !IsSpaceOrLineBreak(run[k]);
-            ++k;
-        }
-        if (placeholder && otherText)
-            out += piece;
-        else
-            AppendWithoutSingleQuotes(out, run);
-    });
-    return out;
-}
-
 } // namespace
 
 // What FillTemplate reads from an operation's template before any value goes
@@ -537,7 +422,7 @@ struct ConditionTemplates::Prepared
     std::string Sql; // the template, without single quotes for a numeric field
     struct Span
     {
-        int Kind; // a Piece
+        int Kind; // a TemplatePiece
         bool Closed;
         std::size_t Begin;
         std::size_t End;
@@ -571,13 +456,13 @@ void Prepare(ConditionTemplates::Prepared &prepared, const TDSOperat &operat, bo
     std::string_view sql = prepared.Sql;
     // The plain SQL last seen, comments and blanks aside.
     std::string_view before;
-    ForEachPiece(sql, [&](Piece kind, size_t begin, size_t end, bool closed) {
+    ForEachTemplatePiece(sql, [&](TemplatePiece kind, size_t begin, size_t end, bool closed) {
         const std::string_view piece = sql.substr(begin, end - begin);
         prepared.Pieces.push_back({ int(kind), closed, begin, end,
-                                    kind == Piece::SingleQuoted && EndsWithLike(before) });
-        if (kind == Piece::Comment || (kind == Piece::Plain && TrimmedView(piece).empty()))
+                                    kind == TemplatePiece::SingleQuoted && EndsWithLike(before) });
+        if (kind == TemplatePiece::Comment || (kind == TemplatePiece::Plain && TrimmedView(piece).empty()))
             return;
-        before = kind == Piece::Plain ? piece : std::string_view();
+        before = kind == TemplatePiece::Plain ? piece : std::string_view();
     });
 }
 
@@ -601,7 +486,7 @@ void FillTemplate(std::string &out, const TDSOperat &operat, const TDSField &fie
 
     // Writes [i, stop) of a piece into target with "@f" filled in and
     // onValue(target, value, begin, end) writing each placeholder's value.
-    const auto fillText = [&](std::string &target, Piece kind, size_t i, size_t stop,
+    const auto fillText = [&](std::string &target, TemplatePiece kind, size_t i, size_t stop,
                               auto onValue) {
         while (i < stop) {
             const size_t at = sql.find('@', i);
@@ -611,13 +496,13 @@ void FillTemplate(std::string &out, const TDSOperat &operat, const TDSField &fie
             if (i >= stop)
                 break;
             if (i + 1 < stop && sql[i + 1] == 'f') {
-                if (kind == Piece::Plain) {
+                if (kind == TemplatePiece::Plain) {
                     target += alias;
                     target += '.';
                     target += field.FieldName;
                 } else {
                     const std::string aliasName = field.AliasName();
-                    if (kind == Piece::SingleQuoted)
+                    if (kind == TemplatePiece::SingleQuoted)
                         dialect.AppendEscapedString(target, aliasName);
                     else
                         dialect.AppendEscapedName(target, aliasName);
@@ -627,7 +512,7 @@ void FillTemplate(std::string &out, const TDSOperat &operat, const TDSField &fie
             }
             size_t placeholderEnd = i;
             const long long number
-                = PlaceholderAt(sql.substr(0, stop), i, valueCount, placeholderEnd);
+                = TemplatePlaceholderAt(sql.substr(0, stop), i, valueCount, placeholderEnd);
             if (number == 0)
                 target.append(sql, i, placeholderEnd - i);
             else
@@ -639,16 +524,16 @@ void FillTemplate(std::string &out, const TDSOperat &operat, const TDSField &fie
     out.reserve(sql.size() + alias.size() + field.FieldName.size() + value1.size() + value2.size()
                 + 8);
     const auto writePiece = [&](const ConditionTemplates::Prepared::Span &span) {
-        const Piece kind = Piece(span.Kind);
+        const TemplatePiece kind = TemplatePiece(span.Kind);
         const size_t begin = span.Begin;
         const size_t end = span.End;
         const bool closed = span.Closed;
         // Comments are copied as they stand: a value written into one could end it.
-        if (kind == Piece::Comment) {
+        if (kind == TemplatePiece::Comment) {
             out.append(sql, begin, end - begin);
             return;
         }
-        if (kind == Piece::Plain) {
+        if (kind == TemplatePiece::Plain) {
             fillText(out, kind, begin, end,
                      [&](std::string &target, const std::string &value, size_t at, size_t after) {
                          filler.AppendLiterals(target, value, IsInListItem(sql, at, after));
@@ -657,11 +542,11 @@ void FillTemplate(std::string &out, const TDSOperat &operat, const TDSField &fie
         }
         // The text between a quoted piece's quotes is what its values go into.
         const size_t stop = closed ? end - 1 : end;
-        if (kind == Piece::SingleQuoted && closed && filler.Binds()) {
+        if (kind == TemplatePiece::SingleQuoted && closed && filler.Binds()) {
             const std::string_view run = sql.substr(begin + 1, stop - begin - 1);
             size_t runEnd = 0;
             if (!run.empty()) {
-                const long long number = PlaceholderAt(run, 0, valueCount, runEnd);
+                const long long number = TemplatePlaceholderAt(run, 0, valueCount, runEnd);
                 if (number != 0 && runEnd == run.size()) {
                     filler.BindInString(out, number == 1 ? value1 : value2, span.LikePattern);
                     return;
@@ -689,7 +574,7 @@ void FillTemplate(std::string &out, const TDSOperat &operat, const TDSField &fie
         out += sql[begin];
         fillText(out, kind, begin + 1, stop,
                  [&](std::string &target, const std::string &value, size_t, size_t) {
-                     if (kind == Piece::SingleQuoted)
+                     if (kind == TemplatePiece::SingleQuoted)
                          filler.AppendInString(target, value, span.LikePattern);
                      else
                          filler.AppendInQuotedName(target, value);

@@ -430,6 +430,16 @@ TFilterBracket &TargetBracket(TFilterRow &current)
     return current.IsBracket() ? *current.AsBracket() : *current.ParentBracket();
 }
 
+// A row just added to an active tree is shown on a provisional line below its
+// bracket's last one; ReindexRows then puts every row on its final line.
+void ShowAddedRow(TFilterRow &row, const TFilterBracket &bracket, bool active)
+{
+    if (!active)
+        return;
+    row.SetLineIndex(bracket.Count() + bracket.LineIndex());
+    row.SetVisible(true);
+}
+
 } // namespace
 
 void QueryModel::MenuCommand(RowCommand command, TFilterRow &current)
@@ -453,18 +463,9 @@ TFilterBracket *QueryModel::AddBracketCommand(TFilterRow &current)
 {
     TFilterBracket &target = TargetBracket(current);
     TFilterBracket *bracket = target.AddBracket();
-    // Provisional lines; ReindexRows puts every row on its final one.
-    if (m_active) {
-        bracket->SetLineIndex(target.Count() + target.LineIndex());
-        bracket->SetVisible(true);
-    }
-    if (Options.Contains(poNonEmptyBrackets)) {
-        TFilterCond *cond = bracket->AddCond();
-        if (m_active) {
-            cond->SetLineIndex(bracket->Count() + bracket->LineIndex());
-            cond->SetVisible(true);
-        }
-    }
+    ShowAddedRow(*bracket, target, m_active);
+    if (Options.Contains(poNonEmptyBrackets))
+        ShowAddedRow(*bracket->AddCond(), *bracket, m_active);
     ReindexRows();
     return bracket;
 }
@@ -473,10 +474,7 @@ TFilterCond *QueryModel::AddConditionCommand(TFilterRow &current)
 {
     TFilterBracket &target = TargetBracket(current);
     TFilterCond *cond = target.AddCond();
-    if (m_active) {
-        cond->SetLineIndex(target.Count() + target.LineIndex());
-        cond->SetVisible(true);
-    }
+    ShowAddedRow(*cond, target, m_active);
     ReindexRows();
     return cond;
 }

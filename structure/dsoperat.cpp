@@ -2,6 +2,8 @@
 
 #include <tessera/textroutines.h>
 
+#include "templatetext_p.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -15,68 +17,6 @@ int TDSOperat::ValueCount() const
 }
 
 namespace {
-
-// How a template's text is read: plain SQL, a '' literal, a "" name or a
-// comment, as the statement builder reads it when it fills the template.
-enum class Piece : char { Plain, SingleQuoted, DoubleQuoted, Comment };
-
-struct Span
-{
-    Piece Kind;
-    std::size_t Begin;
-    std::size_t End;
-    bool Closed;
-};
-
-std::vector<Span> Pieces(std::string_view sql)
-{
-    std::vector<Span> pieces;
-    std::size_t plain = 0;
-    std::size_t i = 0;
-    while (i < sql.size()) {
-        const char c = sql[i];
-        const char next = i + 1 < sql.size() ? sql[i + 1] : '\0';
-        std::size_t end = i;
-        Piece kind = Piece::Plain;
-        bool closed = true;
-        if (c == '\'' || c == '"') {
-            kind = c == '\'' ? Piece::SingleQuoted : Piece::DoubleQuoted;
-            end = i + 1;
-            for (;;) {
-                const std::size_t close = sql.find(c, end);
-                if (close == std::string_view::npos) {
-                    end = sql.size();
-                    closed = false;
-                    break;
-                }
-                end = close + 1;
-                if (end < sql.size() && sql[end] == c) {
-                    ++end;
-                    continue;
-                }
-                break;
-            }
-        } else if (c == '-' && next == '-') {
-            kind = Piece::Comment;
-            const std::size_t lineEnd = sql.find('\n', i + 2);
-            end = lineEnd == std::string_view::npos ? sql.size() : lineEnd + 1;
-        } else if (c == '/' && next == '*') {
-            kind = Piece::Comment;
-            const std::size_t close = sql.find("*/", i + 2);
-            end = close == std::string_view::npos ? sql.size() : close + 2;
-        } else {
-            ++i;
-            continue;
-        }
-        if (plain < i)
-            pieces.push_back({ Piece::Plain, plain, i, true });
-        pieces.push_back({ kind, i, end, closed });
-        i = plain = end;
-    }
-    if (plain < sql.size())
-        pieces.push_back({ Piece::Plain, plain, sql.size(), true });
-    return pieces;
-}
 
 bool IsNameStart(char c)
 {
@@ -109,45 +49,6 @@ long long NumberAt(std::string_view text, std::size_t pos, std::size_t &end)
     return number;
 }
 
-// The template as the builder writes it for a number field: a quoted run
-// loses its quotes unless it holds a value together with other text, and
-// every other single quote goes too.
-std::string NumericForm(std::string_view sql, int valueCount)
-{
-    std::string out;
-    const auto withoutQuotes = [&out](std::string_view text) {
-        for (char c : text)
-            if (c != '\'')
-                out += c;
-    };
-    for (const Span &span : Pieces(sql)) {
-        const std::string_view piece = sql.substr(span.Begin, span.End - span.Begin);
-        if (span.Kind != Piece::SingleQuoted || !span.Closed) {
-            withoutQuotes(piece);
-            continue;
-        }
-        const std::string_view run = piece.substr(1, piece.size() - 2);
-        bool value = false;
-        bool otherText = false;
-        for (std::size_t k = 0; k < run.size();) {
-            std::size_t end = k;
-            const long long number = run[k] == '@' ? NumberAt(run, k, end) : -1;
-            if (number >= 1 && number <= valueCount) {
-                value = true;
-                k = end;
-                continue;
-            }
-            otherText = otherText || !std::isspace(static_cast<unsigned char>(run[k]));
-            ++k;
-        }
-        if (value && otherText)
-            out += piece;
-        else
-            withoutQuotes(run);
-    }
-    return out;
-}
-
 struct Fault
 {
     enum Kind { None, Parameter, SideBySide, AgainstQuote, AgainstWord } What = None;
@@ -160,18 +61,19 @@ struct Fault
 // them in one form and not in the other (a literal, a placeholder).
 Fault FindFault(std::string_view sql, int valueCount)
 {
-    const std::vector<Span> pieces = Pieces(sql);
-    std::vector<Piece> kindAt(sql.size(), Piece::Plain);
-    for (const Span &span : pieces)
-        for (std::size_t k = span.Begin; k < span.End; ++k)
-            kindAt[k] = span.Kind;
+    std::vector<TemplatePiece> kindAt(sql.size(), TemplatePiece::Plain);
+    std::vector<std::pair<std::size_t, std::size_t>> plainSpans;
+    ForEachTemplatePiece(sql, [&](TemplatePiece kind, std::size_t begin, std::size_t end, bool) {
+        std::fill(kindAt.begin() + std::ptrdiff_t(begin), kindAt.begin() + std::ptrdiff_t(end),
+                  kind);
+        if (kind == TemplatePiece::Plain)
+            plainSpans.emplace_back(begin, end);
+    });
     // The values' places in the plain SQL.
     std::vector<std::pair<std::size_t, std::size_t>> values;
     const auto at = [&sql](std::size_t k) { return k < sql.size() ? sql[k] : '\0'; };
-    for (const Span &span : pieces) {
-        if (span.Kind != Piece::Plain)
-            continue;
-        for (std::size_t i = span.Begin; i < span.End; ++i) {
+    for (const auto &[spanBegin, spanEnd] : plainSpans) {
+        for (std::size_t i = spanBegin; i < spanEnd; ++i) {
             const char c = sql[i];
             const char before = i > 0 ? sql[i - 1] : '\0';
             std::size_t end = i + 1;
@@ -199,7 +101,7 @@ Fault FindFault(std::string_view sql, int valueCount)
             } else {
                 continue;
             }
-            while (end < span.End && IsNameChar(sql[end]))
+            while (end < spanEnd && IsNameChar(sql[end]))
                 ++end;
             return { Fault::Parameter, std::string(sql.substr(i, end - i)) };
         }
@@ -212,8 +114,8 @@ Fault FindFault(std::string_view sql, int valueCount)
         return std::string_view::npos;
     };
     const auto skippable = [&](std::size_t k) {
-        return kindAt[k] == Piece::Comment
-            || (kindAt[k] == Piece::Plain && std::isspace(static_cast<unsigned char>(sql[k])));
+        return kindAt[k] == TemplatePiece::Comment
+            || (kindAt[k] == TemplatePiece::Plain && std::isspace(static_cast<unsigned char>(sql[k])));
     };
     for (const auto &[begin, end] : values) {
         const std::string token(sql.substr(begin, end - begin));
@@ -227,7 +129,7 @@ Fault FindFault(std::string_view sql, int valueCount)
         if (const std::size_t first = valueEndingAt(previous); first != std::string_view::npos)
             return { Fault::SideBySide, std::string(sql.substr(first, end - first)) };
         const auto quoted = [&kindAt](std::size_t k) {
-            return kindAt[k] == Piece::SingleQuoted || kindAt[k] == Piece::DoubleQuoted;
+            return kindAt[k] == TemplatePiece::SingleQuoted || kindAt[k] == TemplatePiece::DoubleQuoted;
         };
         const char before = begin > 0 ? sql[begin - 1] : '\0';
         const char after = at(end);
@@ -249,7 +151,7 @@ std::string TDSOperat::TemplateProblem() const
     Fault fault = FindFault(SQLName, count);
     bool numeric = false;
     if (fault.What == Fault::None && SQLName.find('\'') != std::string::npos) {
-        fault = FindFault(NumericForm(SQLName, count), count);
+        fault = FindFault(NumericTemplate(SQLName, count), count);
         numeric = true;
     }
     const std::string operation = "The SQL template of operation \"" + Name + "\" "
